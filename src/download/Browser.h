@@ -1,0 +1,22 @@
+#pragma once
+// The embedded browser on the browser window, as the batch drives it.
+// Every operation may throw StepError; Title() gives nullopt while there is no
+// document (the read fails).
+#include <optional>
+#include <string>
+
+namespace sg {
+
+inline constexpr const char* kServerNotFoundTitle = "Сервер не найден";
+
+class Browser {
+public:
+    virtual ~Browser() = default;
+    virtual bool Busy() = 0;
+    virtual void Stop() = 0;
+    virtual void Navigate(const std::string& address) = 0;  // returns at once
+    virtual std::optional<std::string> Title() = 0;
+    virtual void SetCaption(const std::string& caption) = 0; // frmWebbrowser's caption
+};
+
+} // namespace sg

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace sg {
+struct ListingContext;
+struct DownloadState;
+
+// Names every scene from its date cell in "temp.txt" (marker by gateway
+// version), then deletes "temp.txt". An unknown version shows its message and
+// ends the program (EndProgram(4), then throws ProgramEnded).
+void CollectImageNames(ListingContext& ctx);
+// DDMMYY_HHMMSS.jpg from a date text such as "15 Jan 2000, 10:22:33".
+void MakeImageName(DownloadState& state, const std::string& dateText, std::int16_t startPosition);
+
+} // namespace sg

@@ -1,0 +1,18 @@
+#pragma once
+#include <string>
+
+namespace sg {
+struct ListingContext;
+
+inline constexpr const char* kListingFileName = "EOS Data Gateway Listing.htm";
+
+// The "..." button cmdBrowse: the folder chooser, then IntakeFolder.
+void BrowseForWorkFolder(ListingContext& ctx);
+// The intake of a chosen folder (from appending the separator to NormaliseListing).
+// Failing steps throw StepError; messages of the intake itself go to the window.
+// Returns false when the folder holds no listing (its message was shown).
+bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder);
+// Writes "temp0.txt" with CR LF line ends and takes the gateway version from it.
+void NormaliseListing(ListingContext& ctx);
+
+} // namespace sg

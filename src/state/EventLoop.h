@@ -1,0 +1,19 @@
+#pragma once
+// The window's event pump, the blocking pause and the clock of whole seconds.
+#include <cstdint>
+
+namespace sg {
+
+class EventLoop {
+public:
+    virtual ~EventLoop() = default;
+    // Processes the window events pending now, then returns. Throws RunStopped
+    // when the main window has gone, so that no further step runs.
+    virtual void Pump() = 0;
+    // Blocks for `milliseconds`; no window events are processed meanwhile.
+    virtual void Pause(int milliseconds) = 0;
+    // The current time in whole seconds.
+    virtual std::int64_t NowSeconds() = 0;
+};
+
+} // namespace sg

@@ -1,0 +1,53 @@
+#pragma once
+// The two numbered file channels (1 and 2) and the text-file conventions:
+// bytes are characters; a line ends at CR or CR LF, a lone LF stays in the text.
+// Every failing step throws StepError with a message that names the file.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace sg {
+
+class FileChannels {
+public:
+    FileChannels();
+    ~FileChannels();
+    FileChannels(const FileChannels&) = delete;
+    FileChannels& operator=(const FileChannels&) = delete;
+
+    // Opening a channel that is still open fails; reading needs an existing file;
+    // writing creates the file or empties it.
+    void OpenForReading(int channel, const std::string& path);
+    void OpenForWriting(int channel, const std::string& path);
+    // Closing a channel that is not open does nothing. Closing a written file
+    // reports a write failure (disk full) as StepError; the channel is free anyway.
+    void Close(int channel);
+    void CloseAll() noexcept;  // closes both, ignoring failures
+    bool IsOpen(int channel) const;
+    const std::string& PathOf(int channel) const;
+
+    // True when no character is left to read.
+    bool AtEnd(int channel);
+    // Line reading: the next line without its CR / CR LF; fails at the end.
+    std::string ReadLine(int channel);
+    // Number reading: blanks skipped, ends at blank, comma or line end, 16-bit.
+    std::int16_t ReadNumber(int channel);
+
+    // Line writing: text then CR LF (line breaks inside the text stay as they are).
+    void WriteLine(int channel, std::string_view text);
+    // Quoted writing: a double quote, the text, a double quote, CR LF.
+    void WriteQuoted(int channel, std::string_view text);
+    // Number writing: " 12 " / "-3 " then CR LF.
+    void WriteNumber(int channel, std::int16_t number);
+    // Binary writing: the bytes exactly.
+    void WriteBytes(int channel, std::string_view bytes);
+
+private:
+    struct Channel;
+    Channel& At(int channel);
+    const Channel& At(int channel) const;
+    std::unique_ptr<Channel> channels_[2];
+};
+
+} // namespace sg
