@@ -1,0 +1,19 @@
+#pragma once
+// Settings in an INI file through QSettings ($XDG_CONFIG_HOME/Scenegrab/Scenegrab.conf).
+#include <filesystem>
+
+#include "state/SettingsBackend.h"
+
+namespace sg::ui {
+
+class QtSettingsBackend : public sg::SettingsBackend {
+public:
+    explicit QtSettingsBackend(std::filesystem::path iniFile);
+    std::string Get(const std::string& section, const std::string& key) override;
+    void Set(const std::string& section, const std::string& key, const std::string& value) override;
+
+private:
+    std::filesystem::path iniFile_;
+};
+
+} // namespace sg::ui

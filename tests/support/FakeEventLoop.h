@@ -1,0 +1,35 @@
+#pragma once
+// A clock that moves only when the code under test pauses or pumps, so waits
+// of many seconds run instantly and can be measured.
+#include <functional>
+#include <vector>
+
+#include "state/EventLoop.h"
+#include "state/StepError.h"
+
+namespace sgtest {
+
+class FakeEventLoop : public sg::EventLoop {
+public:
+    void Pump() override {
+        ++pumps;
+        now += secondsPerPump;
+        if (onPump) onPump();
+        if (stopAfterPumps > 0 && pumps >= stopAfterPumps) throw sg::RunStopped{};
+    }
+    void Pause(int milliseconds) override {
+        pauses.push_back(milliseconds);
+        pausedMs += milliseconds;
+    }
+    std::int64_t NowSeconds() override { return now; }
+
+    std::int64_t now = 1000;
+    std::int64_t secondsPerPump = 1;  // every pump lets one second pass
+    long pumps = 0;
+    long stopAfterPumps = 0;          // >0: throw RunStopped at that pump
+    long pausedMs = 0;
+    std::vector<int> pauses;
+    std::function<void()> onPump;     // runs inside every pump (a click during a wait)
+};
+
+} // namespace sgtest

@@ -1,0 +1,110 @@
+#pragma once
+// A main window that records what the procedures show and answers dialogs from
+// scripted replies.
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "state/MainWindowPort.h"
+#include "state/StepError.h"
+
+namespace sgtest {
+
+struct ShownMessage {
+    std::string text;
+    sg::MsgIcon icon;
+    sg::MsgButtons buttons;
+    sg::MsgAnswer defaultAnswer;
+};
+
+class FakeWindow : public sg::MainWindowPort {
+public:
+    std::string Text(sg::TextBox box) override { return texts[box]; }
+    void SetText(sg::TextBox box, const std::string& text) override { texts[box] = text; }
+
+    std::string GatewayVerCaption() override { return gatewayVerCaption; }
+    void SetGatewayVerCaption(const std::string& caption) override { gatewayVerCaption = caption; }
+    void SetCountCaption(const std::string& caption) override { countCaption = caption; }
+    void SetWarningVisible(bool visible) override {
+        warningVisible = visible;
+        warningHistory.push_back(visible);
+    }
+
+    void SelectServer(int index) override { serverIndex = index; }
+    std::string ServerText() override {
+        static const char* names[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"};
+        return serverIndex >= 0 && serverIndex <= 8 ? names[serverIndex] : "";
+    }
+
+    void SetProgressRange(double minimum, double maximum) override {
+        progressMin = minimum;
+        progressMax = maximum;
+    }
+    void SetProgressValue(double value) override { progressValue = value; }
+    void SetStatusText(int panel, const std::string& text) override {
+        status[panel] = text;
+        statusHistory[panel].push_back(text);
+    }
+    bool PreviewTicked() override { return previewTicked; }
+    void SelectTab(int index) override { tab = index; }
+
+    sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
+                          sg::MsgAnswer defaultAnswer) override {
+        messages.push_back({text, icon, buttons, defaultAnswer});
+        if (!answers.empty()) {
+            auto a = answers.front();
+            answers.pop_front();
+            return a;
+        }
+        return buttons == sg::MsgButtons::Ok ? sg::MsgAnswer::Ok : defaultAnswer;
+    }
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override {
+        folderTitles.push_back(title);
+        folderStarts.push_back(startFolder);
+        if (folderReplies.empty()) return std::nullopt;
+        auto r = folderReplies.front();
+        folderReplies.pop_front();
+        return r;
+    }
+    std::optional<sg::ChosenFile> ChooseOpenFile(const std::string& filter) override {
+        openFilters.push_back(filter);
+        if (openReplies.empty()) return std::nullopt;
+        auto r = openReplies.front();
+        openReplies.pop_front();
+        return r;
+    }
+    void EndProgram(int exitCode) override {
+        ended = true;
+        endCode = exitCode;
+    }
+
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> out;
+        for (const auto& m : messages) out.push_back(m.text);
+        return out;
+    }
+
+    std::map<sg::TextBox, std::string> texts;
+    std::string gatewayVerCaption = "EOS Gateway Ver: ";
+    std::string countCaption = "0 of 0";
+    bool warningVisible = false;
+    std::vector<bool> warningHistory;
+    int serverIndex = 8;
+    double progressMin = 0, progressMax = 100, progressValue = 0;
+    std::map<int, std::string> status;
+    std::map<int, std::vector<std::string>> statusHistory;
+    bool previewTicked = false;
+    int tab = 1;
+    std::vector<ShownMessage> messages;
+    std::deque<sg::MsgAnswer> answers;
+    std::deque<std::optional<std::string>> folderReplies;
+    std::vector<std::string> folderTitles, folderStarts;
+    std::deque<std::optional<sg::ChosenFile>> openReplies;
+    std::vector<std::string> openFilters;
+    bool ended = false;
+    int endCode = -1;
+};
+
+} // namespace sgtest
