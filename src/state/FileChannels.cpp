@@ -1,0 +1,351 @@
+#include "state/FileChannels.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "state/StepError.h"
+#include "state/TextValues.h"
+
+namespace sg {
+
+namespace {
+
+constexpr std::size_t kReadBufferSize = 1u << 20;   // 1 MiB per read(2)
+constexpr std::size_t kWriteBufferSize = 1u << 16;  // 64 KiB before write(2)
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+} // namespace
+
+struct FileChannels::Channel {
+    enum class Mode { Closed, Reading, Writing };
+
+    Mode mode = Mode::Closed;
+    int fd = -1;
+    std::string path;
+
+    // Reading: bytes [pos, len) of buf are not yet consumed; eof once read(2) gave 0.
+    std::vector<char> buf;
+    std::size_t pos = 0;
+    std::size_t len = 0;
+    bool eof = false;
+
+    // Writing: a write failure already reported to the caller (not reported again on Close).
+    bool failed = false;
+    bool failureReported = false;
+    int failureErrno = 0;
+
+    // Refills the read buffer when it is consumed; false at the end of the file.
+    bool Fill() {
+        if (pos < len) return true;
+        if (eof) return false;
+        pos = 0;
+        len = 0;
+        for (;;) {
+            ssize_t n = ::read(fd, buf.data(), buf.size());
+            if (n > 0) {
+                len = static_cast<std::size_t>(n);
+                return true;
+            }
+            if (n == 0) {
+                eof = true;
+                return false;
+            }
+            if (errno == EINTR) continue;
+            int err = errno;
+            eof = true;
+            throw StepError("Cannot read the file \"" + path + "\": " + ErrnoText(err));
+        }
+    }
+
+    // Writes `size` bytes to the descriptor; false (with failureErrno) on failure.
+    bool WriteRaw(const char* data, std::size_t size) {
+        while (size > 0) {
+            ssize_t n = ::write(fd, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                failureErrno = errno;
+                return false;
+            }
+            if (n == 0) {
+                failureErrno = EIO;
+                return false;
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+        return true;
+    }
+
+    bool FlushBuffer() {
+        if (len == 0) return true;
+        bool ok = WriteRaw(buf.data(), len);
+        len = 0;
+        return ok;
+    }
+
+    void Fail() {
+        failed = true;
+        failureReported = true;
+        throw StepError("Cannot write the file \"" + path + "\": " + ErrnoText(failureErrno));
+    }
+
+    void Append(const char* data, std::size_t size) {
+        if (failed) {
+            // Nothing more is written once a write failed; report it again.
+            failureReported = true;
+            throw StepError("Cannot write the file \"" + path + "\": " + ErrnoText(failureErrno));
+        }
+        if (len + size <= buf.size()) {
+            std::memcpy(buf.data() + len, data, size);
+            len += size;
+            return;
+        }
+        if (!FlushBuffer()) Fail();
+        if (size >= buf.size()) {
+            if (!WriteRaw(data, size)) Fail();
+            return;
+        }
+        std::memcpy(buf.data(), data, size);
+        len = size;
+    }
+
+    void Reset() {
+        mode = Mode::Closed;
+        fd = -1;
+        pos = len = 0;
+        eof = false;
+        failed = failureReported = false;
+        failureErrno = 0;
+        std::vector<char>().swap(buf);
+    }
+};
+
+FileChannels::FileChannels() {
+    channels_[0] = std::make_unique<Channel>();
+    channels_[1] = std::make_unique<Channel>();
+}
+
+FileChannels::~FileChannels() { CloseAll(); }
+
+FileChannels::Channel& FileChannels::At(int channel) {
+    if (channel != 1 && channel != 2) {
+        throw StepError("Bad file channel number " + std::to_string(channel) + " (only 1 and 2 exist)");
+    }
+    return *channels_[channel - 1];
+}
+
+const FileChannels::Channel& FileChannels::At(int channel) const {
+    if (channel != 1 && channel != 2) {
+        throw StepError("Bad file channel number " + std::to_string(channel) + " (only 1 and 2 exist)");
+    }
+    return *channels_[channel - 1];
+}
+
+void FileChannels::OpenForReading(int channel, const std::string& path) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Closed) {
+        throw StepError("Cannot open \"" + path + "\": file channel " + std::to_string(channel) +
+                        " is still open on \"" + ch.path + "\"");
+    }
+    // O_NONBLOCK so that a FIFO does not block the open; cleared again below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        int err = errno;
+        throw StepError("Cannot open the file \"" + path + "\" for reading: " + ErrnoText(err));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+        bool dir = S_ISDIR(st.st_mode);
+        int err = errno;
+        ::close(fd);
+        throw StepError("Cannot open \"" + path + "\" for reading: " +
+                        (dir ? std::string("it is a folder") : ErrnoText(err)));
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    ch.Reset();
+    ch.mode = Channel::Mode::Reading;
+    ch.fd = fd;
+    ch.path = path;
+    ch.buf.resize(kReadBufferSize);
+}
+
+void FileChannels::OpenForWriting(int channel, const std::string& path) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Closed) {
+        throw StepError("Cannot open \"" + path + "\": file channel " + std::to_string(channel) +
+                        " is still open on \"" + ch.path + "\"");
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        int err = errno;
+        throw StepError("Cannot open the file \"" + path + "\" for writing: " + ErrnoText(err));
+    }
+    ch.Reset();
+    ch.mode = Channel::Mode::Writing;
+    ch.fd = fd;
+    ch.path = path;
+    ch.buf.resize(kWriteBufferSize);
+}
+
+void FileChannels::Close(int channel) {
+    Channel& ch = At(channel);
+    if (ch.mode == Channel::Mode::Closed) return;
+    bool writing = ch.mode == Channel::Mode::Writing;
+    bool ok = true;
+    int err = 0;
+    if (writing && !ch.failed) {
+        if (!ch.FlushBuffer()) {
+            ok = false;
+            err = ch.failureErrno;
+        }
+    }
+    if (::close(ch.fd) != 0 && writing && ok && !ch.failed) {
+        ok = false;
+        err = errno;
+    }
+    bool unreported = writing && ch.failed && !ch.failureReported;
+    if (unreported) err = ch.failureErrno;
+    std::string path = ch.path;
+    ch.Reset();
+    if (writing && (!ok || unreported)) {
+        throw StepError("Cannot write the file \"" + path + "\": " + ErrnoText(err));
+    }
+}
+
+void FileChannels::CloseAll() noexcept {
+    for (int c = 1; c <= 2; ++c) {
+        try {
+            Close(c);
+        } catch (...) {
+        }
+    }
+}
+
+bool FileChannels::IsOpen(int channel) const {
+    if (channel != 1 && channel != 2) return false;
+    return channels_[channel - 1]->mode != Channel::Mode::Closed;
+}
+
+const std::string& FileChannels::PathOf(int channel) const {
+    static const std::string kNone;
+    if (channel != 1 && channel != 2) return kNone;
+    const Channel& ch = *channels_[channel - 1];
+    return ch.mode == Channel::Mode::Closed ? kNone : ch.path;
+}
+
+namespace {
+
+[[noreturn]] void NotOpenFor(int channel, const char* what) {
+    throw StepError("File channel " + std::to_string(channel) + " is not open for " + what);
+}
+
+} // namespace
+
+bool FileChannels::AtEnd(int channel) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
+    return !ch.Fill();
+}
+
+std::string FileChannels::ReadLine(int channel) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
+    if (!ch.Fill()) {
+        throw StepError("Read past the end of the file \"" + ch.path + "\"");
+    }
+    std::string line;
+    for (;;) {
+        if (!ch.Fill()) break;  // the last line need not be ended
+        const char* start = ch.buf.data() + ch.pos;
+        std::size_t n = ch.len - ch.pos;
+        const void* cr = std::memchr(start, '\r', n);
+        if (cr == nullptr) {
+            line.append(start, n);
+            ch.pos = ch.len;
+            continue;
+        }
+        std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+        line.append(start, k);
+        ch.pos += k + 1;
+        if (ch.Fill() && ch.buf[ch.pos] == '\n') ++ch.pos;
+        break;
+    }
+    return line;
+}
+
+std::int16_t FileChannels::ReadNumber(int channel) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
+    if (!ch.Fill()) {
+        throw StepError("Read past the end of the file \"" + ch.path + "\"");
+    }
+    // Leading blanks.
+    while (ch.Fill() && (ch.buf[ch.pos] == ' ' || ch.buf[ch.pos] == '\t')) ++ch.pos;
+    // The field: up to a blank, a comma or the end of the line.
+    std::string field;
+    while (ch.Fill()) {
+        char c = ch.buf[ch.pos];
+        if (c == ' ' || c == '\t' || c == ',' || c == '\r' || c == '\n') break;
+        field.push_back(c);
+        ++ch.pos;
+    }
+    // Trailing blanks, then the delimiter: a comma, or the line end (CR, CR LF or LF).
+    while (ch.Fill() && (ch.buf[ch.pos] == ' ' || ch.buf[ch.pos] == '\t')) ++ch.pos;
+    if (ch.Fill()) {
+        char c = ch.buf[ch.pos];
+        if (c == ',') {
+            ++ch.pos;
+        } else if (c == '\r') {
+            ++ch.pos;
+            if (ch.Fill() && ch.buf[ch.pos] == '\n') ++ch.pos;
+        } else if (c == '\n') {
+            ++ch.pos;
+        }
+    }
+    try {
+        return ToInt16(NumericValue(field));
+    } catch (const StepError& e) {
+        throw StepError(std::string(e.what()) + " (number read from \"" + ch.path + "\")");
+    }
+}
+
+void FileChannels::WriteLine(int channel, std::string_view text) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Writing) NotOpenFor(channel, "writing");
+    ch.Append(text.data(), text.size());
+    ch.Append("\r\n", 2);
+}
+
+void FileChannels::WriteQuoted(int channel, std::string_view text) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Writing) NotOpenFor(channel, "writing");
+    ch.Append("\"", 1);
+    ch.Append(text.data(), text.size());
+    ch.Append("\"\r\n", 3);
+}
+
+void FileChannels::WriteNumber(int channel, std::int16_t number) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Writing) NotOpenFor(channel, "writing");
+    std::string s;
+    if (number >= 0) s.push_back(' ');
+    s += NumberText(number);
+    s += " \r\n";
+    ch.Append(s.data(), s.size());
+}
+
+void FileChannels::WriteBytes(int channel, std::string_view bytes) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Writing) NotOpenFor(channel, "writing");
+    ch.Append(bytes.data(), bytes.size());
+}
+
+} // namespace sg
