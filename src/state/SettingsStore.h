@@ -2,7 +2,9 @@
 // ReadSetting / WriteSetting of application "Scenegrab". Values under keys that
 // begin with "User password-" are sealed on write and opened on read; a plain
 // value there (from an earlier version) reads back unchanged, a sealed value
-// that cannot be opened reads as the empty text.
+// that cannot be opened reads as the empty text. Every password is sealed, the
+// empty one too. WriteSetting of a password throws StepError when it cannot be
+// sealed (the key file cannot be created or is damaged); nothing is stored then.
 #include <string>
 
 namespace sg {
