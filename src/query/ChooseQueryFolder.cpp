@@ -1,0 +1,27 @@
+// Choose query folder: the click of cmdBrowseQuery. The query folder also
+// becomes the working folder, so downloaded images land beside the query.
+#include <optional>
+
+#include "query/QueryHandlers.h"
+#include "state/DownloadState.h"
+#include "state/MainWindowPort.h"
+
+namespace sg {
+
+void ChooseQueryFolder(QueryContext& ctx) {
+    std::optional<std::string> chosen =
+        ctx.window.ChooseFolder("Choose destination folder", ctx.memory.rememberedFolder);
+    if (chosen && !chosen->empty()) ctx.memory.rememberedFolder = *chosen;
+
+    // Nothing chosen yet: keep everything as it is rather than making "/" the folder.
+    std::string folder = ctx.memory.rememberedFolder;
+    if (folder.empty()) return;
+    if (folder.back() != '/') folder += '/';
+
+    ctx.state.QueryFolder = folder;
+    ctx.window.SetText(TextBox::QueryFolder, folder);
+    ctx.state.WorkFolder = folder;
+    ctx.window.SetText(TextBox::WorkFolder, folder);
+}
+
+} // namespace sg

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "query/QueryHandlers.h"
+#include "QueryRig.h"
+
+namespace {
+
+using sg::TextBox;
+
+TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash) {
+    struct Case {
+        std::string chosen, folder;
+    } cases[] = {{"/data/queries", "/data/queries/"}, {"/data/queries/", "/data/queries/"}, {"/", "/"}};
+    for (const auto& c : cases) {
+        sgtest::QueryRig rig;
+        rig.state.WorkFolder = "/old/";
+        rig.window.folderReplies.push_back(c.chosen);
+        sg::ChooseQueryFolder(rig.ctx);
+
+        ASSERT_EQ(rig.window.folderTitles.size(), 1u);
+        EXPECT_EQ(rig.window.folderTitles[0], "Choose destination folder");
+        EXPECT_EQ(rig.window.folderStarts[0], "");
+        EXPECT_EQ(rig.state.QueryFolder, c.folder);
+        EXPECT_EQ(rig.state.WorkFolder, c.folder);
+        EXPECT_EQ(rig.Box(TextBox::QueryFolder), c.folder);
+        EXPECT_EQ(rig.Box(TextBox::WorkFolder), c.folder);
+        EXPECT_EQ(rig.memory.rememberedFolder, c.chosen);
+        EXPECT_TRUE(rig.window.messages.empty());
+    }
+}
+
+TEST(ChooseQueryFolder, CancelKeepsTheRememberedFolderAndSetsItAgain) {
+    sgtest::QueryRig rig;
+    rig.window.folderReplies = {std::string("/data/q"), std::nullopt};
+    sg::ChooseQueryFolder(rig.ctx);
+    rig.state.WorkFolder = "/changed/by/intake/";
+    rig.Set(TextBox::WorkFolder, "/changed/by/intake/");
+
+    sg::ChooseQueryFolder(rig.ctx);
+    ASSERT_EQ(rig.window.folderStarts.size(), 2u);
+    EXPECT_EQ(rig.window.folderStarts[1], "/data/q");  // the remembered folder is the start
+    EXPECT_EQ(rig.state.QueryFolder, "/data/q/");
+    EXPECT_EQ(rig.state.WorkFolder, "/data/q/");
+    EXPECT_EQ(rig.Box(TextBox::WorkFolder), "/data/q/");
+}
+
+TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
+    sgtest::QueryRig rig;
+    rig.state.WorkFolder = "/work/";
+    rig.window.folderReplies.push_back(std::nullopt);
+    sg::ChooseQueryFolder(rig.ctx);
+    EXPECT_EQ(rig.window.folderTitles.size(), 1u);
+    EXPECT_EQ(rig.state.QueryFolder, "");
+    EXPECT_EQ(rig.state.WorkFolder, "/work/");
+    EXPECT_EQ(rig.Box(TextBox::QueryFolder), "Dir where to place file");
+    EXPECT_EQ(rig.Box(TextBox::WorkFolder), "Working Dir");
+
+    // Create query still asks for a folder.
+    sg::CreateQuery(rig.ctx);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].text, "Choose destination folder");
+}
+
+TEST(ChooseQueryFolder, ChosenFolderReceivesTheNextQuery) {
+    sgtest::QueryRig rig;
+    rig.window.folderReplies.push_back(rig.dir.path().string());
+    sg::ChooseQueryFolder(rig.ctx);
+    sg::CreateQuery(rig.ctx);
+    EXPECT_TRUE(rig.dir.exists("Query Name.query"));
+}
+
+} // namespace

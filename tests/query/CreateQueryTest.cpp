@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "query/QueryHandlers.h"
+#include "QueryRig.h"
+
+namespace {
+
+using sg::MsgAnswer;
+using sg::MsgButtons;
+using sg::MsgIcon;
+using sg::TextBox;
+
+// The query file as the ODL layout reads, written out line by line here.
+std::string ExpectedFile(const std::string& north, const std::string& south, const std::string& west,
+                         const std::string& east, const std::string& start, const std::string& stop,
+                         const std::string& name) {
+    const std::vector<std::string> lines = {
+        "GROUP = INVENTORY_SEARCH",
+        "MESSAGE_ID =\"0\"",
+        "DATASET_ID = (\"LANDSAT-7 LEVEL-0R WRS-SCENE V002\")",
+        "GROUP = RANGE_LOC",
+        "NORTH_LATITUDE = " + north,
+        "SOUTH_LATITUDE = " + south,
+        "WEST_LONGITUDE = " + west,
+        "EAST_LONGITUDE = " + east,
+        "END_GROUP = RANGE_LOC",
+        "",
+        "PROCESSING_LEVEL = (\"0\")",
+        "SOURCE_NAME = (\"LANDSAT-7\")",
+        "START_DATE = " + start + "T00:00:00Z",
+        "STOP_DATE = " + stop + "T23:59:59Z",
+        "GRANULE_LIMIT = 1000",
+        "GUIDE_LIMIT = 40",
+        "TIME_LIMIT = 45",
+        "GROUP = EXTENDED_SEARCH",
+        "GROUP = SPECIALIZED_CRITERIA",
+        "CATEGORY_NAME = \"Cloud Amount\"",
+        "VARIANT =\"QA_SCENE_CCA\"",
+        " CRITERIA_NAME =\"QA_SCENE_CCA\"",
+        " CRITERIA_TYPE =\"INT\"",
+        "CRITERIA_MIN = 0",
+        "CRITERIA_Max = 20",
+        "END_GROUP = SPECIALIZED_CRITERIA",
+        "",
+        "END_GROUP = EXTENDED_SEARCH",
+        "",
+        "SEARCH_NAME = " + name,
+        "END_GROUP = INVENTORY_SEARCH",
+        "",
+        "END",
+    };
+    EXPECT_EQ(lines.size(), 33u);
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+TEST(CreateQuery, InitialTextsWriteTheWholeFileByteForByte) {
+    sgtest::QueryRig rig;
+    rig.UseFolder();
+    sg::CreateQuery(rig.ctx);
+
+    ASSERT_TRUE(rig.dir.exists("Query Name.query"));
+    EXPECT_EQ(rig.dir.read("Query Name.query"),
+              ExpectedFile("North Latitude", "South Latitude", "West Longitude", "East Longitude",
+                           "1999-0-0", "2000-0-0", "Query Name"));
+    EXPECT_TRUE(rig.window.messages.empty());
+    EXPECT_EQ(rig.window.tab, 1);
+    EXPECT_FALSE(rig.files.IsOpen(1));
+    EXPECT_FALSE(rig.files.IsOpen(2));
+}
+
+TEST(CreateQuery, TypedTextsGoInAsTheyStand) {
+    sgtest::QueryRig rig;
+    rig.UseFolder();
+    rig.Set(TextBox::QueryName, " Baikal 2");
+    rig.Set(TextBox::MonthStart, "7");
+    rig.Set(TextBox::DayStart, "1");
+    rig.Set(TextBox::YearStop, "1999");
+    rig.Set(TextBox::MonthStop, "12");
+    rig.Set(TextBox::DayStop, "031");
+    rig.Set(TextBox::NLat, "55.5");
+    rig.Set(TextBox::SLat, " 51 ");
+    rig.Set(TextBox::WLon, "103,25");
+    rig.Set(TextBox::ELon, "-110");
+    sg::CreateQuery(rig.ctx);
+
+    EXPECT_EQ(rig.dir.read(" Baikal 2.query"),
+              ExpectedFile("55.5", " 51 ", "103,25", "-110", "1999-7-1", "1999-12-031", " Baikal 2"));
+    EXPECT_EQ(rig.window.tab, 1);
+}
+
+struct CheckCase {
+    const char* label;
+    std::string name;
+    bool folderChosen;
+    std::string folderSuffix;  // replaces the closing "/" when not empty
+    std::string yearStart, yearStop;
+    std::string message;
+};
+
+class CreateQueryChecks : public ::testing::TestWithParam<CheckCase> {};
+
+TEST_P(CreateQueryChecks, FirstFailingCheckShowsItsMessageAndWritesNothing) {
+    const CheckCase& c = GetParam();
+    sgtest::QueryRig rig;
+    if (c.folderChosen) {
+        rig.UseFolder();
+        if (!c.folderSuffix.empty()) rig.state.QueryFolder = rig.dir.path().string() + c.folderSuffix;
+    }
+    rig.Set(TextBox::QueryName, c.name);
+    rig.Set(TextBox::YearStart, c.yearStart);
+    rig.Set(TextBox::YearStop, c.yearStop);
+    sg::CreateQuery(rig.ctx);
+
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    const auto& m = rig.window.messages[0];
+    EXPECT_EQ(m.text, c.message);
+    EXPECT_EQ(m.icon, MsgIcon::None);
+    EXPECT_EQ(m.buttons, MsgButtons::Ok);
+    EXPECT_TRUE(std::filesystem::is_empty(rig.dir.path()));
+    EXPECT_EQ(rig.window.tab, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InOrder, CreateQueryChecks,
+    ::testing::Values(
+        // The name is tested before the folder, the folder before the years.
+        CheckCase{"EmptyName", "", false, "", "2001", "2000", "Enter query name!"},
+        CheckCase{"NoFolder", "Q", false, "", "2001", "2000", "Choose destination folder"},
+        CheckCase{"FolderWithoutSlash", "Q", true, "x", "2001", "2000", "Choose destination folder"},
+        CheckCase{"StopBeforeStart", "Q", true, "", "2001", "2000", "Stop date couldn't be greater then start date"},
+        CheckCase{"RoundedYearsCompared", "Q", true, "", "2000.6", "2000.4",
+                  "Stop date couldn't be greater then start date"},
+        CheckCase{"BlankNameStillReachesYears", "  ", true, "", "2001", "2000",
+                  "Stop date couldn't be greater then start date"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+struct PassCase {
+    const char* label;
+    std::string yearStart, monthStart, dayStart, yearStop, monthStop, dayStop;
+};
+
+class CreateQueryYearsPass : public ::testing::TestWithParam<PassCase> {};
+
+TEST_P(CreateQueryYearsPass, FileIsWritten) {
+    const PassCase& c = GetParam();
+    sgtest::QueryRig rig;
+    rig.UseFolder();
+    rig.Set(TextBox::YearStart, c.yearStart);
+    rig.Set(TextBox::MonthStart, c.monthStart);
+    rig.Set(TextBox::DayStart, c.dayStart);
+    rig.Set(TextBox::YearStop, c.yearStop);
+    rig.Set(TextBox::MonthStop, c.monthStop);
+    rig.Set(TextBox::DayStop, c.dayStop);
+    sg::CreateQuery(rig.ctx);
+    EXPECT_TRUE(rig.window.messages.empty()) << rig.window.messages[0].text;
+    EXPECT_TRUE(rig.dir.exists("Query Name.query"));
+    EXPECT_EQ(rig.window.tab, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Years, CreateQueryYearsPass,
+    ::testing::Values(PassCase{"EqualYears", "2000", "5", "5", "2000", "5", "5"},
+                      PassCase{"MonthsAndDaysIgnored", "2000", "12", "31", "2000", "1", "1"},
+                      // No number in the text: numeric value 0, a valid 16-bit year.
+                      PassCase{"NonNumberIsYearZero", "abc", "0", "0", "0", "0", "0"},
+                      PassCase{"BlanksInsideDigits", "1 999", "0", "0", "2 000", "0", "0"}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(CreateQuery, YearWithoutSixteenBitValueIsReportedAndNothingWritten) {
+    struct Case {
+        std::string start, stop, named;
+    } cases[] = {{"99999", "2000", "start year \"99999\""},
+                 {"1999", "-40000", "stop year \"-40000\""},
+                 {"1e400", "2000", "start year \"1e400\""}};
+    for (const auto& c : cases) {
+        sgtest::QueryRig rig;
+        rig.UseFolder();
+        rig.Set(TextBox::YearStart, c.start);
+        rig.Set(TextBox::YearStop, c.stop);
+        sg::CreateQuery(rig.ctx);
+        ASSERT_EQ(rig.window.messages.size(), 1u) << c.start;
+        EXPECT_NE(rig.window.messages[0].text.find(c.named), std::string::npos) << rig.window.messages[0].text;
+        EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
+        EXPECT_TRUE(std::filesystem::is_empty(rig.dir.path()));
+        EXPECT_EQ(rig.window.tab, 0);
+    }
+}
+
+TEST(CreateQuery, ExistingTargetAskedWithNoAsDefault) {
+    sgtest::QueryRig rig;
+    rig.UseFolder();
+    rig.dir.write("Query Name.query", "old content");
+
+    rig.window.answers = {MsgAnswer::No};
+    sg::CreateQuery(rig.ctx);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    const auto& ask = rig.window.messages[0];
+    EXPECT_EQ(ask.text, "Overwrite file?");
+    EXPECT_EQ(ask.icon, MsgIcon::Critical);
+    EXPECT_EQ(ask.buttons, MsgButtons::YesNo);
+    EXPECT_EQ(ask.defaultAnswer, MsgAnswer::No);
+    EXPECT_EQ(rig.dir.read("Query Name.query"), "old content");
+    EXPECT_EQ(rig.window.tab, 0);
+
+    rig.window.answers = {MsgAnswer::Yes};
+    sg::CreateQuery(rig.ctx);
+    EXPECT_EQ(rig.window.messages.size(), 2u);
+    EXPECT_EQ(rig.dir.read("Query Name.query"),
+              ExpectedFile("North Latitude", "South Latitude", "West Longitude", "East Longitude",
+                           "1999-0-0", "2000-0-0", "Query Name"));
+    EXPECT_EQ(rig.window.tab, 1);
+    EXPECT_FALSE(rig.files.IsOpen(1));
+    EXPECT_FALSE(rig.files.IsOpen(2));
+}
+
+TEST(CreateQuery, TargetThatCannotBeWrittenIsReportedAndTheHandlerGoesOn) {
+    sgtest::QueryRig rig;
+    rig.state.QueryFolder = rig.dir.folder() + "missing/";
+    sg::CreateQuery(rig.ctx);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
+    EXPECT_NE(rig.window.messages[0].text.find("missing/Query Name.query"), std::string::npos)
+        << rig.window.messages[0].text;
+    EXPECT_EQ(rig.window.tab, 0);
+    EXPECT_FALSE(rig.files.IsOpen(1));
+
+    // The channel is free again: the next try with a good folder succeeds.
+    rig.UseFolder();
+    sg::CreateQuery(rig.ctx);
+    EXPECT_TRUE(rig.dir.exists("Query Name.query"));
+    EXPECT_EQ(rig.window.tab, 1);
+}
+
+TEST(CreateQuery, BusyChannelOneIsReportedAndLeftOpen) {
+    sgtest::QueryRig rig;
+    rig.UseFolder();
+    rig.dir.write("other.txt", "x");
+    rig.files.OpenForReading(1, rig.dir.file("other.txt"));
+    sg::CreateQuery(rig.ctx);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(rig.files.IsOpen(1));  // not ours to close
+    EXPECT_EQ(rig.files.PathOf(1), rig.dir.file("other.txt"));
+}
+
+TEST(CreateQuery, NameThatWouldLeaveTheFolderIsRefused) {
+    const std::string names[] = {"../escape", "sub/name", "/abs", ".", "..", std::string("a\0b", 3)};
+    for (const auto& name : names) {
+        sgtest::TempDir outer;
+        std::filesystem::create_directory(outer.path() / "q");
+        sgtest::QueryRig rig;
+        rig.state.QueryFolder = outer.folder() + "q/";
+        std::filesystem::create_directory(outer.path() / "q" / "sub");
+        rig.Set(TextBox::QueryName, name);
+        sg::CreateQuery(rig.ctx);
+        ASSERT_EQ(rig.window.messages.size(), 1u) << name;
+        EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
+        EXPECT_NE(rig.window.messages[0].text.find("cannot be used as a file name"), std::string::npos);
+        EXPECT_FALSE(outer.exists("escape.query"));
+        EXPECT_FALSE(outer.exists("q/sub/name.query"));
+        EXPECT_EQ(rig.window.tab, 0);
+    }
+}
+
+} // namespace
