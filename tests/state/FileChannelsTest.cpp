@@ -1,0 +1,296 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "state/FileChannels.h"
+#include "state/StepError.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using sg::FileChannels;
+using sg::StepError;
+
+std::vector<std::string> ReadAllLines(FileChannels& files, const std::string& path) {
+    std::vector<std::string> lines;
+    files.OpenForReading(1, path);
+    while (!files.AtEnd(1)) lines.push_back(files.ReadLine(1));
+    files.Close(1);
+    return lines;
+}
+
+struct LineCase {
+    std::string bytes;
+    std::vector<std::string> lines;
+};
+
+TEST(LineReading, CrOrCrLfEndsALineLoneLfStays) {
+    const LineCase cases[] = {
+        {"a\nb\r\nc", {"a\nb", "c"}},
+        {"x\ry", {"x", "y"}},
+        {"x\r\r\ny", {"x", "", "y"}},
+        {"a\r\n", {"a"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"\r\n", {""}},
+        {"only", {"only"}},
+        {"a\n", {"a\n"}},
+        {"\n\n", {"\n\n"}},
+        {"a\n\rb", {"a\n", "b"}},
+        {"", {}},
+        {std::string("n\0ul\r\n", 6), {std::string("n\0ul", 4)}},
+    };
+    sgtest::TempDir dir;
+    FileChannels files;
+    for (const auto& c : cases) {
+        dir.write("in.txt", c.bytes);
+        EXPECT_EQ(ReadAllLines(files, dir.file("in.txt")), c.lines);
+    }
+}
+
+TEST(LineReading, ReadingAtTheEndFailsNamingTheFile) {
+    sgtest::TempDir dir;
+    dir.write("one.txt", "a\r\n");
+    FileChannels files;
+    files.OpenForReading(1, dir.file("one.txt"));
+    EXPECT_EQ(files.ReadLine(1), "a");
+    EXPECT_TRUE(files.AtEnd(1));
+    try {
+        files.ReadLine(1);
+        FAIL() << "read past the end did not fail";
+    } catch (const StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("one.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_THROW(files.ReadNumber(1), StepError);
+    files.Close(1);
+
+    dir.write("empty.txt", "");
+    files.OpenForReading(2, dir.file("empty.txt"));
+    EXPECT_TRUE(files.AtEnd(2));
+    EXPECT_THROW(files.ReadLine(2), StepError);
+    files.Close(2);
+}
+
+TEST(LineReading, LineEndsAcrossTheReadBufferAndVeryLongLines) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    // CR as the last byte of one buffer fill, LF as the first of the next.
+    for (std::size_t first : {std::size_t(1) << 20, (std::size_t(1) << 20) - 1, (std::size_t(1) << 20) + 1}) {
+        std::string head(first - 1, 'x');
+        dir.write("edge.txt", head + "\r\ny");
+        auto lines = ReadAllLines(files, dir.file("edge.txt"));
+        ASSERT_EQ(lines.size(), 2u) << first;
+        EXPECT_EQ(lines[0], head);
+        EXPECT_EQ(lines[1], "y");
+    }
+    // A listing with lone LF line ends is one line of the whole file.
+    std::string page;
+    for (int i = 0; i < 200000; ++i) page += "<td>cell " + std::to_string(i) + "</td>\n";
+    dir.write("page.htm", page + "\r\nlast");
+    auto lines = ReadAllLines(files, dir.file("page.htm"));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], page);
+    EXPECT_EQ(lines[1], "last");
+}
+
+TEST(Channels, OpeningABusyChannelFailsAndLeavesItOpen) {
+    sgtest::TempDir dir;
+    dir.write("a.txt", "first\r\nsecond\r\n");
+    dir.write("b.txt", "other\r\n");
+    FileChannels files;
+    files.OpenForReading(1, dir.file("a.txt"));
+    EXPECT_THROW(files.OpenForReading(1, dir.file("b.txt")), StepError);
+    EXPECT_THROW(files.OpenForWriting(1, dir.file("c.txt")), StepError);
+    EXPECT_FALSE(dir.exists("c.txt"));
+    EXPECT_TRUE(files.IsOpen(1));
+    EXPECT_EQ(files.PathOf(1), dir.file("a.txt"));
+    EXPECT_EQ(files.ReadLine(1), "first");
+
+    // The other channel is free and independent.
+    files.OpenForReading(2, dir.file("b.txt"));
+    EXPECT_EQ(files.ReadLine(2), "other");
+    EXPECT_EQ(files.ReadLine(1), "second");
+    files.Close(2);
+    files.Close(1);
+    EXPECT_FALSE(files.IsOpen(1));
+    EXPECT_FALSE(files.IsOpen(2));
+    EXPECT_NO_THROW(files.Close(1));  // closing a closed channel does nothing
+
+    files.OpenForReading(1, dir.file("b.txt"));  // free again
+    EXPECT_EQ(files.ReadLine(1), "other");
+}
+
+TEST(Channels, ReadingNeedsAnExistingFileWritingCreatesOrEmpties) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    try {
+        files.OpenForReading(1, dir.file("missing.txt"));
+        FAIL();
+    } catch (const StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.txt"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(files.IsOpen(1));
+    EXPECT_FALSE(dir.exists("missing.txt"));
+    EXPECT_THROW(files.OpenForReading(1, dir.path().string()), StepError);  // a folder
+    EXPECT_FALSE(files.IsOpen(1));
+
+    dir.write("old.txt", "old content");
+    files.OpenForWriting(1, dir.file("old.txt"));
+    files.Close(1);
+    EXPECT_EQ(dir.read("old.txt"), "");
+
+    files.OpenForWriting(2, dir.file("new.txt"));
+    files.WriteLine(2, "x");
+    files.Close(2);
+    EXPECT_EQ(dir.read("new.txt"), "x\r\n");
+}
+
+TEST(Channels, BadChannelNumbersAndWrongDirection) {
+    sgtest::TempDir dir;
+    dir.write("a.txt", "a");
+    FileChannels files;
+    EXPECT_THROW(files.OpenForReading(0, dir.file("a.txt")), StepError);
+    EXPECT_THROW(files.OpenForReading(3, dir.file("a.txt")), StepError);
+    EXPECT_FALSE(files.IsOpen(3));
+    EXPECT_THROW(files.ReadLine(1), StepError);  // not open
+    EXPECT_THROW(files.WriteLine(1, "x"), StepError);
+    files.OpenForReading(1, dir.file("a.txt"));
+    EXPECT_THROW(files.WriteLine(1, "x"), StepError);
+    files.Close(1);
+    EXPECT_EQ(dir.read("a.txt"), "a");
+}
+
+TEST(Writing, LineQuotedNumberAndBytes) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    files.OpenForWriting(1, dir.file("out.txt"));
+    files.WriteLine(1, "a\nb");
+    files.WriteLine(1, "");
+    files.WriteQuoted(1, "say \"hi\"");
+    files.WriteQuoted(1, "");
+    files.WriteNumber(1, 12);
+    files.WriteNumber(1, -3);
+    files.WriteNumber(1, 0);
+    files.WriteNumber(1, -32768);
+    files.WriteBytes(1, std::string("\xFF\xD8\0\xA0", 4));
+    files.Close(1);
+    EXPECT_EQ(dir.read("out.txt"), std::string("a\nb\r\n"
+                                               "\r\n"
+                                               "\"say \"hi\"\"\r\n"
+                                               "\"\"\r\n"
+                                               " 12 \r\n"
+                                               "-3 \r\n"
+                                               " 0 \r\n"
+                                               "-32768 \r\n"
+                                               "\xFF\xD8\0\xA0", 52));
+}
+
+TEST(Writing, LargeWritesArriveWhole) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    std::string big(3 << 20, 'q');
+    big[12345] = '\n';
+    files.OpenForWriting(1, dir.file("big.bin"));
+    files.WriteBytes(1, "<");
+    files.WriteBytes(1, big);
+    files.WriteLine(1, ">");
+    files.Close(1);
+    EXPECT_EQ(dir.read("big.bin"), "<" + big + ">\r\n");
+}
+
+TEST(NumberReading, RoundTripOfNumberWriting) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    const std::int16_t values[] = {0, 12, -3, 1, -1, 32767, -32768, 999};
+    files.OpenForWriting(1, dir.file("lastfile"));
+    for (auto v : values) files.WriteNumber(1, v);
+    files.Close(1);
+    files.OpenForReading(1, dir.file("lastfile"));
+    for (auto v : values) EXPECT_EQ(files.ReadNumber(1), v);
+    EXPECT_TRUE(files.AtEnd(1));
+    EXPECT_THROW(files.ReadNumber(1), StepError);
+    files.Close(1);
+
+    dir.write("zero", " 0 \r\n");
+    files.OpenForReading(2, dir.file("zero"));
+    EXPECT_EQ(files.ReadNumber(2), 0);
+    EXPECT_TRUE(files.AtEnd(2));
+    files.Close(2);
+}
+
+TEST(NumberReading, FieldsEndAtBlankCommaOrLineEnd) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    dir.write("n.txt", "  7, 8\r\n9 10\r\n2.5\r\nabc\r\n3.5\n-4");
+    files.OpenForReading(1, dir.file("n.txt"));
+    const int expected[] = {7, 8, 9, 10, 2, 0, 4, -4};
+    for (int e : expected) EXPECT_EQ(files.ReadNumber(1), e);
+    EXPECT_TRUE(files.AtEnd(1));
+    files.Close(1);
+}
+
+TEST(NumberReading, OutOfRangeFailsNamingTheFile) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    dir.write("big", " 40000 \r\n");
+    files.OpenForReading(1, dir.file("big"));
+    try {
+        files.ReadNumber(1);
+        FAIL();
+    } catch (const StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("big"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("40000"), std::string::npos) << e.what();
+    }
+    files.Close(1);
+}
+
+TEST(WriteFailures, DiskFullIsReportedAtTheLatestOnClose) {
+    FileChannels files;
+    files.OpenForWriting(1, "/dev/full");
+    files.WriteLine(1, "small enough to stay buffered");
+    try {
+        files.Close(1);
+        FAIL() << "a failed write was not reported";
+    } catch (const StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("/dev/full"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(files.IsOpen(1));  // the channel is free anyway
+
+    files.OpenForWriting(2, "/dev/full");
+    EXPECT_THROW(files.WriteBytes(2, std::string(1 << 20, 'x')), StepError);
+    EXPECT_THROW(files.WriteLine(2, "more"), StepError);  // stays failed
+    EXPECT_NO_THROW(files.Close(2));  // already reported
+    EXPECT_FALSE(files.IsOpen(2));
+}
+
+TEST(WriteFailures, ReadOnlyFolder) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    sgtest::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "ro");
+    ::chmod((dir.path() / "ro").c_str(), 0500);
+    FileChannels files;
+    EXPECT_THROW(files.OpenForWriting(1, dir.file("ro/out.txt")), StepError);
+    EXPECT_FALSE(files.IsOpen(1));
+}
+
+TEST(Channels, CloseAllClosesBothAndTheDestructorFlushes) {
+    sgtest::TempDir dir;
+    {
+        FileChannels files;
+        files.OpenForWriting(1, dir.file("one.txt"));
+        files.WriteLine(1, "1");
+        files.OpenForWriting(2, "/dev/full");
+        files.WriteLine(2, "2");
+        files.CloseAll();  // ignores the failure on channel 2
+        EXPECT_FALSE(files.IsOpen(1));
+        EXPECT_FALSE(files.IsOpen(2));
+        files.OpenForWriting(1, dir.file("two.txt"));
+        files.WriteLine(1, "2");
+    }
+    EXPECT_EQ(dir.read("one.txt"), "1\r\n");
+    EXPECT_EQ(dir.read("two.txt"), "2\r\n");
+}
+
+} // namespace
