@@ -1,0 +1,125 @@
+#include "listing/BrowseLinks.h"
+
+#include <string>
+
+#include "listing/ChannelGuard.h"
+#include "listing/DataCentreTable.h"
+#include "listing/ListingContext.h"
+#include "listing/StepContext.h"
+#include "state/DownloadState.h"
+#include "state/EventLoop.h"
+#include "state/FileChannels.h"
+#include "state/MainWindowPort.h"
+#include "state/StepError.h"
+#include "state/TextValues.h"
+
+namespace sg {
+namespace {
+
+constexpr int kMaxItems = 32767;
+
+// Phase 1: one tag per line, quoted link values of indented hrefs on lines of
+// their own, no double quotes, empty cells (with the break after them) gone.
+void SplitListing(ListingContext& ctx) {
+    DownloadState& state = ctx.state;
+    if (state.Temp0Path.empty()) {
+        throw StepError("Splitting the listing: no listing has been read in yet (there is no temp0.txt)");
+    }
+    RunStep("Splitting " + state.Temp0Path + " into " + state.TempPath, [&] {
+        ChannelGuard channels(ctx.files);
+        channels.OpenForReading(1, state.Temp0Path);
+        channels.OpenForWriting(2, state.TempPath);
+        std::string line;
+        while (!ctx.files.AtEnd(1)) {
+            line = ctx.files.ReadLine(1);
+            ReplaceAllIn(line, "            href=\"", "\r\n");
+            ReplaceAllIn(line, "\"", "");
+            ReplaceAllIn(line, "><", ">\r\n<");
+            ReplaceAllIn(line, "<td>\xA0</td>\r\n", "");
+            ctx.files.WriteLine(2, line);
+        }
+        channels.Close(1);
+        channels.Close(2);
+    });
+}
+
+// Phase 2: the browse-product links, without credentials into "dest.txt",
+// with them into BrowseUrls.
+void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
+    DownloadState& state = ctx.state;
+    if (std::optional<std::string> key = HostKeyFor(ctx.window.ServerText())) state.HostKey = *key;
+
+    const bool withCredentials = !state.UserName.empty() && !state.UserPassword.empty();
+    const std::string scheme = LinkScheme(state.HostKey);
+    const std::string plainStart = scheme + state.HostKey;
+    const std::string signedStart = scheme + state.UserName + ":" + state.UserPassword + "@" + state.HostKey;
+
+    RunStep("Collecting the browse links of " + state.TempPath + " into " + linkFile, [&] {
+        ChannelGuard channels(ctx.files);
+        channels.OpenForReading(1, state.TempPath);
+        channels.OpenForWriting(2, linkFile);
+        state.BrowseUrls.clear();
+        std::string line;
+        std::string link;
+        while (!ctx.files.AtEnd(1)) {
+            line = ctx.files.ReadLine(1);
+            if (!Contains(line, "*VIEWBROWSE*")) continue;
+            if (state.BrowseUrls.size() >= static_cast<std::size_t>(kMaxItems)) {
+                throw StepError("the listing holds more than 32767 browse links");
+            }
+            ReplaceAllIn(line, "<A HREF=", "");
+            ReplaceAllIn(line, ">", "");
+            if (withCredentials) {
+                link = ReplaceAll(line, plainStart, signedStart);
+                ReplaceAllIn(link, "&amp;", "&");
+                ReplaceAllIn(link, "Image</A", "");
+            }
+            ReplaceAllIn(line, "&amp;", "&");
+            ReplaceAllIn(line, "Image</A", "");
+            ctx.files.WriteLine(2, line);
+            state.BrowseUrls.push_back(withCredentials ? link : line);
+        }
+        state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());
+        channels.Close(1);
+        channels.Close(2);
+    });
+}
+
+// Phase 3: the count, the From/To range, its caption and the progress bounds.
+void SettleRange(ListingContext& ctx) {
+    DownloadState& state = ctx.state;
+    MainWindowPort& window = ctx.window;
+    window.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
+    ctx.loop.Pause(1500);
+
+    RunStep("Reading the From and To boxes", [&] {
+        const std::string toText = window.Text(TextBox::To);
+        const bool toBeyondCount = NumericValue(toText) > state.ItemCount;
+        if (toBeyondCount || toText.empty()) window.SetText(TextBox::To, NumberText(state.ItemCount));
+
+        const double fromValue = NumericValue(window.Text(TextBox::From));
+        if (fromValue == 0) {
+            window.SetText(TextBox::From, "1");
+            state.FromIndex = 1;
+        } else {
+            state.FromIndex = fromValue;
+        }
+        state.ToIndex = NumericValue(window.Text(TextBox::To));
+    });
+
+    window.SetCountCaption(NumberText(state.FromIndex) + " of " + NumberText(state.ToIndex));
+    window.SetProgressRange(0.0f, static_cast<float>(state.ToIndex));
+}
+
+} // namespace
+
+void CreateArray(ListingContext& ctx) {
+    DownloadState& state = ctx.state;
+    state.TempPath = state.WorkFolder + "temp.txt";
+    const std::string linkFile = state.WorkFolder + "dest.txt";
+    SplitListing(ctx);
+    CollectLinks(ctx, linkFile);
+    SettleRange(ctx);
+}
+
+} // namespace sg

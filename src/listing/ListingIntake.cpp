@@ -1,0 +1,137 @@
+#include "listing/ListingIntake.h"
+
+#include <string>
+
+#include "listing/ChannelGuard.h"
+#include "listing/DataCentreTable.h"
+#include "listing/ListingContext.h"
+#include "listing/StepContext.h"
+#include "state/DownloadState.h"
+#include "state/FileChannels.h"
+#include "state/FileExists.h"
+#include "state/HostsConfig.h"
+#include "state/MainWindowPort.h"
+#include "state/SettingsStore.h"
+#include "state/StepError.h"
+#include "state/TextValues.h"
+
+namespace sg {
+namespace {
+
+constexpr const char* kChooserTitle = "Choose working folder";
+constexpr const char* kNoListingMessage = "No EOS Listing file in this directory";
+constexpr const char* kNoCredentialsMessage =
+    "Set your Username and password first, or skip if you use GUEST account";
+constexpr const char* kVersionLinePattern = "*Created by EOS Data Gateway version*";
+constexpr const char* kVersionLineText = "Created by EOS Data Gateway version";
+
+// The resume index of "lastfile" into the From box.
+void TakeResumeIndex(ListingContext& ctx) {
+    const std::string lastFile = ctx.state.WorkFolder + "lastfile";
+    if (!FileExists(ctx.files, lastFile)) return;
+    RunStep("Reading the resume index from " + lastFile, [&] {
+        ChannelGuard channels(ctx.files);
+        channels.OpenForReading(1, lastFile);
+        const std::int16_t index = ctx.files.ReadNumber(1);
+        ctx.window.SetText(TextBox::From, NumberText(index));
+        channels.Close(1);
+    });
+}
+
+// Data centre from the listing's first line: server list, gateway host.
+void DetectCentre(ListingContext& ctx, const std::string& listing) {
+    const std::string firstLine = RunStep("Reading the first line of " + listing, [&] {
+        ChannelGuard channels(ctx.files);
+        channels.OpenForReading(1, listing);
+        std::string line = ctx.files.ReadLine(1);
+        channels.Close(1);
+        return line;
+    });
+    const int position = DetectDataCentre(firstLine, ctx.hosts);
+    const std::string name = ServerName(position);
+    if (name == "JPL") {
+        ctx.state.GatewayHost.clear();
+    } else if (position != kUndeterminedPosition) {
+        ctx.state.GatewayHost = ctx.hosts.Gateway(name);
+    }
+    ctx.window.SelectServer(position);
+}
+
+void LoadCredentials(ListingContext& ctx) {
+    const std::string centre = ctx.window.ServerText();
+    ctx.state.UserName = ctx.settings.ReadSetting(kSectionUser, kUserNamePrefix + centre);
+    ctx.state.UserPassword = ctx.settings.ReadSetting(kSectionUser, kUserPasswordPrefix + centre);
+    if (ctx.state.UserName.empty() && ctx.state.UserPassword.empty()) {
+        ctx.window.Message(kNoCredentialsMessage, MsgIcon::None, MsgButtons::Ok);
+    }
+}
+
+} // namespace
+
+void BrowseForWorkFolder(ListingContext& ctx) {
+    const std::optional<std::string> chosen = ctx.window.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
+    if (!chosen) return;
+    try {
+        IntakeFolder(ctx, *chosen);
+    } catch (const StepError& e) {
+        ctx.window.Message(std::string("The working folder could not be read in.\n") + e.what(),
+                           MsgIcon::Critical, MsgButtons::Ok);
+    }
+}
+
+bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {
+    DownloadState& state = ctx.state;
+    state.WorkFolder = chosenFolder;
+    if (state.WorkFolder.empty() || state.WorkFolder.back() != '/') state.WorkFolder += '/';
+    ctx.window.SetText(TextBox::WorkFolder, state.WorkFolder);
+    ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
+
+    const std::string listing = state.WorkFolder + kListingFileName;
+    if (!FileExists(ctx.files, listing)) {
+        ctx.window.Message(kNoListingMessage, MsgIcon::None, MsgButtons::Ok);
+        return false;
+    }
+
+    TakeResumeIndex(ctx);
+    DetectCentre(ctx, listing);
+    LoadCredentials(ctx);
+
+    state.ListingPath = listing;
+    NormaliseListing(ctx);
+    return true;
+}
+
+void NormaliseListing(ListingContext& ctx) {
+    DownloadState& state = ctx.state;
+    state.Temp0Path = state.WorkFolder + "temp0.txt";
+
+    RunStep("Writing " + state.Temp0Path + " from the listing", [&] {
+        ChannelGuard channels(ctx.files);
+        channels.OpenForReading(1, state.ListingPath);
+        channels.OpenForWriting(2, state.Temp0Path);
+        while (!ctx.files.AtEnd(1)) {
+            state.LineBuffer = ctx.files.ReadLine(1);
+            ReplaceAllIn(state.LineBuffer, "\n", "\r\n");
+            ctx.files.WriteLine(2, state.LineBuffer);
+        }
+        channels.Close(1);
+        channels.Close(2);
+    });
+
+    RunStep("Reading the gateway version from " + state.Temp0Path, [&] {
+        ChannelGuard channels(ctx.files);
+        channels.OpenForReading(1, state.Temp0Path);
+        while (!ctx.files.AtEnd(1)) {
+            state.LineBuffer = ctx.files.ReadLine(1);
+            if (!Contains(state.LineBuffer, kVersionLinePattern)) continue;
+            ReplaceAllIn(state.LineBuffer, kVersionLineText, "");
+            ReplaceAllIn(state.LineBuffer, " ", "");
+            ReplaceAllIn(state.LineBuffer, "<BR>", "");
+            state.GatewayVersion = state.LineBuffer;
+            ctx.window.SetGatewayVerCaption(ctx.window.GatewayVerCaption() + " " + state.GatewayVersion);
+        }
+        channels.Close(1);
+    });
+}
+
+} // namespace sg

@@ -1,0 +1,181 @@
+#include "listing/ImageNaming.h"
+
+#include <gtest/gtest.h>
+
+#include "ListingRig.h"
+#include "state/StepError.h"
+
+namespace {
+
+using sgtest::ListingRig;
+
+struct NameCase {
+    const char* date;
+    const char* name;
+};
+
+class MakeImageName : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(MakeImageName, DateTextGivesTheFileName) {
+    sg::DownloadState state;
+    sg::MakeImageName(state, GetParam().date, 1);
+    EXPECT_EQ(state.LastImageName, GetParam().name) << GetParam().date;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MakeImageName,
+    ::testing::Values(NameCase{"15 Jan 2000, 10:22:33", "150100_102233.jpg"},
+                      NameCase{"5 Jan 2000, 10:22:33", "50100_102233.jpg"},
+                      NameCase{"15 Jan 2006, 10:22:33", "15012006_1022.jpg"},
+                      NameCase{"15 Jan 2000, 10:22:33.5", "150100_102233.jpg"},
+                      NameCase{"15 JAN 2000, 10:22:33", "15 JAN 00_102.jpg"},
+                      NameCase{"31 Dec 1999, 23:59:59", "311299_235959.jpg"},
+                      NameCase{"1 Feb 2005, 00:00:01", "10205_000001.jpg"},
+                      NameCase{"7 May 2003, 1:2:3", "70503_123.jpg"},
+                      // Each month needs a blank on both sides; the year table runs first.
+                      NameCase{"Jan 2001, 10:22:33", "Jan 01_102233.jpg"},
+                      NameCase{"12 Mar 2002 , 08:15:00", "120302 _08150.jpg"},
+                      NameCase{"", ".jpg"}));
+
+TEST(MakeImageNameStart, StartPositionCountsFromOne) {
+    sg::DownloadState state;
+    sg::MakeImageName(state, "15 Jan 2000, 10:22:33", 3);
+    EXPECT_EQ(state.LastImageName, "0100_102233.jpg");
+    sg::MakeImageName(state, "abc", 9);
+    EXPECT_EQ(state.LastImageName, ".jpg");
+    EXPECT_THROW(sg::MakeImageName(state, "abc", 0), sg::StepError);
+}
+
+// A working folder whose "temp.txt" is given directly.
+struct NameRig : ListingRig {
+    NameRig(const std::string& temp, const std::string& version) {
+        state.WorkFolder = work.folder();
+        state.TempPath = work.file("temp.txt");
+        state.GatewayVersion = version;
+        work.write("temp.txt", temp);
+    }
+};
+
+std::string Scene36(const std::string& date) {
+    return "<A href=http://edc/s?m=SAMPLE>Sample</A>\r\n</td>\r\n<td>" + date + "</td>\r\n";
+}
+
+std::string Scene31(const std::string& date) {
+    return "<INPUT type=submit value=Request Sample Image>\r\n</td>\r\n<td>LANDSAT-7</td>\r\n<td>ETM+</td>\r\n<td>" +
+           date + "</td>\r\n";
+}
+
+TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
+    for (const char* version : {"3.6.2", "3.6.1", "3.6"}) {
+        NameRig rig("<HTML>\r\n" + Scene36("15 Jan 2000, 10:22:33") + "<td>x</td>\r\n" +
+                        Scene36("5 Jan 2000, 10:22:57"),
+                    version);
+        rig.state.ItemCount = 99;
+        sg::CollectImageNames(rig.ctx);
+        EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "50100_102257.jpg"})) << version;
+        EXPECT_EQ(rig.state.NameCount, 2);
+        EXPECT_EQ(rig.state.ItemCount, 2);
+        EXPECT_EQ(rig.state.LastImageName, "50100_102257.jpg");
+        EXPECT_FALSE(rig.work.exists("temp.txt"));
+    }
+    for (const char* version : {"3.1.1", "3.2.1"}) {
+        NameRig rig(Scene31("2 Sep 1999, 09:58:11") + Scene31("17 Apr 2002, 10:01:45.5"), version);
+        sg::CollectImageNames(rig.ctx);
+        EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"20999_095811.jpg", "170402_100145.jpg"})) << version;
+    }
+}
+
+TEST(CollectImageNames, MarkerOfTheOtherFamilyIsNotSeen) {
+    NameRig rig(Scene31("2 Sep 1999, 09:58:11"), "3.6.2");
+    sg::CollectImageNames(rig.ctx);
+    EXPECT_TRUE(rig.state.ImageNames.empty());
+    EXPECT_EQ(rig.state.ItemCount, 0);
+    EXPECT_TRUE(rig.window.messages.empty());
+}
+
+TEST(CollectImageNames, LinesBetweenMarkerAndDateCellAreNotTested) {
+    // The line after the marker is itself a marker: it is passed over, not a new scene.
+    NameRig rig("<b>Sample</b>\r\n<i>Sample</i>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n<td>>Sample<</td>\r\n", "3.6.2");
+    EXPECT_THROW(sg::CollectImageNames(rig.ctx), sg::StepError);  // the last marker has no date cell
+    ASSERT_EQ(rig.state.ImageNames.size(), 1u);
+    EXPECT_EQ(rig.state.ImageNames[0], "150100_102233.jpg");
+}
+
+TEST(CollectImageNames, GreyFtpRowGivesNoName) {
+    NameRig rig("<IMG src=/images/item-ftp-grey.gif>Sample</td>\r\n<td>1 Jan 2000, 00:00:00</td>\r\n" +
+                    Scene36("15 Jan 2000, 10:22:33"),
+                "3.6.2");
+    sg::CollectImageNames(rig.ctx);
+    EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+}
+
+TEST(CollectImageNames, SameTimeGivesTheSameName) {
+    NameRig rig(Scene36("15 Jan 2000, 10:22:33") + Scene36("15 Jan 2000, 10:22:33"), "3.6");
+    sg::CollectImageNames(rig.ctx);
+    EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "150100_102233.jpg"}));
+}
+
+TEST(CollectImageNames, NamesAreRebuiltOnEveryCall) {
+    NameRig rig(Scene36("15 Jan 2000, 10:22:33"), "3.6");
+    rig.state.ImageNames = {"old1.jpg", "old2.jpg"};
+    sg::CollectImageNames(rig.ctx);
+    EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+}
+
+TEST(CollectImageNames, UnknownVersionEndsTheProgram) {
+    for (const char* version : {"3.6.0", "", "3.6.2 ", "<P>3.6.2"}) {
+        NameRig rig(Scene36("15 Jan 2000, 10:22:33"), version);
+        try {
+            sg::CollectImageNames(rig.ctx);
+            ADD_FAILURE() << "went on for version \"" << version << "\"";
+        } catch (const sg::ProgramEnded& e) {
+            EXPECT_EQ(e.exitCode, 4);
+        }
+        ASSERT_EQ(rig.window.messages.size(), 1u);
+        EXPECT_EQ(rig.window.messages[0].text, "Unknown gateway version");
+        EXPECT_EQ(rig.window.messages[0].buttons, sg::MsgButtons::Ok);
+        EXPECT_TRUE(rig.window.ended);
+        EXPECT_EQ(rig.window.endCode, 4);
+        EXPECT_TRUE(rig.state.ImageNames.empty());
+        EXPECT_TRUE(rig.work.exists("temp.txt"));  // nothing further was done
+    }
+}
+
+TEST(CollectImageNames, MarkerNearTheEndFails) {
+    for (const std::string& tail : {std::string("<td>Sample</td>\r\n"), std::string("<td>Sample</td>\r\n</td>\r\n")}) {
+        NameRig rig(Scene36("15 Jan 2000, 10:22:33") + tail, "3.6.2");
+        try {
+            sg::CollectImageNames(rig.ctx);
+            ADD_FAILURE() << "no failure";
+        } catch (const sg::StepError& e) {
+            EXPECT_NE(std::string(e.what()).find("marker"), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("temp.txt"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+        EXPECT_FALSE(rig.files.IsOpen(1));
+        EXPECT_TRUE(rig.work.exists("temp.txt"));
+    }
+}
+
+TEST(CollectImageNames, MissingTempFileFails) {
+    NameRig rig("", "3.6.2");
+    std::filesystem::remove(rig.work.path() / "temp.txt");
+    EXPECT_THROW(sg::CollectImageNames(rig.ctx), sg::StepError);
+}
+
+TEST(CollectImageNames, MoreThan32767NamesFail) {
+    std::string temp;
+    const std::string scene = Scene36("15 Jan 2000, 10:22:33");
+    temp.reserve(scene.size() * 32768);
+    for (int i = 0; i < 32768; ++i) temp += scene;
+    NameRig rig(temp, "3.6.2");
+    try {
+        sg::CollectImageNames(rig.ctx);
+        FAIL() << "no failure";
+    } catch (const sg::StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(rig.state.NameCount, 32767);
+}
+
+} // namespace
