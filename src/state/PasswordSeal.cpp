@@ -195,7 +195,7 @@ std::optional<std::string> PasswordSeal::Open(const std::string& keyName, const 
         return std::nullopt;
     }
     std::string_view text = std::string_view(stored).substr(kMarker.size());
-    std::vector<unsigned char> bin(text.size());  // base64 decodes to fewer bytes
+    std::vector<unsigned char> bin(text.size() + 1);  // base64 decodes to fewer bytes
     std::size_t binLen = 0;
     if (sodium_base642bin(bin.data(), bin.size(), text.data(), text.size(), nullptr, &binLen,
                           nullptr, kBase64Variant) != 0) {
@@ -207,7 +207,8 @@ std::optional<std::string> PasswordSeal::Open(const std::string& keyName, const 
     std::string problem;
     if (LoadKey(keyFile_, key, problem) != KeyLoad::Loaded) return std::nullopt;
 
-    WipedBuffer plain(binLen - kNonceSize - kTagSize);
+    // At least one byte: libsodium declares the output pointer non-null.
+    WipedBuffer plain(binLen - kNonceSize - kTagSize + 1);
     unsigned long long plainLen = 0;
     if (crypto_aead_xchacha20poly1305_ietf_decrypt(
             plain.bytes.data(), &plainLen, nullptr,
