@@ -1,6 +1,8 @@
 #pragma once
 // frmLoginProp: one user name and password per data centre, kept in the settings store.
 #include <QDialog>
+#include <QString>
+#include <functional>
 
 namespace sg {
 class SettingsStore;
@@ -8,6 +10,7 @@ class SettingsStore;
 
 class QComboBox;
 class QLineEdit;
+class QShowEvent;
 
 namespace sg::ui {
 
@@ -16,7 +19,17 @@ class LoginPropDialog : public QDialog {
 public:
     explicit LoginPropDialog(sg::SettingsStore& store, QWidget* parent = nullptr);
 
+    // How a failure to store the pair is shown; by default a message box
+    // titled "Scenegrab". The dialog stays open after it.
+    using FailureReport = std::function<void(QWidget* dialog, const QString& text)>;
+    void SetFailureReport(FailureReport report) { failureReport_ = std::move(report); }
+
+protected:
+    // Each opening starts again at "ASF" with the stored pair.
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void Load();
     void ShowStoredPair();
     void Save();
 
@@ -24,6 +37,7 @@ private:
     QComboBox* cmbServers_ = nullptr;
     QLineEdit* txtUserName_ = nullptr;
     QLineEdit* txtUserPassword_ = nullptr;
+    FailureReport failureReport_;
 };
 
 } // namespace sg::ui

@@ -2,6 +2,10 @@
 // frmServersInfo: the table of data centres; the address labels open their welcome pages.
 #include <QWidget>
 
+class QEvent;
+class QObject;
+class QPaintEvent;
+
 namespace sg::ui {
 class WelcomeLauncher;
 
@@ -12,6 +16,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A left click on an address label opens its centre's welcome page.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     WelcomeLauncher& launcher_;

@@ -22,6 +22,8 @@ public:
     void OpenCentre(const std::string& centre);  // "ASF", "DLR", "EDC", "EOSDIS", "GSFC", "LARC", "NSIDC"
     void OpenAuthor();
 
+    const sg::HostsConfig& Hosts() const { return hosts_; }
+
 private:
     const sg::HostsConfig& hosts_;
     ProgramStarter& starter_;

@@ -1,0 +1,127 @@
+#include "ui/ServersInfoWindow.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QFont>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPalette>
+
+#include "ui/WelcomeLauncher.h"
+
+namespace sg::ui {
+
+namespace {
+
+// The table in twips, as the form was drawn; 15 twips make a pixel at 96 dpi.
+constexpr int kColumns[] = {0, 840, 2160, 4680, 6840};
+constexpr int kRows[] = {240, 720, 1320, 1800, 2400, 2880};
+constexpr int Px(int twips) { return twips / 15; }
+
+struct Row {
+    const char* abbrev;
+    const char* location;
+    const char* description;  // UTF-8
+    const char* label;
+};
+
+constexpr Row kTable[] = {
+    {"ASF", "Alaska USA", "Alaska SAR Facility", "lblASF"},
+    {"DLR", "Germany", "Deutschen Zentrum f\xC3\xBCr Luft- und Raumfahrt", "lblDLR"},
+    {"EDC", "S.Dakota USA", "EROS Data Center", "lblEDC"},
+    {"EOSDIS", "Israel", "Earth Observing Science Data and Information System (NASA)", "lblEOSDIS"},
+    {"NSIDC", "Colorado USA", "National Snow - Ice Data Center", "lblNSIDC"},
+};
+
+constexpr const char* kHeads[] = {"ABBREV", "Location", "Description", "URL"};
+
+constexpr const char* kCentreProperty = "centre";
+
+// The inside of a cell, between its lines.
+QRect Cell(int column, int top, int bottom) {
+    const int left = Px(kColumns[column]) + 3;
+    const int right = Px(kColumns[column + 1]) - 2;
+    return QRect(left, top + 1, right - left, bottom - top - 1);
+}
+
+QLabel* MakeText(QWidget* parent, const QString& text, QRect where) {
+    auto* label = new QLabel(text, parent);
+    label->setGeometry(where);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    return label;
+}
+
+} // namespace
+
+ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      launcher_(launcher) {
+    setObjectName(QStringLiteral("frmServersInfo"));
+    setWindowTitle(QStringLiteral("Servers Info"));
+    setFixedSize(Px(6975), Px(3000));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    setFont(font);
+
+    QFont bold = font;
+    bold.setBold(true);
+    for (int c = 0; c < 4; ++c) {
+        QLabel* head = MakeText(this, QString::fromLatin1(kHeads[c]), Cell(c, 0, Px(kRows[0])));
+        head->setFont(bold);
+        QPalette red = head->palette();
+        red.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        head->setPalette(red);
+    }
+
+    QFont link = font;
+    link.setUnderline(true);
+    const sg::HostsConfig& hosts = launcher_.Hosts();
+    for (int r = 0; r < 5; ++r) {
+        const Row& row = kTable[r];
+        const int top = Px(kRows[r]);
+        const int bottom = Px(kRows[r + 1]);
+        MakeText(this, QString::fromLatin1(row.abbrev), Cell(0, top, bottom))->setFont(bold);
+        MakeText(this, QString::fromLatin1(row.location), Cell(1, top, bottom));
+        MakeText(this, QString::fromUtf8(row.description), Cell(2, top, bottom));
+
+        QLabel* address = MakeText(this, QString::fromStdString(hosts.Welcome(row.abbrev)), Cell(3, top, bottom));
+        address->setObjectName(QString::fromLatin1(row.label));
+        address->setWordWrap(false);
+        address->setFont(link);
+        QPalette blue = address->palette();
+        blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        address->setPalette(blue);
+        address->setCursor(Qt::PointingHandCursor);
+        address->setProperty(kCentreProperty, QString::fromLatin1(row.abbrev));
+        address->installEventFilter(this);
+    }
+}
+
+void ServersInfoWindow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    for (int x : kColumns) painter.drawLine(Px(x), Px(kRows[0]), Px(x), Px(kRows[5]));
+    for (int y : kRows) painter.drawLine(Px(kColumns[0]), Px(y), Px(kColumns[4]), Px(y));
+}
+
+bool ServersInfoWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* label = qobject_cast<QLabel*>(watched);
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
+            const QString centre = label->property(kCentreProperty).toString();
+            if (!centre.isEmpty()) {
+                launcher_.OpenCentre(centre.toStdString());
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace sg::ui

@@ -1,0 +1,73 @@
+#include "ui/WelcomeLauncher.h"
+
+#include <utility>
+
+#include "ui/ProgramStarter.h"
+
+namespace sg::ui {
+
+namespace {
+
+struct WelcomePage {
+    const char* centre;
+    const char* port;  // with its colon, or empty for the scheme's default
+    const char* path;
+};
+
+// JPL has no welcome page.
+constexpr WelcomePage kPages[] = {
+    {"ASF", ":8000", "/imswelcome"},
+    {"DLR", "", "/pub/imswelcome/index.html"},
+    {"EDC", "", "/imswelcome"},
+    {"EOSDIS", "", "/~imswww/pub/imswelcome/plain.html"},
+    {"GSFC", "", "/~imswww/pub/imswelcome/"},
+    {"LARC", "", "/~imswww/pub/imswelcome/plain.html"},
+    {"NSIDC", "", "/~imswww/pub/imswelcome/plain.html"},
+};
+
+const WelcomePage* PageOf(const std::string& centre) {
+    for (const WelcomePage& page : kPages) {
+        if (centre == page.centre) return &page;
+    }
+    return nullptr;
+}
+
+std::string BrowserOf(const sg::HostsConfig& hosts) {
+    return hosts.browser.empty() ? std::string("xdg-open") : hosts.browser;
+}
+
+} // namespace
+
+WelcomeLauncher::WelcomeLauncher(const sg::HostsConfig& hosts, ProgramStarter& starter, Report report)
+    : hosts_(hosts), starter_(starter), report_(std::move(report)) {}
+
+std::string WelcomeLauncher::WelcomeAddress(const sg::HostsConfig& hosts, const std::string& centre) {
+    const WelcomePage* page = PageOf(centre);
+    if (!page) return std::string();
+    return "http://" + hosts.Welcome(centre) + page->port + page->path;
+}
+
+std::string WelcomeLauncher::AuthorAddress(const sg::HostsConfig& hosts) {
+    // With its scheme: a browser handed a bare "host/programs.html" looks for a file.
+    return "http://" + hosts.author + "/programs.html";
+}
+
+void WelcomeLauncher::OpenCentre(const std::string& centre) {
+    const std::string address = WelcomeAddress(hosts_, centre);
+    if (address.empty()) {
+        if (report_) report_("There is no welcome page of " + centre);
+        return;
+    }
+    const std::string browser = BrowserOf(hosts_);
+    // The address is the browser's only argument; no shell sees it.
+    if (!starter_.StartDetached(browser, {address}) && report_) {
+        report_("Could not start the browser " + browser);
+    }
+}
+
+void WelcomeLauncher::OpenAuthor() {
+    // A failed start of the author's page is ignored.
+    starter_.StartDetached(BrowserOf(hosts_), {AuthorAddress(hosts_)});
+}
+
+} // namespace sg::ui
