@@ -1,0 +1,200 @@
+#include "download/BrowseImageFetch.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "download/BatchContext.h"
+#include "download/BatchTexts.h"
+#include "download/PreviewWindowPort.h"
+#include "download/UrlFetcher.h"
+#include "download/WaitSeconds.h"
+#include "listing/DataCentreTable.h"
+#include "listing/PlainFileName.h"
+#include "state/DownloadState.h"
+#include "state/EventLoop.h"
+#include "state/FileChannels.h"
+#include "state/MainWindowPort.h"
+#include "state/StepError.h"
+#include "state/TextValues.h"
+
+namespace sg {
+namespace {
+
+using namespace batch;
+
+// Whatever way the call ends, both channels are free afterwards, so one bad
+// item never makes the later items of a run fail.
+class ChannelsReleased {
+public:
+    explicit ChannelsReleased(FileChannels& files) : files_(files) {}
+    ~ChannelsReleased() { files_.CloseAll(); }
+    ChannelsReleased(const ChannelsReleased&) = delete;
+    ChannelsReleased& operator=(const ChannelsReleased&) = delete;
+
+private:
+    FileChannels& files_;
+};
+
+// Removes the partly written image unless it was moved into place.
+class PartialFile {
+public:
+    explicit PartialFile(std::string path) : path_(std::move(path)) {}
+    ~PartialFile() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+    void Kept() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+// Fetches the page text into "first.txt", then writes it line by line into
+// "first2.txt" with every LF turned into CR, so that line reading of
+// "first2.txt" gives the page's own lines whatever line ends it used.
+void FetchAndConvertPage(BatchContext& ctx) {
+    DownloadState& state = ctx.listing.state;
+    FileChannels& files = ctx.listing.files;
+    MainWindowPort& window = ctx.listing.window;
+    EventLoop& loop = ctx.listing.loop;
+    const std::string pageFile = state.WorkFolder + kPageFile;
+    const std::string linesFile = state.WorkFolder + kLinesFile;
+
+    window.SetStatusText(2, kDownloadingPage);
+    const std::string page =
+        ctx.fetcher.FetchText(ListEntry(state.BrowseUrls, state.CurrentIndex, "browse link"));
+
+    files.Close(1);
+    files.OpenForWriting(1, pageFile);
+    files.WriteQuoted(1, page);
+    files.Close(1);
+    window.SetStatusText(2, kPageReceived);
+    loop.Pause(1500);
+
+    files.OpenForReading(1, pageFile);
+    files.OpenForWriting(2, linesFile);
+    while (!files.AtEnd(1)) {
+        std::string line = files.ReadLine(1);
+        ReplaceAllIn(line, "\n", "\r");
+        files.WriteLine(2, line);
+    }
+    files.Close(1);
+    files.Close(2);
+    window.SetStatusText(2, kPageConverted);
+    loop.Pause(1500);
+}
+
+// The image link: the scheme, the gateway host and the part of the image line
+// from its 12th character up to and including the first ".jpg".
+std::string ImageLink(const DownloadState& state, const std::string& imageLine) {
+    const std::size_t found = imageLine.find(".jpg");
+    if (found == std::string::npos) {
+        throw StepError("The image line of the browse product page holds no \".jpg\"");
+    }
+    const long long p = static_cast<long long>(found) + 1;  // 1-based position
+    const long long length = p - 12 + 4;
+    if (length < 0) {
+        throw StepError("The \".jpg\" of the image line begins before the line's 8th character");
+    }
+    std::string part;
+    if (imageLine.size() > 11) part = imageLine.substr(11, static_cast<std::size_t>(length));
+    return std::string(LinkScheme(state.HostKey)) + state.GatewayHost + part;
+}
+
+// Writes the bytes under a temporary name in the working folder and moves the
+// file into place, so that an image file only ever appears whole.
+void SaveImage(FileChannels& files, const std::string& folder, const std::string& name,
+               const std::string& bytes) {
+    if (!IsPlainFileName(name)) {
+        throw StepError("Refused the unsafe image name \"" + name + "\"");
+    }
+    const std::string finalPath = folder + name;
+    const std::string partPath = folder + "." + name + ".part";
+    PartialFile partial(partPath);
+    files.OpenForWriting(2, partPath);
+    files.WriteBytes(2, bytes);
+    files.Close(2);
+    std::error_code ec;
+    std::filesystem::rename(partPath, finalPath, ec);
+    if (ec) {
+        throw StepError("Cannot save the image \"" + finalPath + "\": " + ec.message());
+    }
+    partial.Kept();
+}
+
+// Finds the first line of "first2.txt" that holds imswww-usr and downloads the
+// image it links to; without such a line nothing is saved.
+void FindAndDownloadImage(BatchContext& ctx) {
+    DownloadState& state = ctx.listing.state;
+    FileChannels& files = ctx.listing.files;
+    MainWindowPort& window = ctx.listing.window;
+
+    files.OpenForReading(1, state.WorkFolder + kLinesFile);
+    while (!files.AtEnd(1)) {
+        const std::string line = files.ReadLine(1);
+        if (!Contains(line, kImageLineMarker)) continue;
+
+        const std::string link = ImageLink(state, line);
+        const std::string& name = ListEntry(state.ImageNames, state.CurrentIndex, "image name");
+        window.SetStatusText(2, std::string(kBeginFileDownloading) + name);
+        ctx.listing.loop.Pause(1000);
+        if (link.empty() || link.back() != 'g') window.SetStatusText(2, kIllegalCharacter);
+
+        const std::string bytes = ctx.fetcher.FetchImage(link);
+        SaveImage(files, state.WorkFolder, name, bytes);
+        break;
+    }
+    files.Close(1);
+}
+
+// Preview, progress, count caption, the wait, the From/To adjustment and the
+// resume index; the same for a fetched and for a present item.
+void FinishItem(BatchContext& ctx) {
+    DownloadState& state = ctx.listing.state;
+    FileChannels& files = ctx.listing.files;
+    MainWindowPort& window = ctx.listing.window;
+
+    if (window.PreviewTicked()) {
+        const std::string& name = ListEntry(state.ImageNames, state.CurrentIndex, "image name");
+        ctx.preview.ShowPreview();
+        ctx.preview.SetPreviewPicture(state.WorkFolder + name);
+    }
+    window.SetProgressValue(state.CurrentIndex);
+    window.SetCountCaption(NumberText(state.CurrentIndex) + " of " + NumberText(state.ItemCount));
+    WaitSeconds(ctx.listing.loop, 1);
+    window.SetStatusText(2, kFileReceived);
+
+    const std::string to = window.Text(TextBox::To);
+    if (NumericValue(window.Text(TextBox::From)) > NumericValue(to)) {
+        window.SetText(TextBox::From, to);
+    }
+
+    files.Close(1);
+    files.Close(2);
+    files.OpenForWriting(1, state.WorkFolder + kResumeFile);
+    files.WriteNumber(1, state.CurrentIndex);
+    files.Close(1);
+}
+
+} // namespace
+
+void DownloadBrowseImage(BatchContext& ctx) {
+    DownloadState& state = ctx.listing.state;
+    ChannelsReleased released(ctx.listing.files);
+
+    if (state.SkipCurrent) {
+        state.SkipCurrent = false;
+        ctx.listing.window.SetStatusText(2, kAlreadyLoaded);
+        ctx.listing.loop.Pause(500);
+    } else {
+        FetchAndConvertPage(ctx);
+        FindAndDownloadImage(ctx);
+    }
+    FinishItem(ctx);
+}
+
+} // namespace sg

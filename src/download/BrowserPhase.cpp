@@ -1,0 +1,180 @@
+#include "download/BrowserPhase.h"
+
+#include <optional>
+#include <utility>
+
+#include "download/BatchContext.h"
+#include "download/BatchTexts.h"
+#include "download/Browser.h"
+#include "download/RunMode.h"
+#include "download/WaitSeconds.h"
+#include "state/DownloadState.h"
+#include "state/EventLoop.h"
+#include "state/HostsConfig.h"
+#include "state/MainWindowPort.h"
+
+namespace sg {
+
+using namespace batch;
+
+BrowserPhase::BrowserPhase(BatchContext& ctx, RunMode& mode, std::string imageName)
+    : ctx_(ctx), mode_(mode), imageName_(std::move(imageName)) {}
+
+BrowserState BrowserPhase::Run() {
+    BrowserState state = Enter(BrowserState::ResetBrowser);
+    while (state != BrowserState::BrowsePageReady && state != BrowserState::SignInRequired) {
+        const BrowserState next = Pass(state);
+        if (next != state) state = Enter(next);
+    }
+    return state;
+}
+
+// The steps on entry into a state; gives the state whose passes follow.
+BrowserState BrowserPhase::Enter(BrowserState state) {
+    switch (state) {
+    case BrowserState::ResetBrowser: {
+        bool busy = true;  // a failing busy test counts as true
+        mode_.Step("Asking the browser whether it is loading", [&] { busy = ctx_.browser.Busy(); });
+        if (busy) mode_.Step("Stopping the browser", [&] { ctx_.browser.Stop(); });
+        Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
+        return Enter(BrowserState::AwaitResetPage);
+    }
+    case BrowserState::OpenBrowsePage:
+        Navigate(ctx_.listing.state.CurrentUrl, "Loading the browse product page");
+        return Enter(BrowserState::AwaitBrowsePage);
+    case BrowserState::RecoverAfterCompleted:
+        EnterRecover(1);
+        return state;
+    case BrowserState::RecoverAfterNotFound:
+        EnterRecover(15);
+        return state;
+    case BrowserState::BrowsePageReady:
+        EnterBrowsePageReady();
+        return state;
+    case BrowserState::SignInRequired:
+        EnterSignInRequired();
+        return state;
+    case BrowserState::AwaitResetPage:
+    case BrowserState::AwaitBrowsePage:
+        return state;
+    }
+    return state;
+}
+
+// One pass of a polling state: its tests on the title as last read come first,
+// the read comes later in the pass.
+BrowserState BrowserPhase::Pass(BrowserState state) {
+    switch (state) {
+    case BrowserState::AwaitResetPage:
+        return PassAwaitResetPage();
+    case BrowserState::AwaitBrowsePage:
+        return PassAwaitBrowsePage();
+    case BrowserState::RecoverAfterCompleted:
+    case BrowserState::RecoverAfterNotFound:
+        return PassRecover(state);
+    default:
+        return state;
+    }
+}
+
+BrowserState BrowserPhase::PassAwaitResetPage() {
+    if (TitleIs(kResetTitleFull) || TitleIs(kResetTitleShort)) return BrowserState::OpenBrowsePage;
+    Pump();
+    if (TitleIs(kServerNotFoundTitle)) {
+        Wait(15);
+        Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
+    }
+    ReadTitle();
+    return BrowserState::AwaitResetPage;
+}
+
+BrowserState BrowserPhase::PassAwaitBrowsePage() {
+    if (TitleIs(kBrowseProductTitle)) return BrowserState::BrowsePageReady;
+    ShowWarning(false);
+    Pump();
+    ReadTitle();
+    if (TitleIs(kSignInTitle)) return BrowserState::SignInRequired;
+    if (TitleIs(kResetTitleFull)) {
+        // The browse product page has not replaced the reset page yet: load it once more.
+        Wait(15);
+        return BrowserState::OpenBrowsePage;
+    }
+    if (TitleIs(kBrowseCompletedTitle)) return BrowserState::RecoverAfterCompleted;
+    if (TitleIs(kServerNotFoundTitle)) return BrowserState::RecoverAfterNotFound;
+    ShowProgress();
+    return BrowserState::AwaitBrowsePage;
+}
+
+void BrowserPhase::EnterRecover(int waitSeconds) {
+    SetCaption();
+    ShowWarning(true);
+    Wait(waitSeconds);
+    Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
+}
+
+BrowserState BrowserPhase::PassRecover(BrowserState state) {
+    if (TitleIs(kResetTitleFull)) {
+        SetCaption();
+        Navigate(ctx_.listing.state.CurrentUrl, "Loading the browse product page");
+        ShowProgress();
+        return BrowserState::AwaitBrowsePage;
+    }
+    const bool reload = TitleIs(kServerNotFoundTitle) ||
+                        (state == BrowserState::RecoverAfterCompleted && TitleIs(kBrowseCompletedTitle));
+    if (reload) {
+        SetCaption();
+        Wait(15);
+        Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
+    }
+    Pump();
+    ReadTitle();
+    return state;
+}
+
+void BrowserPhase::EnterBrowsePageReady() {
+    ctx_.listing.state.PageTitle.clear();
+    ctx_.listing.loop.Pause(500);
+    mode_.Step("Showing the browse state", [&] { ctx_.listing.window.SetStatusText(2, kBrowseComplete); });
+    ctx_.listing.loop.Pause(500);
+}
+
+void BrowserPhase::EnterSignInRequired() {
+    SetCaption();
+    ctx_.listing.window.Message(kSignInMessage, MsgIcon::Warning);
+}
+
+void BrowserPhase::ReadTitle() {
+    // From the first title read on, the run is tolerant.
+    mode_.EnterTolerant();
+    mode_.Step("Reading the browser's title", [&] {
+        std::optional<std::string> title = ctx_.browser.Title();
+        if (title) ctx_.listing.state.PageTitle = std::move(*title);
+    });
+}
+
+void BrowserPhase::Pump() { ctx_.listing.loop.Pump(); }
+
+void BrowserPhase::Wait(int seconds) { WaitSeconds(ctx_.listing.loop, static_cast<std::int16_t>(seconds)); }
+
+void BrowserPhase::Navigate(const std::string& address, const char* what) {
+    mode_.Step(what, [&] { ctx_.browser.Navigate(address); });
+}
+
+void BrowserPhase::SetCaption() {
+    mode_.Step("Setting the browser window's caption",
+               [&] { ctx_.browser.SetCaption(ctx_.listing.state.PageTitle); });
+}
+
+void BrowserPhase::ShowWarning(bool visible) {
+    mode_.Step("Showing the warning mark", [&] { ctx_.listing.window.SetWarningVisible(visible); });
+}
+
+void BrowserPhase::ShowProgress() {
+    mode_.Step("Showing the browse progress", [&] {
+        ctx_.listing.window.SetStatusText(2, std::string(kBrowseInProgress) + "for " + imageName_);
+    });
+}
+
+bool BrowserPhase::TitleIs(const char* title) const { return ctx_.listing.state.PageTitle == title; }
+
+} // namespace sg

@@ -1,0 +1,328 @@
+// A whole run of Begin: the working-folder check, the range, the skip test,
+// strict and tolerant failures, the end of the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "BatchRig.h"
+#include "download/BatchDriver.h"
+#include "state/StepError.h"
+
+namespace {
+
+using sgtest::BatchRig;
+using sgtest::DateCell;
+using sgtest::NameOf;
+using sgtest::PageUrl;
+using sgtest::Trace;
+
+const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
+const std::string PRODUCT = "EOS Data Gateway: Browse Product";
+const std::string kAllLoaded = "Все загружено, блин";
+
+// Titles that take `items` fetched items straight to their browse pages.
+void StraightTitles(BatchRig& rig, int items) {
+    for (int i = 0; i < items; ++i) {
+        rig.browser.titles.push_back(FULL);
+        rig.browser.titles.push_back(PRODUCT);
+    }
+}
+
+int Count(const Trace& events, const std::string& prefix) {
+    return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                          [&](const std::string& e) { return e.rfind(prefix, 0) == 0; }));
+}
+
+bool HasBrowserActivity(const Trace& events) {
+    return Count(events, "busy") + Count(events, "nav:") + Count(events, "title:") + Count(events, "fetch-") > 0;
+}
+
+TEST(BatchRun, WithoutWorkingFolderOnlyTheMessageIsShown) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.window.texts[sg::TextBox::WorkFolder] = "Working Dir";
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::NoWorkFolder);
+
+    EXPECT_EQ(rig.trace, (Trace{"msg:You need to choose working directory first"}));
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Warning);
+    EXPECT_FALSE(rig.dir.exists("temp.txt"));
+    EXPECT_FALSE(rig.dir.exists("dest.txt"));
+    EXPECT_TRUE(rig.state.BrowseUrls.empty());
+}
+
+TEST(BatchRun, CompleteRunFetchesEveryItemThenShowsTheEndAndDeletesThePageFiles) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    StraightTitles(rig, 2);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const Trace events = rig.Events();
+    EXPECT_EQ(Count(events, "status3:1"), 1);
+    EXPECT_EQ(Count(events, "status3:2"), 1);
+    EXPECT_EQ(events.back(), "msg:" + kAllLoaded);
+    EXPECT_EQ(rig.window.messages.back().icon, sg::MsgIcon::None);
+    EXPECT_TRUE(rig.dir.exists(NameOf(1)));
+    EXPECT_TRUE(rig.dir.exists(NameOf(2)));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
+    EXPECT_FALSE(rig.dir.exists("first.txt"));
+    EXPECT_FALSE(rig.dir.exists("first2.txt"));
+    EXPECT_EQ(rig.state.CurrentIndex, 3);
+    EXPECT_EQ(rig.window.countCaption, "2 of 2");
+}
+
+TEST(BatchRun, FromGreaterThanToProcessesNoItemButEndsNormally) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
+    rig.window.texts[sg::TextBox::From] = "3";
+    rig.window.texts[sg::TextBox::To] = "2";
+    rig.dir.write("first.txt", "old");
+    rig.dir.write("first2.txt", "old");
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const Trace all = sgtest::CollapseWaits(rig.trace);
+    EXPECT_FALSE(HasBrowserActivity(all));
+    EXPECT_EQ(Count(all, "status3:"), 0);
+    EXPECT_EQ(all.back(), "msg:" + kAllLoaded);
+    EXPECT_FALSE(rig.dir.exists("first.txt"));
+    EXPECT_FALSE(rig.dir.exists("first2.txt"));
+    EXPECT_EQ(rig.state.CurrentIndex, 3);
+}
+
+TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    StraightTitles(rig, 2);
+    rig.loop.onPump = [&] { rig.window.texts[sg::TextBox::To] = "1"; };
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_TRUE(rig.dir.exists(NameOf(2)));
+}
+
+TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.dir.write(NameOf(1), "image one");
+    rig.dir.write(NameOf(2), "image two");
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const Trace expected = {
+        "status3:1", "status2:File already loaded...skipping", "pause 500", "wait 1", "status2:File received",
+        "status3:2", "status2:File already loaded...skipping", "pause 500", "wait 1", "status2:File received",
+        "msg:" + kAllLoaded,
+    };
+    EXPECT_EQ(rig.Events(), expected);
+    EXPECT_EQ(rig.dir.read(NameOf(1)), "image one");
+    EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
+    EXPECT_FALSE(rig.state.SkipCurrent);
+}
+
+TEST(BatchRun, EmptyImageFileIsFetchedAgain) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.dir.write(NameOf(1), "");
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    EXPECT_TRUE(rig.Traced("nav:" + PageUrl(1)));
+    EXPECT_EQ(rig.dir.read(NameOf(1)), sgtest::FakeFetcher::DefaultImage(sgtest::ImageLinkOf(1)));
+}
+
+TEST(BatchRun, FailureInsideTheImageFetchIsPassedOverInTolerantMode) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    StraightTitles(rig, 2);
+    rig.fetcher.textFailures.insert(PageUrl(1));
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    EXPECT_FALSE(rig.dir.exists(NameOf(1)));
+    EXPECT_TRUE(rig.dir.exists(NameOf(2)));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
+    EXPECT_EQ(rig.window.messages.size(), 1u);  // the final message only
+}
+
+TEST(BatchRun, FailingImageLinkLeavesNoChannelBusyForTheNextItem) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    StraightTitles(rig, 2);
+    rig.fetcher.pages[PageUrl(1)] = "<html>\r\nxxxxxxxxxxx/imswww-usr/no-link\r\n";
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    EXPECT_FALSE(rig.dir.exists(NameOf(1)));
+    EXPECT_TRUE(rig.dir.exists(NameOf(2)));
+    EXPECT_FALSE(rig.files.IsOpen(1));
+    EXPECT_FALSE(rig.files.IsOpen(2));
+}
+
+TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.window.texts[sg::TextBox::From] = "0.4";  // From index 0.4 becomes item 0
+    rig.dir.write("first.txt", "old");
+    StraightTitles(rig, 2);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
+    EXPECT_NE(rig.window.messages[0].text.find("browse link"), std::string::npos) << rig.window.messages[0].text;
+    EXPECT_FALSE(HasBrowserActivity(rig.Events()));
+    EXPECT_TRUE(rig.dir.exists("first.txt"));
+    EXPECT_EQ(rig.state.CurrentIndex, 0);
+}
+
+TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.window.texts[sg::TextBox::From] = "40000";
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
+    EXPECT_FALSE(HasBrowserActivity(rig.Events()));
+}
+
+TEST(BatchRun, MissingListingStopsAStrictRunNamingTheStep) {
+    BatchRig rig;
+    rig.state.Temp0Path = rig.dir.file("temp0.txt");  // never written
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
+    EXPECT_NE(rig.window.messages[0].text.find("temp0.txt"), std::string::npos) << rig.window.messages[0].text;
+}
+
+TEST(BatchRun, BrowserFailureBeforeTheFirstTitleReadStopsTheRun) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.browser.navigateFailures = {1};
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
+    EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sgtest::kResetUrl,
+                                   "msg:" + rig.window.messages[0].text}));
+}
+
+TEST(BatchRun, BrowserFailuresAfterTheFirstTitleReadArePassedOver) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    StraightTitles(rig, 2);
+    rig.browser.navigateFailures = {2, 3};  // item 1's page load, item 2's reset load
+    rig.browser.busyFailures = {2};         // item 2's busy test: counts as busy
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const Trace events = rig.Events();
+    const auto item2 = std::find(events.begin(), events.end(), "status3:2");
+    ASSERT_NE(item2, events.end());
+    ASSERT_GE(events.end() - item2, 4);
+    EXPECT_EQ(Trace(item2, item2 + 4), (Trace{"status3:2", "busy", "stop", std::string("nav:") + sgtest::kResetUrl}));
+    EXPECT_TRUE(rig.dir.exists(NameOf(1)));
+    EXPECT_TRUE(rig.dir.exists(NameOf(2)));
+    EXPECT_EQ(rig.window.messages.size(), 1u);
+}
+
+TEST(BatchRun, FailingImageFetchOfAPresentItemStopsAStrictRun) {
+    // All items present: the run never reads a title and stays strict.
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.dir.write(NameOf(1), "damaged");
+    rig.dir.write(NameOf(2), "image");
+    rig.window.previewTicked = true;
+    rig.preview.failAlways = true;
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
+    EXPECT_FALSE(rig.dir.exists("lastfile"));
+    EXPECT_EQ(Count(rig.Events(), "status3:2"), 0);
+}
+
+TEST(BatchRun, PumpAfterTheWindowClosedEndsTheRunAtOnce) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.dir.write("first.txt", "old");
+    StraightTitles(rig, 1);
+    rig.loop.stopAfterPumps = 1;
+
+    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::RunStopped);
+
+    EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sgtest::kResetUrl, "pump"}));
+    EXPECT_TRUE(rig.window.messages.empty());
+    EXPECT_TRUE(rig.dir.exists("first.txt"));
+}
+
+TEST(BatchRun, WindowClosingDuringTheItemWaitEndsTheRunBeforeTheResumeIndex) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.dir.write(NameOf(1), "image");
+    rig.loop.stopAfterPumps = 1;  // the first pump is the one of WaitSeconds(1)
+
+    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::RunStopped);
+    EXPECT_FALSE(rig.dir.exists("lastfile"));
+    EXPECT_TRUE(rig.window.messages.empty());
+}
+
+TEST(BatchRun, UnknownGatewayVersionEndsTheProgram) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.state.GatewayVersion = "3.6.0";
+    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::ProgramEnded);
+    EXPECT_TRUE(rig.window.ended);
+    EXPECT_FALSE(HasBrowserActivity(rig.Events()));
+}
+
+TEST(BatchRun, UnsafeImageNameIsRefusedAndTheRunGoesOn) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {"../escaped", DateCell(2)});
+    ASSERT_FALSE(std::filesystem::exists(rig.dir.path().parent_path() / "escaped.jpg"));
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const Trace events = rig.Events();
+    ASSERT_GE(events.size(), 3u);
+    EXPECT_EQ(Trace(events.begin(), events.begin() + 3),
+              (Trace{"status3:1", "status2:Refused unsafe image name for item 1", "status3:2"}));
+    EXPECT_FALSE(rig.Traced("nav:" + PageUrl(1)));
+    EXPECT_FALSE(std::filesystem::exists(rig.dir.path().parent_path() / "escaped.jpg"));
+    EXPECT_TRUE(rig.dir.exists(NameOf(2)));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
+}
+
+TEST(BatchRun, UnsafeOnlyItemWritesNoResumeIndex) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {"a/b"});
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_FALSE(rig.dir.exists("lastfile"));
+    EXPECT_FALSE(HasBrowserActivity(rig.Events()));
+}
+
+TEST(BatchRun, ItemWithoutANameInTolerantModeIsPassedOverWithANotice) {
+    // Two links but one name: item 2 has no name once the run is tolerant.
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    std::string listing = rig.dir.read("temp0.txt");
+    const std::string secondCell = "<b>Sample</b>\r\n<td>filler</td>\r\n<td>" + DateCell(2) + "</td>\r\n";
+    listing.erase(listing.find(secondCell), secondCell.size());
+    rig.dir.write("temp0.txt", listing);
+    rig.window.texts[sg::TextBox::To] = "2";
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    EXPECT_TRUE(rig.Traced("status2:No link or image name for item 2"));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
+}
+
+} // namespace

@@ -1,0 +1,211 @@
+// The browser phase of one item, driven through every title sequence the
+// driver reacts to, with the waits and page loads it makes on the way.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "BatchRig.h"
+#include "download/BatchDriver.h"
+#include "download/Browser.h"
+
+namespace {
+
+using sgtest::Trace;
+
+const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
+const std::string SHORT = "USGS Landsat Project";
+const std::string PRODUCT = "EOS Data Gateway: Browse Product";
+const std::string SIGNIN = "EOS Data Gateway: EOS Data Gateway Sign-in";
+const std::string COMPLETED = "EOS Data Gateway: Browse Completed";
+const std::string NOTFOUND = sg::kServerNotFoundTitle;
+
+const std::string NAV_RESET = std::string("nav:") + sgtest::kResetUrl;
+const std::string NAV_PAGE = "nav:" + sgtest::PageUrl(1);
+const std::string PROGRESS = "status2:Browse in progress...for " + sgtest::NameOf(1);
+const std::string READY = "status2:Browse Complete...";
+
+std::string T(const std::string& title) { return "title:" + title; }
+std::string Caption(const std::string& title) { return "caption:" + title; }
+
+struct PhaseCase {
+    const char* name;
+    std::string titleBefore;  // PageTitle left by an earlier run
+    std::vector<std::optional<std::string>> titles;
+    Trace expected;  // from the item number up to "Browse Complete..."
+};
+
+// The events of the browser phase: after the item number, up to the ready text.
+Trace PhaseEvents(const Trace& events) {
+    Trace out;
+    for (std::size_t i = 1; i < events.size(); ++i) {
+        out.push_back(events[i]);
+        if (events[i] == READY) break;
+    }
+    return out;
+}
+
+class BrowserPhaseTitles : public ::testing::TestWithParam<PhaseCase> {};
+
+TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
+    const PhaseCase& c = GetParam();
+    sgtest::BatchRig rig;
+    sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+    rig.state.PageTitle = c.titleBefore;
+    rig.browser.titles.assign(c.titles.begin(), c.titles.end());
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const Trace events = rig.Events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front(), "status3:1");
+    EXPECT_EQ(PhaseEvents(events), c.expected);
+    // The fetch follows the ready state after its second pause.
+    const auto ready = std::find(events.begin(), events.end(), READY);
+    ASSERT_NE(ready, events.end());
+    ASSERT_GE(events.end() - ready, 3);
+    EXPECT_EQ(ready[-1], "pause 500");
+    EXPECT_EQ(ready[1], "pause 500");
+    EXPECT_EQ(ready[2], "status2:Downloading BROWSE product page...");
+    EXPECT_TRUE(rig.state.PageTitle.empty());
+    EXPECT_TRUE(rig.dir.exists(sgtest::NameOf(1)));
+    EXPECT_FALSE(rig.window.warningVisible);
+}
+
+const PhaseCase kCases[] = {
+    {"BrowsePageAtTheFirstRead", "", {FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ResetTitleStillShowingLoadsThePageAgainAfter15Seconds", "", {FULL, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(FULL), "wait 15",
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"BrowseCompletedWaits1Then15SecondsWithTwoResetLoads", "", {FULL, COMPLETED, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(COMPLETED),
+      Caption(COMPLETED), "warn:on", "wait 1", NAV_RESET,
+      Caption(COMPLETED), "wait 15", NAV_RESET, "pump", T(FULL),
+      Caption(FULL), NAV_PAGE, PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ServerNotFoundWaits15Then15Seconds", "", {FULL, NOTFOUND, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(NOTFOUND),
+      Caption(NOTFOUND), "warn:on", "wait 15", NAV_RESET,
+      Caption(NOTFOUND), "wait 15", NAV_RESET, "pump", T(FULL),
+      Caption(FULL), NAV_PAGE, PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ShortResetTitleAcceptedBeforeTheBrowsePage", "", {SHORT, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(SHORT),
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ShortResetTitleInARecoverStateKeepsPolling", "", {FULL, COMPLETED, SHORT, SHORT, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(COMPLETED),
+      Caption(COMPLETED), "warn:on", "wait 1", NAV_RESET,
+      Caption(COMPLETED), "wait 15", NAV_RESET, "pump", T(SHORT),
+      "pump", T(SHORT),
+      "pump", T(FULL),
+      Caption(FULL), NAV_PAGE, PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ShortResetTitleInTheBrowseWaitIsJustAnotherTitle", "", {FULL, SHORT, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(SHORT), PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ServerNotFoundWhileAwaitingTheResetPage", "", {NOTFOUND, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(NOTFOUND),
+      "pump", "wait 15", NAV_RESET, T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ServerNotFoundInTheRecoverAfterCompletedReloadsToo", "", {FULL, COMPLETED, NOTFOUND, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(COMPLETED),
+      Caption(COMPLETED), "warn:on", "wait 1", NAV_RESET,
+      Caption(COMPLETED), "wait 15", NAV_RESET, "pump", T(NOTFOUND),
+      Caption(NOTFOUND), "wait 15", NAV_RESET, "pump", T(FULL),
+      Caption(FULL), NAV_PAGE, PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"BrowseCompletedInTheRecoverAfterNotFoundDoesNotReload", "", {FULL, NOTFOUND, COMPLETED, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(NOTFOUND),
+      Caption(NOTFOUND), "warn:on", "wait 15", NAV_RESET,
+      Caption(NOTFOUND), "wait 15", NAV_RESET, "pump", T(COMPLETED),
+      "pump", T(FULL),
+      Caption(FULL), NAV_PAGE, PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"FailedTitleReadKeepsThePageTitle", "", {std::nullopt, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", "title:-",
+      "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ThrowingTitleReadKeepsTheResetTitleSoThePageIsLoadedAgain", "", {FULL, sgtest::kThrowTitle, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(sgtest::kThrowTitle), "wait 15",
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"TitleOfAnEarlierRunIsSeenByTheFirstPass", FULL, {PRODUCT},
+     {"busy", NAV_RESET,
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Titles, BrowserPhaseTitles, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BrowserPhase, BusyBrowserIsStoppedBeforeTheResetPageIsLoaded) {
+    sgtest::BatchRig rig;
+    sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+    rig.browser.busy = true;
+    rig.browser.titles = {FULL, PRODUCT};
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    const Trace events = rig.Events();
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(Trace(events.begin() + 1, events.begin() + 4), (Trace{"busy", "stop", NAV_RESET}));
+}
+
+TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
+    sgtest::BatchRig rig;
+    sgtest::WriteListing(rig, {sgtest::DateCell(1), sgtest::DateCell(2)});
+    rig.dir.write("first.txt", "page");
+    rig.dir.write("first2.txt", "page");
+    rig.browser.titles = {FULL, SIGNIN};
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::SignInRequired);
+
+    const Trace expected = {
+        "status3:1", "busy", NAV_RESET, "pump", T(FULL),
+        NAV_PAGE, "warn:off", "pump", T(SIGNIN),
+        Caption(SIGNIN), "msg:You need to sign-in to account first!",
+    };
+    EXPECT_EQ(rig.Events(), expected);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Warning);
+    EXPECT_EQ(rig.browser.caption, SIGNIN);
+    EXPECT_EQ(rig.state.PageTitle, SIGNIN);
+    EXPECT_EQ(rig.state.CurrentIndex, 1);
+    EXPECT_TRUE(rig.dir.exists("first.txt"));
+    EXPECT_TRUE(rig.dir.exists("first2.txt"));
+    EXPECT_FALSE(rig.dir.exists(sgtest::NameOf(1)));
+}
+
+} // namespace

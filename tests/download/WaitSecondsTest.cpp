@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include "download/WaitSeconds.h"
+#include "state/StepError.h"
+#include "support/FakeEventLoop.h"
+
+namespace {
+
+TEST(WaitSeconds, PumpsUntilTheSecondsHavePassed) {
+    for (int seconds : {1, 15}) {
+        sgtest::FakeEventLoop loop;
+        const auto start = loop.now;
+        sg::WaitSeconds(loop, static_cast<std::int16_t>(seconds));
+        EXPECT_EQ(loop.now - start, seconds);
+        EXPECT_EQ(loop.pumps, seconds);
+        EXPECT_TRUE(loop.pauses.empty());
+    }
+}
+
+TEST(WaitSeconds, ZeroSecondsReturnsWithoutPumping) {
+    sgtest::FakeEventLoop loop;
+    sg::WaitSeconds(loop, 0);
+    EXPECT_EQ(loop.pumps, 0);
+}
+
+TEST(WaitSeconds, KeepsPumpingWhileTheClockStands) {
+    // The clock moves one second every fourth pump: the wait pumps on meanwhile.
+    sgtest::FakeEventLoop loop;
+    loop.secondsPerPump = 0;
+    loop.onPump = [&] {
+        if (loop.pumps % 4 == 0) ++loop.now;
+    };
+    sg::WaitSeconds(loop, 2);
+    EXPECT_EQ(loop.pumps, 8);
+}
+
+TEST(WaitSeconds, LetsAClickRunDuringTheWait) {
+    sgtest::FakeEventLoop loop;
+    int clicks = 0;
+    loop.onPump = [&] { ++clicks; };
+    sg::WaitSeconds(loop, 1);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(WaitSeconds, StopsWhenTheWindowHasGone) {
+    sgtest::FakeEventLoop loop;
+    loop.stopAfterPumps = 3;
+    EXPECT_THROW(sg::WaitSeconds(loop, 15), sg::RunStopped);
+    EXPECT_EQ(loop.pumps, 3);
+}
+
+} // namespace
