@@ -1,0 +1,34 @@
+#include "RequestLog.h"
+
+namespace demo {
+
+namespace {
+
+// Keeps one request on one line whatever it carried.
+std::string OneLine(const std::string& text) {
+    std::string out = text;
+    for (char& c : out) {
+        if (c == '\t' || c == '\r' || c == '\n') c = ' ';
+    }
+    return out.empty() ? "-" : out;
+}
+
+} // namespace
+
+bool RequestLog::Open(const std::string& path) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (path.empty()) return true;
+    out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
+    return static_cast<bool>(out_);
+}
+
+void RequestLog::Write(const std::string& method, const std::string& host, const std::string& target,
+                       const std::string& client, const std::string& authorization) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!out_.is_open()) return;
+    out_ << OneLine(method) << '\t' << OneLine(host) << '\t' << OneLine(target) << '\t' << OneLine(client) << '\t'
+         << OneLine(authorization) << '\n';
+    out_.flush();
+}
+
+} // namespace demo

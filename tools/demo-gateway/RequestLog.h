@@ -1,0 +1,24 @@
+#pragma once
+// One line per request received, in arrival order, flushed at once:
+//   METHOD <TAB> HOST <TAB> TARGET <TAB> CLIENT <TAB> AUTHORIZATION
+// CLIENT is "browser" or "fetcher"; AUTHORIZATION is the header's value as
+// received, or "-" when the request carried none.
+#include <fstream>
+#include <mutex>
+#include <string>
+
+namespace demo {
+
+class RequestLog {
+public:
+    // An empty path logs nothing. Returns false when the file cannot be opened.
+    bool Open(const std::string& path);
+    void Write(const std::string& method, const std::string& host, const std::string& target,
+               const std::string& client, const std::string& authorization);
+
+private:
+    std::mutex mutex_;
+    std::ofstream out_;
+};
+
+} // namespace demo

@@ -1,0 +1,16 @@
+#pragma once
+// The browse (quick-look) JPEG of a granule: a tilted scene frame on black,
+// filled with a pattern drawn from the granule id, so every scene's bytes
+// differ and the same granule always gives the same bytes.
+#include <memory>
+#include <string>
+
+namespace demo {
+
+// The JPEG file of `granule`; thread-safe, encoded once and then kept.
+std::shared_ptr<const std::string> SceneJpeg(const std::string& granule);
+
+// Encodes without the cache.
+std::string EncodeSceneJpeg(const std::string& granule);
+
+} // namespace demo

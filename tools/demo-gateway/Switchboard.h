@@ -1,0 +1,78 @@
+#pragma once
+// The switches of the demo gateway: answers and faults armed for the next
+// requests of a kind, the reset page's title, and outages of the listener.
+// Shared by the request handlers (any thread) and the listener supervisor.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace demo {
+
+// What a request is, for the switches.
+enum class RequestKind { Page, Image };           // a browse-product page or a browse image
+enum class Client { Browser, Fetcher, Any };      // the embedded browser (a Mozilla agent) or the fetcher
+
+// What an armed switch does to the request it applies to.
+enum class Effect {
+    Completed,       // the "Browse Completed" page instead of the browse product
+    Reset,           // half the body, then the connection is dropped
+    Stall,           // headers and nothing else for `seconds`, then the connection is dropped
+    Status500,       // 500 with an HTML body
+    Status404,       // 404 with an HTML body
+    Huge,            // a 50 MB page (the image line at its end)
+    Truncated,       // the image's first half as a complete answer
+    NotJpeg,         // an HTML body with status 200 where the image should be
+    RedirectHost,    // 302 to the same path on another host
+    RedirectScheme,  // 302 to a file: address
+};
+
+struct Fault {
+    RequestKind kind = RequestKind::Page;
+    Client client = Client::Fetcher;
+    Effect effect = Effect::Completed;
+    int count = 1;     // requests still to be hit
+    int seconds = 0;   // Stall only
+};
+
+// "completed", "reset", "stall", "500", "404", "huge", "truncated", "not-jpeg",
+// "redirect-host", "redirect-scheme".
+std::optional<Effect> EffectByName(const std::string& name);
+const char* EffectName(Effect effect);
+
+class Switchboard {
+public:
+    // Arms a fault after those already armed; each request takes the first
+    // armed fault that matches it.
+    void Arm(const Fault& fault);
+    std::optional<Fault> Take(RequestKind kind, Client client);
+    void Clear();
+
+    void SetShortResetTitle(bool on);
+    bool ShortResetTitle() const;
+
+    // An outage: the listener closes for `seconds`, now or once the next reset
+    // page has been answered.
+    void RequestOutage(int seconds);
+    void RequestOutageAfterReset(int seconds);
+    void ResetPageAnswered();
+    // Waits up to `wait` for an outage that is due; gives its length.
+    std::optional<int> AwaitOutage(std::chrono::milliseconds wait);
+    bool Outage() const;                  // true while the listener is closed
+    void SetOutage(bool on);
+
+    std::string Describe() const;         // the armed switches, one per line
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable due_;
+    std::deque<Fault> faults_;
+    bool shortTitle_ = false;
+    std::optional<int> outageDue_;
+    std::optional<int> outageAfterReset_;
+    bool outage_ = false;
+};
+
+} // namespace demo
