@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "listing/ChannelGuard.h"
@@ -19,11 +20,12 @@ namespace {
 
 constexpr int kMaxItems = 32767;
 constexpr int kUnknownVersionExitCode = 4;
+constexpr std::string_view kGreyFtpPattern = "*item-ftp-grey.gif*";
 
 // Where the date cell of a scene stands: the marker line, then `distance`
 // lines further on.
 struct DateCellRule {
-    const char* marker;
+    std::string_view marker;
     int distance;
 };
 
@@ -33,9 +35,21 @@ std::optional<DateCellRule> RuleForVersion(const std::string& version) {
     return std::nullopt;
 }
 
-constexpr std::array<const char*, 7> kYears = {"1999", "2000", "2001", "2002", "2003", "2004", "2005"};
-constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+struct Replacement {
+    std::string_view find;
+    std::string_view by;
+};
+
+// Each year by its last two characters, in this order.
+constexpr std::array<Replacement, 7> kYears = {{
+    {"1999", "99"}, {"2000", "00"}, {"2001", "01"}, {"2002", "02"}, {"2003", "03"}, {"2004", "04"}, {"2005", "05"},
+}};
+
+// Each month, with one blank on either side, by its two-digit number, in this order.
+constexpr std::array<Replacement, 12> kMonths = {{
+    {" Jan ", "01"}, {" Feb ", "02"}, {" Mar ", "03"}, {" Apr ", "04"}, {" May ", "05"}, {" Jun ", "06"},
+    {" Jul ", "07"}, {" Aug ", "08"}, {" Sep ", "09"}, {" Oct ", "10"}, {" Nov ", "11"}, {" Dec ", "12"},
+}};
 
 } // namespace
 
@@ -45,11 +59,8 @@ void MakeImageName(DownloadState& state, const std::string& dateText, std::int16
                         " is before the first character");
     }
     std::string text = dateText;
-    for (const char* year : kYears) ReplaceAllIn(text, year, std::string_view(year).substr(2));
-    for (std::size_t i = 0; i < kMonths.size(); ++i) {
-        const std::string number = (i + 1 < 10 ? "0" : "") + std::to_string(i + 1);
-        ReplaceAllIn(text, std::string(" ") + kMonths[i] + " ", number);
-    }
+    for (const Replacement& year : kYears) ReplaceAllIn(text, year.find, year.by);
+    for (const Replacement& month : kMonths) ReplaceAllIn(text, month.find, month.by);
     ReplaceAllIn(text, ":", "");
     ReplaceAllIn(text, ", ", "_");
     const std::size_t start = static_cast<std::size_t>(startPosition) - 1;
@@ -74,7 +85,7 @@ void CollectImageNames(ListingContext& ctx) {
         std::string line;
         while (!ctx.files.AtEnd(1)) {
             line = ctx.files.ReadLine(1);
-            if (!Contains(line, rule->marker) || Contains(line, "*item-ftp-grey.gif*")) continue;
+            if (!Contains(line, rule->marker) || Contains(line, kGreyFtpPattern)) continue;
             for (int step = 1; step <= rule->distance; ++step) {
                 if (ctx.files.AtEnd(1)) {
                     throw StepError("the file ends " + std::to_string(step - 1) +

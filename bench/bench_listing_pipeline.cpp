@@ -1,0 +1,230 @@
+// Times the listing pipeline (intake with normalisation, link extraction,
+// image naming) on a generated 32000-scene listing against a plain copy of the
+// same file, and reports the peak memory against the longest line.
+//
+// Baseline: an in-process read()/write() copy with a 64 KiB buffer (no process
+// start-up in the figure). Best of 3 for each. Run twice: with CR LF line ends
+// (short lines) and with lone LF line ends (the whole file is one line).
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "listing/BrowseLinks.h"
+#include "listing/ImageNaming.h"
+#include "listing/ListingContext.h"
+#include "listing/ListingIntake.h"
+#include "state/DownloadState.h"
+#include "state/EventLoop.h"
+#include "state/FileChannels.h"
+#include "state/HostsConfig.h"
+#include "state/MainWindowPort.h"
+#include "state/PasswordSeal.h"
+#include "state/SettingsBackend.h"
+#include "state/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScenes = 32000;
+
+// The least a main window must do for the listing procedures.
+class BenchWindow : public sg::MainWindowPort {
+public:
+    std::string Text(sg::TextBox box) override { return box == sg::TextBox::From ? from : box == sg::TextBox::To ? to : ""; }
+    void SetText(sg::TextBox box, const std::string& text) override {
+        if (box == sg::TextBox::From) from = text;
+        if (box == sg::TextBox::To) to = text;
+    }
+    std::string GatewayVerCaption() override { return caption; }
+    void SetGatewayVerCaption(const std::string& c) override { caption = c; }
+    void SetCountCaption(const std::string& c) override { count = c; }
+    void SetWarningVisible(bool) override {}
+    void SelectServer(int index) override { server = index; }
+    std::string ServerText() override { return server == 2 ? "EDC" : "undetermined"; }
+    void SetProgressRange(double, double) override {}
+    void SetProgressValue(double) override {}
+    void SetStatusText(int, const std::string&) override {}
+    bool PreviewTicked() override { return false; }
+    void SelectTab(int) override {}
+    sg::MsgAnswer Message(const std::string&, sg::MsgIcon, sg::MsgButtons, sg::MsgAnswer) override {
+        ++messages;
+        return sg::MsgAnswer::Ok;
+    }
+    std::optional<std::string> ChooseFolder(const std::string&, const std::string&) override { return std::nullopt; }
+    std::optional<sg::ChosenFile> ChooseOpenFile(const std::string&) override { return std::nullopt; }
+    void EndProgram(int code) override { std::exit(code); }
+
+    std::string from, to, caption = "EOS Gateway Ver: ", count;
+    int server = 8;
+    int messages = 0;
+};
+
+class NoPauseLoop : public sg::EventLoop {
+public:
+    void Pump() override {}
+    void Pause(int) override {}
+    std::int64_t NowSeconds() override { return 0; }
+};
+
+class MapSettings : public sg::SettingsBackend {
+public:
+    std::string Get(const std::string&, const std::string& key) override { return key == "Username-EDC" ? "u" : ""; }
+    void Set(const std::string&, const std::string&, const std::string&) override {}
+};
+
+// Writes the listing scene by scene, so that generating it holds no copy of it.
+std::size_t WriteListing(const fs::path& path, const char* eol) {
+    std::ofstream out(path, std::ios::binary);
+    const std::string host = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi";
+    out << "<!-- saved from url=(0072)" << host << "?session=4711&page=results -->" << eol
+        << "<HTML><BODY><TABLE border=1>" << eol;
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int i = 1; i <= kScenes; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string date = std::to_string(1 + i % 28) + " " + months[i % 12] + " " +
+                                 std::to_string(1999 + i % 7) + ", " + std::to_string(10 + i % 13) + ":" +
+                                 std::to_string(10 + i % 50) + ":" + std::to_string(10 + i % 49);
+        out << "<TR>" << eol
+            << "<td><INPUT type=checkbox value=" << n << " name=item></td><td>\xA0</td><td>LE70410350000" << n
+            << "</td>" << eol << "<td><A " << eol
+            << "            href=\"" << host << "?m=VIEWBROWSE&amp;item=" << n << "&amp;sid=EDC\">Image</A></td>" << eol
+            << "<td><A href=\"" << host << "?m=SAMPLE&amp;item=" << n << "\">Sample</A></td><td>\xA0</td><td>" << date
+            << "</td>" << eol << "<td>\xA0</td>" << eol << "</TR>" << eol;
+    }
+    out << "</TABLE>" << eol << "Created by EOS Data Gateway version 3.6.2<BR>" << eol << "</BODY></HTML>" << eol;
+    out.close();
+    if (!out) throw std::runtime_error("cannot write the listing");
+    return fs::file_size(path);
+}
+
+// Longest line for line reading: a line ends at CR or CR LF; a lone LF stays in it.
+std::size_t LongestLine(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::size_t longest = 0, current = 0;
+    bool afterCr = false;
+    char buffer[64 * 1024];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        for (std::streamsize i = 0; i < in.gcount(); ++i) {
+            const char c = buffer[i];
+            if (c == '\r') {
+                longest = std::max(longest, current);
+                current = 0;
+                afterCr = true;
+                continue;
+            }
+            if (!(c == '\n' && afterCr)) ++current;
+            afterCr = false;
+        }
+    }
+    return std::max(longest, current);
+}
+
+void CopyFile(const fs::path& from, const fs::path& to) {
+    const int in = ::open(from.c_str(), O_RDONLY);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in < 0 || out < 0) throw std::runtime_error("cannot open the copy's files");
+    static char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0) throw std::runtime_error("read failed");
+        if (n == 0) break;
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+            if (w < 0) throw std::runtime_error("write failed");
+            done += w;
+        }
+    }
+    ::close(in);
+    if (::close(out) != 0) throw std::runtime_error("close failed");
+}
+
+long PeakRssKiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+template <typename Body>
+double BestOf3(Body&& body) {
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        const auto start = Clock::now();
+        body();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+void Measure(const char* label, const char* eol, const fs::path& root) {
+    const fs::path folder = root / label;
+    fs::create_directories(folder);
+    const fs::path listingPath = folder / sg::kListingFileName;
+    const std::size_t size = WriteListing(listingPath, eol);
+    const std::size_t longest = LongestLine(listingPath);
+    const long rssBefore = PeakRssKiB();
+
+    const fs::path copyTarget = root / (std::string(label) + "-copy.htm");
+    const double copySeconds = BestOf3([&] { CopyFile(listingPath, copyTarget); });
+
+    MapSettings backend;
+    sg::PasswordSeal seal(root / "bench.key");
+    sg::SettingsStore store(backend, seal);
+    sg::HostsConfig hosts = sg::HostsConfig::Defaults();
+    std::size_t links = 0, names = 0;
+    const double pipelineSeconds = BestOf3([&] {
+        sg::DownloadState state;
+        sg::FileChannels files;
+        BenchWindow window;
+        NoPauseLoop loop;
+        sg::ListingContext ctx{state, files, window, store, loop, hosts};
+        if (!sg::IntakeFolder(ctx, folder.string())) throw std::runtime_error("no listing");
+        sg::CreateArray(ctx);
+        sg::CollectImageNames(ctx);
+        links = state.BrowseUrls.size();
+        names = state.ImageNames.size();
+    });
+    const long rssAfter = PeakRssKiB();
+
+    std::printf("%-6s listing %.1f MB, longest line %zu bytes, %zu links, %zu names\n", label, size / 1e6, longest,
+                links, names);
+    std::printf("       copy %.1f ms, pipeline %.1f ms, ratio %.2fx\n", copySeconds * 1e3, pipelineSeconds * 1e3,
+                pipelineSeconds / copySeconds);
+    std::printf("       peak RSS %.1f MB before the pipeline, %.1f MB after;"
+                " longest line %.1f MB\n",
+                rssBefore / 1024.0, rssAfter / 1024.0, longest / 1e6);
+    if (links != kScenes || names != kScenes) {
+        std::printf("       UNEXPECTED COUNTS\n");
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main() {
+    std::random_device rd;
+    const fs::path root = fs::temp_directory_path() / ("scenegrab-bench-" + std::to_string(rd()));
+    fs::create_directories(root);
+    try {
+        Measure("CRLF", "\r\n", root);
+        Measure("LF", "\n", root);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench failed: %s\n", e.what());
+        fs::remove_all(root);
+        return 1;
+    }
+    fs::remove_all(root);
+    return 0;
+}
