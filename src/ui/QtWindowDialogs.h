@@ -1,0 +1,17 @@
+#pragma once
+// QMessageBox, QFileDialog and the immediate end of the process.
+#include "ui/WindowDialogs.h"
+
+namespace sg::ui {
+
+class QtWindowDialogs : public WindowDialogs {
+public:
+    sg::MsgAnswer Message(QWidget* owner, const std::string& text, sg::MsgIcon icon,
+                          sg::MsgButtons buttons, sg::MsgAnswer defaultAnswer) override;
+    std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
+                                            const std::string& startFolder) override;
+    std::optional<sg::ChosenFile> ChooseOpenFile(QWidget* owner, const std::string& filter) override;
+    [[noreturn]] void EndProgram(int exitCode) override;
+};
+
+} // namespace sg::ui

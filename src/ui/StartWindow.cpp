@@ -1,0 +1,339 @@
+#include "ui/StartWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <filesystem>
+#include <system_error>
+
+#include "download/BatchContext.h"
+#include "download/BatchDriver.h"
+#include "download/BatchTexts.h"
+#include "listing/ListingContext.h"
+#include "listing/ListingIntake.h"
+#include "state/SettingsStore.h"
+#include "state/StepError.h"
+#include "ui/AboutTab.h"
+#include "ui/BrowserHost.h"
+#include "ui/ClickableLabel.h"
+#include "ui/GoOnTab.h"
+#include "ui/LogTab.h"
+#include "ui/LoginPropDialog.h"
+#include "ui/ProgramIcon.h"
+#include "ui/QtEventLoop.h"
+#include "ui/QueryTab.h"
+#include "ui/ServersInfoWindow.h"
+#include "ui/WindowDialogs.h"
+#include "download/UrlFetcher.h"
+
+namespace sg::ui {
+namespace {
+
+constexpr int kClientWidth = 352;
+constexpr int kClientHeight = 188;
+
+QFont ControlFont() {
+    QFont font("Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    return font;
+}
+
+// Removes a working file; a missing file, a folder or no access is passed over.
+void DeleteQuietly(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) return;
+    std::filesystem::remove(file, ec);
+}
+
+// Open-server items: object name, caption, data centre (empty: greyed out).
+struct ServerItem {
+    const char* name;
+    const char* caption;
+    const char* centre;
+};
+constexpr ServerItem kServerItems[] = {
+    {"alaska", "ASF-Alaska", "ASF"},        {"dfd", "DLR-Germany", "DLR"},
+    {"edc", "EDC-South Dakota", "EDC"},     {"eosdis", "EOSDIS-Israel", "EOSDIS"},
+    {"gsfc", "GSFC-Maryland", "GSFC"},      {"jpl", "JPL-California", ""},
+    {"larc", "LARC-Virginia", "LARC"},      {"nsidc", "NSIDC-Colorado", "NSIDC"},
+};
+
+} // namespace
+
+StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      services_(services),
+      launcher_(services.hosts, services.starter,
+                [this](const std::string& text) { SetStatusText(2, text); }) {
+    setObjectName("frmStart");
+    setWindowTitle("Scenegrab");
+    setWindowIcon(ProgramIcon());
+    setFont(ControlFont());
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    QFont tabFont = ControlFont();
+    tabFont.setBold(true);
+    SSTab1->tabBar()->setFont(tabFont);
+    query_ = new QueryTab;
+    goOn_ = new GoOnTab;
+    about_ = new AboutTab;
+    log_ = new LogTab;
+    SSTab1->addTab(query_, "Query");
+    SSTab1->addTab(goOn_, "Go on");
+    SSTab1->addTab(about_, "About+Help");
+    SSTab1->addTab(log_, "Log");
+    setCentralWidget(SSTab1);
+
+    BuildMenus();
+    BuildStatusBar();
+    ConnectHandlers();
+    RunStartUpSteps();
+
+    // The client area below the menu bar is fixed; the status bar takes its lower edge.
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    move(158, 273);
+}
+
+StartWindow::~StartWindow() {
+    // The login dialog and the Servers Info window have no owner; they work on
+    // what this window holds, so they go with it.
+    delete loginDialog_.data();
+    delete serversInfo_.data();
+}
+
+void StartWindow::BuildMenus() {
+    QMenu* properties = menuBar()->addMenu("Properties");
+    properties->setObjectName("mnuProperties");
+    QAction* loginProp = properties->addAction("Set login and password");
+    loginProp->setObjectName("mnuLoginProp");
+    connect(loginProp, &QAction::triggered, this, &StartWindow::OnLoginProp);
+
+    QMenu* openServer = menuBar()->addMenu("Open server");
+    openServer->setObjectName("openserver");
+    for (const ServerItem& item : kServerItems) {
+        QAction* action = openServer->addAction(item.caption);
+        action->setObjectName(item.name);
+        const std::string centre = item.centre;
+        if (centre.empty()) {
+            action->setEnabled(false);
+            continue;
+        }
+        connect(action, &QAction::triggered, this, [this, centre] { launcher_.OpenCentre(centre); });
+    }
+
+    // A command on the menu bar itself.
+    auto* serversInfo = new QAction("Servers Info", this);
+    serversInfo->setObjectName("mnuServersInfo");
+    menuBar()->addAction(serversInfo);
+    connect(serversInfo, &QAction::triggered, this, &StartWindow::OnServersInfo);
+}
+
+void StartWindow::BuildStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+    const int widths[3] = {96, 0, 44};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new QLabel(StatusBar1);
+        panel->setObjectName(QString("Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (widths[i] > 0) {
+            panel->setFixedWidth(widths[i]);
+        } else {
+            // Long messages are cut at the panel's edge instead of widening the window.
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            panel->setMinimumWidth(40);
+        }
+        StatusBar1->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        panels_[i] = panel;
+    }
+    panels_[0]->setText("Current operation");
+}
+
+void StartWindow::ConnectHandlers() {
+    connect(goOn_->cmdBrowse, &QPushButton::clicked, this, &StartWindow::OnBrowse);
+    connect(goOn_->cmdBegin, &QPushButton::clicked, this, &StartWindow::OnBegin);
+    connect(goOn_->cmdCancel, &QPushButton::clicked, this, &StartWindow::OnCancel);
+    connect(goOn_->chkShow, &QCheckBox::toggled, this, &StartWindow::OnShowToggled);
+    connect(goOn_->chkEnlargeWebbrowser, &QCheckBox::toggled, this, &StartWindow::OnEnlargeToggled);
+    connect(query_->cmdBrowseQuery, &QPushButton::clicked, this, &StartWindow::OnBrowseQuery);
+    connect(query_->cmdQuery, &QPushButton::clicked, this, &StartWindow::OnQuery);
+    connect(query_->cmdLoadQuery, &QPushButton::clicked, this, &StartWindow::OnLoadQuery);
+    connect(about_->lblVersion, &ClickableLabel::clicked, this, [this] { launcher_.OpenAuthor(); });
+
+    // The windows tell when they are being closed; their boxes are cleared then.
+    preview_.SetClosedHandler([this] { goOn_->chkShow->setChecked(false); });
+    services_.browser.SetClosedHandler([this] { goOn_->chkEnlargeWebbrowser->setChecked(false); });
+}
+
+void StartWindow::RunStartUpSteps() {
+    goOn_->txtTo->setText(QString());
+    goOn_->txtFrom->setText(QString());
+    goOn_->cmbServer->setCurrentIndex(8);
+    try {
+        state_.WorkFolder = services_.settings.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
+    } catch (const std::exception&) {
+        state_.WorkFolder.clear();  // start-up reports nothing
+    }
+    goOn_->lblWarning->hide();
+    SSTab1->setCurrentIndex(1);
+    SSTab1->setTabEnabled(0, false);
+    SSTab1->setTabEnabled(3, false);
+    about_->lblVersion->setText(QString("Version: %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+}
+
+void StartWindow::closeEvent(QCloseEvent* event) {
+    try {
+        services_.fetcher.CancelTransfer();
+    } catch (...) {
+    }
+    preview_.ClosePreview();
+    services_.browser.CloseWindow();
+    // A batch that is running stops at its next pump.
+    services_.loop.RequestStop();
+    event->accept();
+}
+
+void StartWindow::keyPressEvent(QKeyEvent* event) {
+    // Keys no control took: Enter presses Begin, Esc presses Cancel.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        event->accept();
+        goOn_->cmdBegin->click();
+        return;
+    case Qt::Key_Escape:
+        if (event->modifiers() != Qt::NoModifier) break;
+        event->accept();
+        goOn_->cmdCancel->click();
+        return;
+    default:
+        break;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void StartWindow::RunOperation(const std::function<void()>& body) {
+    if (operationRunning_) return;  // never two operations on one state
+    operationRunning_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{operationRunning_};
+    try {
+        body();
+    } catch (const sg::RunStopped&) {
+        // The main window has gone: nothing more runs, nothing is shown.
+    } catch (const sg::ProgramEnded&) {
+        // The program was told to end; only test doubles come back here.
+    } catch (const std::exception& e) {
+        if (!services_.loop.StopRequested()) Message(e.what(), sg::MsgIcon::Critical);
+    }
+}
+
+void StartWindow::OnBrowse() {
+    RunOperation([this] {
+        sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        sg::BrowseForWorkFolder(ctx);
+    });
+}
+
+void StartWindow::OnBegin() {
+    RunOperation([this] {
+        sg::BatchContext ctx{
+            sg::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
+            services_.browser, services_.fetcher, preview_};
+        sg::RunBatch(ctx);
+    });
+}
+
+void StartWindow::OnCancel() {
+    files_.CloseAll();
+    if (!state_.WorkFolder.empty()) {
+        DeleteQuietly(state_.WorkFolder + sg::batch::kPageFile);
+        DeleteQuietly(state_.WorkFolder + sg::batch::kLinesFile);
+    }
+    close();
+    services_.dialogs.EndProgram(0);
+}
+
+void StartWindow::OnShowToggled(bool ticked) {
+    if (ticked)
+        preview_.ShowPreview();
+    else
+        preview_.HidePreview();
+}
+
+void StartWindow::OnEnlargeToggled(bool ticked) {
+    if (!ticked) {
+        services_.browser.HideWindow();
+        return;
+    }
+    services_.browser.ShowWindow();
+    try {
+        if (const std::optional<std::string> title = services_.browser.Title())
+            services_.browser.SetCaption(*title);
+    } catch (const std::exception&) {
+        // No document or no title: the caption stays as it was.
+    }
+}
+
+void StartWindow::OnBrowseQuery() {
+    RunOperation([this] {
+        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::ChooseQueryFolder(ctx);
+    });
+}
+
+void StartWindow::OnQuery() {
+    RunOperation([this] {
+        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::CreateQuery(ctx);
+    });
+}
+
+void StartWindow::OnLoadQuery() {
+    RunOperation([this] {
+        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::LoadQuery(ctx);
+    });
+}
+
+void StartWindow::OnLoginProp() {
+    if (!loginDialog_) {
+        loginDialog_ = new LoginPropDialog(services_.settings, nullptr);
+        loginDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    loginDialog_->show();
+    loginDialog_->raise();
+    loginDialog_->activateWindow();
+}
+
+void StartWindow::OnServersInfo() {
+    if (!serversInfo_) {
+        serversInfo_ = new ServersInfoWindow(launcher_, nullptr);
+        serversInfo_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    serversInfo_->show();
+    serversInfo_->raise();
+    serversInfo_->activateWindow();
+}
+
+} // namespace sg::ui

@@ -1,0 +1,141 @@
+#pragma once
+// frmStart: the main window. It owns the one DownloadState, the two file
+// channels and the query dialogs' memory for the life of the process, carries
+// every control the working procedures read and write, and wires each event
+// to its handler.
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "query/QueryHandlers.h"
+#include "state/DownloadState.h"
+#include "state/FileChannels.h"
+#include "state/MainWindowPort.h"
+#include "ui/ImagePreviewHost.h"
+#include "ui/LoginPropDialog.h"
+#include "ui/ServersInfoWindow.h"
+#include "ui/WelcomeLauncher.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+
+namespace sg {
+class SettingsStore;
+class UrlFetcher;
+struct HostsConfig;
+} // namespace sg
+
+namespace sg::ui {
+class AboutTab;
+class BrowserHost;
+class GoOnTab;
+class LogTab;
+class LoginPropDialog;
+class ProgramStarter;
+class QtEventLoop;
+class QueryTab;
+class ServersInfoWindow;
+class WindowDialogs;
+
+// What the main window works with; all of it outlives the window.
+struct StartWindowServices {
+    sg::SettingsStore& settings;
+    const sg::HostsConfig& hosts;
+    sg::UrlFetcher& fetcher;
+    QtEventLoop& loop;
+    BrowserHost& browser;
+    ProgramStarter& starter;
+    WindowDialogs& dialogs;
+};
+
+inline constexpr int kVersionMajor = 0;
+inline constexpr int kVersionMinor = 1;
+inline constexpr int kVersionRevision = 61;
+
+class StartWindow : public QMainWindow, public sg::MainWindowPort {
+    Q_OBJECT
+public:
+    explicit StartWindow(StartWindowServices services, QWidget* parent = nullptr);
+    ~StartWindow() override;
+
+    // The operations the working procedures use.
+    std::string Text(sg::TextBox box) override;
+    void SetText(sg::TextBox box, const std::string& text) override;
+    std::string GatewayVerCaption() override;
+    void SetGatewayVerCaption(const std::string& caption) override;
+    void SetCountCaption(const std::string& caption) override;
+    void SetWarningVisible(bool visible) override;
+    void SelectServer(int index) override;
+    std::string ServerText() override;
+    void SetProgressRange(double minimum, double maximum) override;
+    void SetProgressValue(double value) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    bool PreviewTicked() override;
+    void SelectTab(int index) override;
+    sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon = sg::MsgIcon::None,
+                          sg::MsgButtons buttons = sg::MsgButtons::Ok,
+                          sg::MsgAnswer defaultAnswer = sg::MsgAnswer::Ok) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    std::optional<sg::ChosenFile> ChooseOpenFile(const std::string& filter) override;
+    void EndProgram(int exitCode) override;
+
+    sg::DownloadState& State() { return state_; }
+    sg::FileChannels& Files() { return files_; }
+    ImagePreviewHost& Preview() { return preview_; }
+    bool OperationRunning() const { return operationRunning_; }
+    LoginPropDialog* LoginDialog() const { return loginDialog_; }
+    ServersInfoWindow* ServersInfo() const { return serversInfo_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void RunStartUpSteps();
+
+    // Runs an operation that shares the state and the channels; refused while
+    // another one runs. Failures are shown in a message box.
+    void RunOperation(const std::function<void()>& body);
+
+    void OnBrowse();
+    void OnBegin();
+    void OnCancel();
+    void OnShowToggled(bool ticked);
+    void OnEnlargeToggled(bool ticked);
+    void OnBrowseQuery();
+    void OnQuery();
+    void OnLoadQuery();
+    void OnLoginProp();
+    void OnServersInfo();
+
+    QLineEdit* BoxFor(sg::TextBox box) const;
+
+    StartWindowServices services_;
+    sg::DownloadState state_;
+    sg::FileChannels files_;
+    sg::QueryMemory queryMemory_;
+    ImagePreviewHost preview_;
+    WelcomeLauncher launcher_;
+    bool operationRunning_ = false;
+
+    QTabWidget* SSTab1 = nullptr;
+    QueryTab* query_ = nullptr;
+    GoOnTab* goOn_ = nullptr;
+    AboutTab* about_ = nullptr;
+    LogTab* log_ = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+
+    QPointer<LoginPropDialog> loginDialog_;
+    QPointer<ServersInfoWindow> serversInfo_;
+};
+
+} // namespace sg::ui

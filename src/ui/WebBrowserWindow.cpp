@@ -1,0 +1,58 @@
+#include "ui/WebBrowserWindow.h"
+
+#include <QCloseEvent>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include "download/Browser.h"
+#include "ui/PageLoadTracker.h"
+#include "ui/ProgramIcon.h"
+
+namespace sg::ui {
+
+WebBrowserWindow::WebBrowserWindow(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint) {
+    setObjectName("frmWebbrowser");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    setWindowIcon(ProgramIcon());
+    resize(660, 557);
+
+    view_ = new QWebEngineView(this);
+    view_->setObjectName("WebBrowser");
+    view_->setGeometry(8, 0, 641, 553);
+    // The batch drives the page while the window is hidden: keep it running.
+    QWebEnginePage* page = view_->page();
+    page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
+    tracker_ = new PageLoadTracker(page);
+}
+
+WebBrowserWindow::~WebBrowserWindow() = default;
+
+bool WebBrowserWindow::Busy() const { return tracker_->Busy(); }
+
+void WebBrowserWindow::StopLoading() {
+    tracker_->StopRequested();
+    view_->stop();
+}
+
+void WebBrowserWindow::Load(const QUrl& url) {
+    tracker_->NavigationRequested();
+    view_->load(url);
+}
+
+std::optional<QString> WebBrowserWindow::DocumentTitle() const {
+    if (!tracker_->HasDocument()) return std::nullopt;
+    if (tracker_->ServerNotFound()) return QString::fromUtf8(sg::kServerNotFoundTitle);
+    return view_->page()->title();
+}
+
+void WebBrowserWindow::closeEvent(QCloseEvent* event) {
+    emit closing();
+    view_->stop();
+    event->accept();
+}
+
+} // namespace sg::ui

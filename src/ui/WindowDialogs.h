@@ -1,0 +1,26 @@
+#pragma once
+// The modal dialogs of the main window and the end of the program, behind one
+// seam so that tests answer them without showing anything.
+#include <optional>
+#include <string>
+
+#include "state/MainWindowPort.h"
+
+class QWidget;
+
+namespace sg::ui {
+
+class WindowDialogs {
+public:
+    virtual ~WindowDialogs() = default;
+    // A message box titled "Scenegrab" in front of `owner`.
+    virtual sg::MsgAnswer Message(QWidget* owner, const std::string& text, sg::MsgIcon icon,
+                                  sg::MsgButtons buttons, sg::MsgAnswer defaultAnswer) = 0;
+    virtual std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
+                                                    const std::string& startFolder) = 0;
+    virtual std::optional<sg::ChosenFile> ChooseOpenFile(QWidget* owner, const std::string& filter) = 0;
+    // Ends the process at once; the real one does not return.
+    virtual void EndProgram(int exitCode) = 0;
+};
+
+} // namespace sg::ui

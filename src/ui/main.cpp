@@ -1,0 +1,39 @@
+// Scenegrab: the desktop program.
+#include <QApplication>
+
+#include "net/CurlFetcher.h"
+#include "state/ConfigFolder.h"
+#include "state/HostsConfig.h"
+#include "state/PasswordSeal.h"
+#include "state/SettingsStore.h"
+#include "ui/ProgramIcon.h"
+#include "ui/ProgramStarter.h"
+#include "ui/QtEventLoop.h"
+#include "ui/QtSettingsBackend.h"
+#include "ui/QtWindowDialogs.h"
+#include "ui/StartWindow.h"
+#include "ui/WebEngineBrowser.h"
+#include "ui/WebEngineSetup.h"
+
+int main(int argc, char* argv[]) {
+    sg::ui::PrepareWebEngine();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Scenegrab");
+    QApplication::setApplicationVersion(SG_VERSION_TEXT);
+    QApplication::setWindowIcon(sg::ui::ProgramIcon());
+    QGuiApplication::setDesktopFileName("scenegrab");
+
+    const sg::HostsConfig hosts = sg::LoadHostsConfig(sg::HostsFile());
+    sg::ui::QtSettingsBackend backend(sg::SettingsFile());
+    sg::PasswordSeal seal(sg::KeyFile());
+    sg::SettingsStore settings(backend, seal);
+    sg::CurlFetcher fetcher;
+    sg::ui::QtEventLoop loop;
+    sg::ui::WebEngineBrowser browser;
+    sg::ui::QtProgramStarter starter;
+    sg::ui::QtWindowDialogs dialogs;
+
+    sg::ui::StartWindow window({settings, hosts, fetcher, loop, browser, starter, dialogs});
+    window.show();
+    return app.exec();
+}
