@@ -34,6 +34,8 @@ struct FileChannels::Channel {
     std::size_t pos = 0;
     std::size_t len = 0;
     bool eof = false;
+    std::uint64_t fileSize = 0;    // at open, for regular files (0 otherwise)
+    std::uint64_t bufferStart = 0; // file offset of buf[0]
 
     // Writing: a write failure already reported to the caller (not reported again on Close).
     bool failed = false;
@@ -44,6 +46,7 @@ struct FileChannels::Channel {
     bool Fill() {
         if (pos < len) return true;
         if (eof) return false;
+        bufferStart += len;
         pos = 0;
         len = 0;
         for (;;) {
@@ -119,6 +122,7 @@ struct FileChannels::Channel {
         mode = Mode::Closed;
         fd = -1;
         pos = len = 0;
+        fileSize = bufferStart = 0;
         eof = false;
         failed = failureReported = false;
         failureErrno = 0;
@@ -174,6 +178,7 @@ void FileChannels::OpenForReading(int channel, const std::string& path) {
     ch.mode = Channel::Mode::Reading;
     ch.fd = fd;
     ch.path = path;
+    ch.fileSize = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
     ch.buf.resize(kReadBufferSize);
 }
 
@@ -268,6 +273,14 @@ std::string FileChannels::ReadLine(int channel) {
         std::size_t n = ch.len - ch.pos;
         const void* cr = std::memchr(start, '\r', n);
         if (cr == nullptr) {
+            if (line.empty()) {
+                // A line longer than the buffer (a listing with lone LFs is one
+                // line of the whole file): room for the rest of the file at once.
+                std::uint64_t here = ch.bufferStart + ch.pos;
+                if (ch.fileSize > here && ch.fileSize - here > n && ch.fileSize - here < line.max_size()) {
+                    line.reserve(static_cast<std::size_t>(ch.fileSize - here));
+                }
+            }
             line.append(start, n);
             ch.pos = ch.len;
             continue;
@@ -278,6 +291,8 @@ std::string FileChannels::ReadLine(int channel) {
         if (ch.Fill() && ch.buf[ch.pos] == '\n') ++ch.pos;
         break;
     }
+    // Room reserved for the rest of the file but not needed is given back.
+    if (line.capacity() > 2 * line.size() + kReadBufferSize) line.shrink_to_fit();
     return line;
 }
 
