@@ -1,0 +1,100 @@
+#include "cli/CliArguments.h"
+
+#include <array>
+
+namespace sg::cli {
+namespace {
+
+constexpr std::array<const char*, 8> kCentres = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC"};
+
+ParseResult Wrong(std::string error) { return ParseResult{std::nullopt, std::move(error)}; }
+
+} // namespace
+
+bool IsLoginCentre(const std::string& centre) {
+    for (const char* name : kCentres) {
+        if (centre == name) return true;
+    }
+    return false;
+}
+
+ParseResult ParseArguments(const std::vector<std::string>& args) {
+    CliArguments result;
+    bool list = false, login = false, help = false, optionsEnded = false;
+    std::vector<std::string> positional;
+
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            positional.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg == "--list") {
+            if (list) return Wrong("--list given twice");
+            list = true;
+        } else if (arg == "--login") {
+            if (login) return Wrong("--login given twice");
+            login = true;
+        } else if (arg == "--help" || arg == "-h") {
+            help = true;
+        } else if (arg == "--from" || arg == "--to" || arg.rfind("--from=", 0) == 0 || arg.rfind("--to=", 0) == 0) {
+            const bool isFrom = arg.rfind("--from", 0) == 0;
+            std::optional<std::string>& slot = isFrom ? result.from : result.to;
+            const char* name = isFrom ? "--from" : "--to";
+            if (slot) return Wrong(std::string(name) + " given twice");
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                slot = arg.substr(eq + 1);
+            } else {
+                if (i + 1 >= args.size()) return Wrong(std::string(name) + " needs a value");
+                slot = args[++i];
+            }
+        } else {
+            return Wrong("unknown option " + arg);
+        }
+    }
+
+    if (help) {
+        result.mode = Mode::Help;
+        return ParseResult{result, ""};
+    }
+    if (list && login) return Wrong("--list and --login cannot be combined");
+    if (login) {
+        if (result.from || result.to) return Wrong("--from and --to do not go with --login");
+        if (positional.size() != 2) return Wrong("--login needs a data centre and a user name");
+        if (!IsLoginCentre(positional[0])) {
+            return Wrong("unknown data centre " + positional[0] +
+                         " (one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC)");
+        }
+        result.mode = Mode::Login;
+        result.centre = positional[0];
+        result.user = positional[1];
+        return ParseResult{result, ""};
+    }
+    if (positional.size() != 1) {
+        return Wrong(positional.empty() ? "no working folder given" : "more than one working folder given");
+    }
+    if (positional[0].empty()) return Wrong("the working folder is empty");
+    result.mode = list ? Mode::List : Mode::Batch;
+    result.folder = positional[0];
+    return ParseResult{result, ""};
+}
+
+std::string UsageText() {
+    return "Usage:\n"
+           "  scenegrab-batch [--from N] [--to M] FOLDER\n"
+           "      Read the saved listing in FOLDER and download the browse images of\n"
+           "      scenes N to M (default: from the resume index to the last scene).\n"
+           "  scenegrab-batch --list [--from N] [--to M] FOLDER\n"
+           "      Read the listing and print the data centre, the gateway version, the\n"
+           "      range and every scene's image name and link. No network.\n"
+           "  scenegrab-batch --login CENTRE USER\n"
+           "      Store USER and the password read from standard input (one line) for\n"
+           "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC.\n"
+           "Exit codes: 0 done, 1 failure, 2 wrong usage, 3 sign-in needed,\n"
+           "            4 unknown gateway version.\n";
+}
+
+} // namespace sg::cli

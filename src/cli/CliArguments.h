@@ -1,0 +1,35 @@
+#pragma once
+// The command line of scenegrab-batch:
+//   scenegrab-batch --list [--from N] [--to M] FOLDER
+//   scenegrab-batch --login CENTRE USER        (password on standard input)
+//   scenegrab-batch [--from N] [--to M] FOLDER (a full batch run)
+//   scenegrab-batch --help
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sg::cli {
+
+enum class Mode { Batch, List, Login, Help };
+
+struct CliArguments {
+    Mode mode = Mode::Batch;
+    std::optional<std::string> from;  // texts exactly as typed
+    std::optional<std::string> to;
+    std::string folder;               // Batch, List
+    std::string centre;               // Login
+    std::string user;                 // Login
+};
+
+struct ParseResult {
+    std::optional<CliArguments> arguments;  // nullopt: wrong usage
+    std::string error;                      // what was wrong
+};
+
+// The eight data centres credentials can be stored for.
+bool IsLoginCentre(const std::string& centre);
+
+ParseResult ParseArguments(const std::vector<std::string>& args);  // without the program name
+std::string UsageText();
+
+} // namespace sg::cli

@@ -1,0 +1,42 @@
+#include "cli/ConsoleSession.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "listing/ListingIntake.h"
+#include "state/ConfigFolder.h"
+#include "state/SettingsStore.h"
+
+namespace sg::cli {
+namespace {
+
+// A chooser reports absolute paths; a relative command-line folder is taken
+// from the current folder so that the stored working folder stays usable.
+std::string AbsoluteFolder(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+    return ec ? folder : absolute.string();
+}
+
+} // namespace
+
+ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments)
+    : args(arguments),
+      folder(arguments.folder.empty() ? std::string() : AbsoluteFolder(arguments.folder)),
+      hosts(sg::LoadHostsConfig(sg::HostsFile())),
+      window(err, folder.empty() ? std::nullopt : std::optional<std::string>(folder)) {
+    state.WorkFolder = settings.store.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
+}
+
+sg::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
+    return sg::ListingContext{state, files, window, settings.store, loop, hosts};
+}
+
+bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {
+    if (!sg::IntakeFolder(ctx, folder)) return false;
+    if (args.from) window.SetText(sg::TextBox::From, *args.from);
+    if (args.to) window.SetText(sg::TextBox::To, *args.to);
+    return true;
+}
+
+} // namespace sg::cli

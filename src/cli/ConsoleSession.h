@@ -1,0 +1,43 @@
+#pragma once
+// What every working mode of scenegrab-batch shares: the settings and hosts of
+// the desktop program, the state, the two file channels and the console window,
+// and the intake of the folder named on the command line.
+#include <ostream>
+#include <string>
+
+#include "cli/CliArguments.h"
+#include "cli/ConsoleSettings.h"
+#include "cli/ConsoleWindow.h"
+#include "listing/ListingContext.h"
+#include "state/DownloadState.h"
+#include "state/FileChannels.h"
+#include "state/HostsConfig.h"
+
+namespace sg {
+class EventLoop;
+}
+
+namespace sg::cli {
+
+class ConsoleSession {
+public:
+    // Reads hosts.ini and, as the window does at start, the stored working folder.
+    ConsoleSession(std::ostream& err, const CliArguments& args);
+
+    sg::ListingContext Context(sg::EventLoop& loop);
+
+    // The intake of the folder as if chosen in the folder chooser, then the
+    // From and To texts of the command line. False when the folder holds no
+    // listing (its message was shown). Failing steps throw StepError.
+    bool TakeInFolder(sg::ListingContext& ctx);
+
+    const CliArguments& args;
+    std::string folder;  // the command line's folder, made absolute
+    ConsoleSettings settings;
+    sg::HostsConfig hosts;
+    sg::DownloadState state;
+    sg::FileChannels files;
+    ConsoleWindow window;
+};
+
+} // namespace sg::cli

@@ -1,0 +1,69 @@
+#include "cli/ConsoleWindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "listing/DataCentreTable.h"
+
+namespace sg::cli {
+
+ConsoleWindow::ConsoleWindow(std::ostream& err, std::optional<std::string> chosenFolder)
+    : err_(err), chosenFolder_(std::move(chosenFolder)) {
+    texts_[sg::TextBox::WorkFolder] = "Working Dir";
+}
+
+void ConsoleWindow::Line(const std::string& text) {
+    // One line each: breaks inside a message become blanks.
+    std::string line = text;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    err_ << line << '\n';
+    err_.flush();
+}
+
+std::string ConsoleWindow::Text(sg::TextBox box) {
+    auto it = texts_.find(box);
+    return it == texts_.end() ? std::string() : it->second;
+}
+
+void ConsoleWindow::SetText(sg::TextBox box, const std::string& text) { texts_[box] = text; }
+
+void ConsoleWindow::SetCountCaption(const std::string& caption) {
+    countCaption_ = caption;
+    if (echoCountCaption_) Line(caption);
+}
+
+std::string ConsoleWindow::ServerText() { return sg::ServerName(serverIndex_); }
+
+void ConsoleWindow::SetProgressRange(double minimum, double maximum) {
+    progressMin_ = minimum;
+    progressMax_ = maximum;
+}
+
+void ConsoleWindow::SetStatusText(int panel, const std::string& text) {
+    if (panel == 2) Line(text);
+}
+
+sg::MsgAnswer ConsoleWindow::Message(const std::string& text, sg::MsgIcon, sg::MsgButtons buttons,
+                                     sg::MsgAnswer defaultAnswer) {
+    Line(text);
+    return buttons == sg::MsgButtons::Ok ? sg::MsgAnswer::Ok : defaultAnswer;
+}
+
+std::optional<std::string> ConsoleWindow::ChooseFolder(const std::string&, const std::string&) {
+    return chosenFolder_;
+}
+
+std::optional<sg::ChosenFile> ConsoleWindow::ChooseOpenFile(const std::string&) { return std::nullopt; }
+
+void ConsoleWindow::EndProgram(int exitCode) {
+    err_.flush();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    std::exit(exitCode);
+}
+
+} // namespace sg::cli

@@ -1,0 +1,58 @@
+#pragma once
+// The main window of scenegrab-batch: the boxes are kept in memory, message
+// boxes and the texts of status panel 2 become lines on standard error.
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "state/MainWindowPort.h"
+
+namespace sg::cli {
+
+class ConsoleWindow : public sg::MainWindowPort {
+public:
+    // `chosenFolder`: what the folder chooser reports (the folder of the command line).
+    explicit ConsoleWindow(std::ostream& err, std::optional<std::string> chosenFolder = std::nullopt);
+
+    // Also report the range caption CountTxt on standard error (the batch run).
+    void SetEchoCountCaption(bool echo) { echoCountCaption_ = echo; }
+
+    std::string Text(sg::TextBox box) override;
+    void SetText(sg::TextBox box, const std::string& text) override;
+
+    std::string GatewayVerCaption() override { return gatewayVerCaption_; }
+    void SetGatewayVerCaption(const std::string& caption) override { gatewayVerCaption_ = caption; }
+    void SetCountCaption(const std::string& caption) override;
+    std::string CountCaption() const { return countCaption_; }
+    void SetWarningVisible(bool) override {}
+
+    void SelectServer(int index) override { serverIndex_ = index; }
+    std::string ServerText() override;
+
+    void SetProgressRange(double minimum, double maximum) override;
+    void SetProgressValue(double value) override { progressValue_ = value; }
+    void SetStatusText(int panel, const std::string& text) override;
+    bool PreviewTicked() override { return false; }
+    void SelectTab(int) override {}
+
+    sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
+                          sg::MsgAnswer defaultAnswer) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    std::optional<sg::ChosenFile> ChooseOpenFile(const std::string& filter) override;
+    void EndProgram(int exitCode) override;
+
+private:
+    void Line(const std::string& text);
+
+    std::ostream& err_;
+    std::optional<std::string> chosenFolder_;
+    std::map<sg::TextBox, std::string> texts_;
+    std::string gatewayVerCaption_ = "EOS Gateway Ver: ";
+    std::string countCaption_;
+    bool echoCountCaption_ = false;
+    int serverIndex_ = 8;
+    double progressMin_ = 0, progressMax_ = 0, progressValue_ = 0;
+};
+
+} // namespace sg::cli

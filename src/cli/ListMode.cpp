@@ -1,0 +1,48 @@
+#include "cli/ListMode.h"
+
+#include <algorithm>
+#include <string>
+
+#include "cli/CliArguments.h"
+#include "cli/ConsoleSession.h"
+#include "cli/ExitCodes.h"
+#include "cli/SleepingEventLoop.h"
+#include "listing/BrowseLinks.h"
+#include "listing/ImageNaming.h"
+#include "state/StepError.h"
+
+namespace sg::cli {
+
+int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) {
+    ConsoleSession session(err, args);
+    SleepingEventLoop loop;
+    sg::ListingContext ctx = session.Context(loop);
+    if (!session.TakeInFolder(ctx)) return kExitFailed;
+
+    sg::CreateArray(ctx);
+    sg::CollectImageNames(ctx);
+
+    const sg::DownloadState& state = session.state;
+    out << "data centre: " << session.window.ServerText() << '\n'
+        << "gateway version: " << state.GatewayVersion << '\n'
+        << "links: " << state.BrowseUrls.size() << '\n'
+        << "names: " << state.ImageNames.size() << '\n'
+        << "range: " << session.window.CountCaption() << '\n';
+
+    // Scene i: its name and line i of the link file (the links without credentials).
+    const std::string linkFile = state.WorkFolder + "dest.txt";
+    sg::FileChannels& files = session.files;
+    files.OpenForReading(1, linkFile);
+    const std::size_t count = std::max(state.BrowseUrls.size(), state.ImageNames.size());
+    for (std::size_t i = 1; i <= count; ++i) {
+        const std::string link = files.AtEnd(1) ? std::string() : files.ReadLine(1);
+        const std::string name = i <= state.ImageNames.size() ? state.ImageNames[i - 1] : std::string();
+        out << i << '\t' << name << '\t' << link << '\n';
+    }
+    files.Close(1);
+    out.flush();
+    if (!out) throw sg::StepError("Writing the list to standard output failed");
+    return kExitDone;
+}
+
+} // namespace sg::cli

@@ -1,0 +1,59 @@
+// scenegrab-batch: the working procedures of Scenegrab with a console in place
+// of the main window.
+#include <QCoreApplication>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/BatchMode.h"
+#include "cli/CliArguments.h"
+#include "cli/ExitCodes.h"
+#include "cli/ListMode.h"
+#include "cli/LoginMode.h"
+#include "state/StepError.h"
+
+namespace {
+
+int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
+    using sg::cli::Mode;
+    switch (args.mode) {
+    case Mode::Help:
+        std::cout << sg::cli::UsageText();
+        return sg::cli::kExitDone;
+    case Mode::List: {
+        QCoreApplication app(argc, argv);
+        return sg::cli::RunListMode(args, std::cout, std::cerr);
+    }
+    case Mode::Login: {
+        QCoreApplication app(argc, argv);
+        return sg::cli::RunLoginMode(args, std::cin, std::cerr);
+    }
+    case Mode::Batch:
+        return sg::cli::RunBatchMode(args, argc, argv, std::cerr);
+    }
+    return sg::cli::kExitUsage;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    const sg::cli::ParseResult parsed = sg::cli::ParseArguments(words);
+    if (!parsed.arguments) {
+        std::cerr << "scenegrab-batch: " << parsed.error << "\n" << sg::cli::UsageText();
+        return sg::cli::kExitUsage;
+    }
+    try {
+        return RunMode(*parsed.arguments, argc, argv);
+    } catch (const sg::StepError& e) {
+        std::cerr << "scenegrab-batch: " << e.what() << "\n";
+    } catch (const sg::ProgramEnded& e) {
+        return e.exitCode;
+    } catch (const sg::RunStopped&) {
+        std::cerr << "scenegrab-batch: stopped\n";
+    } catch (const std::exception& e) {
+        std::cerr << "scenegrab-batch: " << e.what() << "\n";
+    }
+    return sg::cli::kExitFailed;
+}

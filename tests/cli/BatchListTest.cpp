@@ -1,0 +1,195 @@
+// scenegrab-batch --list, run as a program.
+#include <gtest/gtest.h>
+
+#include "CliRig.h"
+
+namespace {
+
+using sgtest::CliRig;
+using Lines = std::vector<std::string>;
+
+const std::string kEdc = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=";
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+TEST(BatchList, PrintsFactsAndEveryScene) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    const auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), (Lines{"data centre: EDC", "gateway version: 3.6.2", "links: 3", "names: 3",
+                                   "range: 1 of 3", "1\t150100_102233.jpg\t" + kEdc + "1&sid=EDC",
+                                   "2\t50100_102257.jpg\t" + kEdc + "2&sid=EDC",
+                                   "3\t301001_102805.jpg\t" + kEdc + "4&sid=EDC"}));
+    // Message boxes and status panel 2 are lines on standard error.
+    EXPECT_TRUE(Has(r.err, "Set your Username and password first, or skip if you use GUEST account\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "URLs Collected: 3\n")) << r.err;
+    // The folder is stored as the working folder, with its separator.
+    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder())) << rig.SettingsText();
+    EXPECT_TRUE(rig.work.exists("dest.txt"));
+    EXPECT_TRUE(rig.work.exists("temp0.txt"));
+    EXPECT_FALSE(rig.work.exists("temp.txt"));
+}
+
+TEST(BatchList, LoneLfListingOverHttps) {
+    CliRig rig;
+    rig.UseFixture("dlr-3.1.1-lf.htm");
+    const auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Lines lines = r.OutLines();
+    ASSERT_EQ(lines.size(), 7u) << r.out;
+    EXPECT_EQ(lines[0], "data centre: DLR");
+    EXPECT_EQ(lines[1], "gateway version: 3.1.1");
+    EXPECT_EQ(lines[6], "2\t170402_100145.jpg\thttps://ims.dfd.dlr.de:8443/cgi-bin/edg?m=VIEWBROWSE&granule=LE7193027002107");
+}
+
+struct RangeCase {
+    std::vector<std::string> options;
+    std::string range;
+};
+
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    for (const std::string& o : c.options) *os << o << ' ';
+}
+
+class BatchListRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(BatchListRange, FromAndToAreTakenAsTyped) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    const auto r = rig.List(GetParam().options);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const Lines lines = r.OutLines();
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[4], GetParam().range);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchListRange,
+                         ::testing::Values(RangeCase{{"--from", "2", "--to", "3"}, "range: 2 of 3"},
+                                           RangeCase{{"--to", "100"}, "range: 1 of 3"},
+                                           RangeCase{{"--to", "2"}, "range: 1 of 2"},
+                                           RangeCase{{"--to", "abc"}, "range: 1 of 0"},
+                                           RangeCase{{"--from", "abc"}, "range: 1 of 3"},
+                                           RangeCase{{"--from", "0"}, "range: 1 of 3"},
+                                           RangeCase{{"--from=2.5"}, "range: 2.5 of 3"},
+                                           RangeCase{{"--from", "3abc", "--to=3"}, "range: 3 of 3"},
+                                           RangeCase{{"--from", "-3"}, "range: -3 of 3"}));
+
+TEST(BatchList, ResumeIndexOfLastfileStartsTheRange) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    rig.work.write("lastfile", " 2 \r\n");
+    auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines().at(4), "range: 2 of 3");
+    r = rig.List({"--from", "1"});  // the command line's From comes after the intake
+    EXPECT_EQ(r.OutLines().at(4), "range: 1 of 3");
+}
+
+TEST(BatchList, HostsIniDecidesTheDataCentre) {
+    CliRig rig;
+    rig.WriteHosts("[Gateways]\nEDC = edc.gateway.localhost:8080\nGSFC=\n");
+    rig.work.write(sgtest::kListingName,
+                   "<!-- saved from url=(0040)http://edc.gateway.localhost:8080/x -->\r\n"
+                   "<A HREF=\"http://edc.gateway.localhost:8080/b?m=VIEWBROWSE&amp;i=1\">Image</A>\r\n"
+                   "<td>Sample</td>\r\n</td>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n"
+                   "Created by EOS Data Gateway version 3.6<BR>\r\n");
+    auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), (Lines{"data centre: EDC", "gateway version: 3.6", "links: 1", "names: 1",
+                                   "range: 1 of 1",
+                                   "1\t150100_102233.jpg\thttp://edc.gateway.localhost:8080/b?m=VIEWBROWSE&i=1"}));
+
+    // The built-in EDC host no longer matches; the empty GSFC host matches nothing.
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines().at(0), "data centre: undetermined");
+}
+
+TEST(BatchList, MoreLinksThanNamesLeaveTheNameEmpty) {
+    CliRig rig;
+    rig.work.write(sgtest::kListingName,
+                   "http://edcimswww.cr.usgs.gov/\r\n"
+                   "<A HREF=\"http://edc/VIEWBROWSE/1\">Image</A>\r\n<td>Sample</td>\r\n</td>\r\n"
+                   "<td>15 Jan 2000, 10:22:33</td>\r\n"
+                   "<A HREF=\"http://edc/VIEWBROWSE/2\">Image</A>\r\n<IMG src=item-ftp-grey.gif>Sample</td>\r\n"
+                   "Created by EOS Data Gateway version 3.6.2<BR>\r\n");
+    const auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), (Lines{"data centre: EDC", "gateway version: 3.6.2", "links: 2", "names: 1",
+                                   "range: 1 of 2", "1\t150100_102233.jpg\thttp://edc/VIEWBROWSE/1",
+                                   "2\t\thttp://edc/VIEWBROWSE/2"}));
+}
+
+TEST(BatchList, RelativeFolderIsStoredAbsolute) {
+    CliRig rig;
+    rig.UseFixture("asf-3.2.1-crlf.htm");
+    const auto r = rig.Run({"--list", rig.work.path().filename().string()}, "", rig.work.path().parent_path().string());
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines().at(0), "data centre: ASF");
+    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder())) << rig.SettingsText();
+}
+
+TEST(BatchList, FolderWithoutListingFails) {
+    CliRig rig;
+    const auto r = rig.List();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Has(r.err, "No EOS Listing file in this directory\n")) << r.err;
+    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder()));
+}
+
+TEST(BatchList, FailedStepIsNamedAndExitsWith1) {
+    CliRig rig;
+    rig.work.write(sgtest::kListingName, "");
+    auto r = rig.List();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Has(r.err, "first line")) << r.err;
+
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    rig.work.write("lastfile", " 99999 \r\n");
+    r = rig.List();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "lastfile")) << r.err;
+}
+
+TEST(BatchList, UnknownGatewayVersionExitsWith4) {
+    CliRig rig;
+    rig.UseFixture("gsfc-3.6.0-crlf.htm");
+    const auto r = rig.List();
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(Has(r.err, "Unknown gateway version\n")) << r.err;
+}
+
+TEST(BatchList, WrongUsageExitsWith2) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"--list"},
+        {"--list", "a", "b"},
+        {"--list", "--from"},
+        {"--list", "--from", "1", "--from", "2", "x"},
+        {"--list", "--frm", "1", "x"},
+        {"--list", "--login", "EDC", "u"},
+        {"--login", "EDC"},
+        {"--login", "edc", "u"},
+        {"--login", "undetermined", "u"},
+        {"--login", "--to", "3", "EDC", "u"},
+        {"--list", ""},
+    };
+    for (const auto& args : cases) {
+        CliRig rig;
+        const auto r = rig.Run(args);
+        EXPECT_EQ(r.exitCode, 2) << (args.empty() ? "(none)" : args[0] + " ...") << r.err;
+        EXPECT_TRUE(Has(r.err, "Usage:")) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+    CliRig rig;
+    const auto help = rig.Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(Has(help.out, "--list"));
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+#include "cli/CliArguments.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using sg::cli::Mode;
+using sg::cli::ParseArguments;
+
+TEST(CliArguments, ModesAndTheirOperands) {
+    auto r = ParseArguments({"--list", "--from", "2", "--to=abc", "/w"});
+    ASSERT_TRUE(r.arguments);
+    EXPECT_EQ(r.arguments->mode, Mode::List);
+    EXPECT_EQ(r.arguments->from, "2");
+    EXPECT_EQ(r.arguments->to, "abc");
+    EXPECT_EQ(r.arguments->folder, "/w");
+
+    r = ParseArguments({"/w", "--to", "-4"});
+    ASSERT_TRUE(r.arguments);
+    EXPECT_EQ(r.arguments->mode, Mode::Batch);
+    EXPECT_FALSE(r.arguments->from);
+    EXPECT_EQ(r.arguments->to, "-4");
+
+    r = ParseArguments({"--login", "EOSDIS", ""});
+    ASSERT_TRUE(r.arguments);
+    EXPECT_EQ(r.arguments->mode, Mode::Login);
+    EXPECT_EQ(r.arguments->centre, "EOSDIS");
+    EXPECT_EQ(r.arguments->user, "");
+
+    r = ParseArguments({"--list", "--", "-odd-folder"});
+    ASSERT_TRUE(r.arguments);
+    EXPECT_EQ(r.arguments->folder, "-odd-folder");
+
+    r = ParseArguments({"--from", "", "/w"});
+    ASSERT_TRUE(r.arguments);
+    EXPECT_EQ(r.arguments->from, "");
+
+    EXPECT_EQ(ParseArguments({"--help"}).arguments->mode, Mode::Help);
+}
+
+TEST(CliArguments, WrongUsageIsNamed) {
+    const std::pair<std::vector<std::string>, const char*> cases[] = {
+        {{}, "no working folder"},
+        {{"a", "b"}, "more than one"},
+        {{"--to"}, "--to needs a value"},
+        {{"--to", "1", "--to", "2", "w"}, "--to given twice"},
+        {{"--list", "--list", "w"}, "--list given twice"},
+        {{"-x", "w"}, "unknown option -x"},
+        {{"--login", "JPL"}, "data centre and a user"},
+        {{"--login", "Jpl", "u"}, "unknown data centre Jpl"},
+        {{"--login", "--from", "1", "EDC", "u"}, "do not go with --login"},
+        {{"--login", "--list", "EDC", "u"}, "cannot be combined"},
+    };
+    for (const auto& [args, error] : cases) {
+        const auto r = ParseArguments(args);
+        EXPECT_FALSE(r.arguments) << error;
+        EXPECT_NE(r.error.find(error), std::string::npos) << r.error;
+    }
+}
+
+TEST(CliArguments, LoginCentresAreTheEightOfTheLoginDialog) {
+    for (const char* c : {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC"}) {
+        EXPECT_TRUE(sg::cli::IsLoginCentre(c)) << c;
+    }
+    for (const char* c : {"undetermined", "", "edc", "EDC ", "ALL"}) EXPECT_FALSE(sg::cli::IsLoginCentre(c)) << c;
+}
+
+} // namespace

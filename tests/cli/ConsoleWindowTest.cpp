@@ -1,0 +1,53 @@
+#include "cli/ConsoleWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+
+using sg::cli::ConsoleWindow;
+
+TEST(ConsoleWindow, StartsLikeTheMainWindow) {
+    std::ostringstream err;
+    ConsoleWindow window(err);
+    EXPECT_EQ(window.Text(sg::TextBox::From), "");
+    EXPECT_EQ(window.Text(sg::TextBox::To), "");
+    EXPECT_EQ(window.ServerText(), "undetermined");
+    EXPECT_EQ(window.GatewayVerCaption(), "EOS Gateway Ver: ");
+    EXPECT_FALSE(window.PreviewTicked());
+    window.SelectServer(1);
+    EXPECT_EQ(window.ServerText(), "DLR");
+    window.SetText(sg::TextBox::From, " 2x");
+    EXPECT_EQ(window.Text(sg::TextBox::From), " 2x");
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST(ConsoleWindow, MessagesAndPanel2AreLinesOnStandardError) {
+    std::ostringstream err;
+    ConsoleWindow window(err);
+    EXPECT_EQ(window.Message("first\nsecond", sg::MsgIcon::Critical, sg::MsgButtons::Ok, sg::MsgAnswer::Ok),
+              sg::MsgAnswer::Ok);
+    EXPECT_EQ(window.Message("Sure?", sg::MsgIcon::None, sg::MsgButtons::YesNo, sg::MsgAnswer::No), sg::MsgAnswer::No);
+    window.SetStatusText(1, "Current operation");
+    window.SetStatusText(2, "URLs Collected: 3");
+    window.SetStatusText(3, "7");
+    window.SetCountCaption("1 of 3");
+    EXPECT_EQ(err.str(), "first second\nSure?\nURLs Collected: 3\n");
+    EXPECT_EQ(window.CountCaption(), "1 of 3");
+
+    window.SetEchoCountCaption(true);
+    window.SetCountCaption("2 of 3");
+    EXPECT_EQ(err.str(), "first second\nSure?\nURLs Collected: 3\n2 of 3\n");
+}
+
+TEST(ConsoleWindow, FolderChooserReportsTheCommandLineFolder) {
+    std::ostringstream err;
+    ConsoleWindow with(err, std::string("/data/run"));
+    EXPECT_EQ(with.ChooseFolder("Choose working folder", "/old/"), "/data/run");
+    ConsoleWindow without(err);
+    EXPECT_FALSE(without.ChooseFolder("Choose working folder", "/old/"));
+    EXPECT_FALSE(without.ChooseOpenFile("*.query"));
+}
+
+} // namespace
