@@ -1,0 +1,164 @@
+#include "net/CurlFetcher.h"
+
+#include <mutex>
+
+#include <curl/curl.h>
+
+#include "state/StepError.h"
+
+namespace sg {
+namespace {
+
+void InitCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            throw StepError("The URL fetcher could not be initialised (libcurl)");
+        }
+    });
+}
+
+struct Transfer {
+    std::string body;
+    std::size_t cap = 0;
+    bool tooLarge = false;
+    const std::atomic<bool>* cancelled = nullptr;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    const std::size_t n = size * count;
+    if (n > t->cap - t->body.size()) {
+        t->tooLarge = true;
+        return 0;  // ends the transfer with CURLE_WRITE_ERROR
+    }
+    t->body.append(data, n);
+    return n;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    auto* t = static_cast<Transfer*>(user);
+    return t->cancelled->load() ? 1 : 0;
+}
+
+// The part of `text` that may stand in a message: libcurl's own error detail is
+// left out when it repeats the credentials of the address.
+bool MentionsCredentials(const std::string& text, const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t end = address.find_first_of("/?#", start);
+    const std::string authority = address.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const std::size_t at = authority.rfind('@');
+    if (at == std::string::npos) return false;
+    const std::string userinfo = authority.substr(0, at);
+    const std::size_t colon = userinfo.find(':');
+    const std::string user = userinfo.substr(0, colon);
+    const std::string password = colon == std::string::npos ? std::string() : userinfo.substr(colon + 1);
+    return (!password.empty() && text.find(password) != std::string::npos) ||
+           (!user.empty() && text.find(user) != std::string::npos);
+}
+
+} // namespace
+
+std::string AddressWithoutCredentials(const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t end = address.find_first_of("/?#", start);
+    const std::size_t stop = end == std::string::npos ? address.size() : end;
+    const std::size_t at = address.rfind('@', stop == 0 ? 0 : stop - 1);
+    if (at == std::string::npos || at < start || at >= stop) return address;
+    return address.substr(0, start) + address.substr(at + 1);
+}
+
+CurlFetcher::CurlFetcher() : CurlFetcher(CurlFetcherOptions{}) {}
+
+CurlFetcher::CurlFetcher(CurlFetcherOptions options) : options_(options) {
+    InitCurlOnce();
+    handle_ = curl_easy_init();
+    if (!handle_) throw StepError("The URL fetcher could not be created (libcurl)");
+}
+
+CurlFetcher::~CurlFetcher() {
+    if (handle_) curl_easy_cleanup(static_cast<CURL*>(handle_));
+}
+
+void CurlFetcher::CancelTransfer() {
+    if (transferring_.load()) cancelled_.store(true);
+}
+
+std::string CurlFetcher::FetchText(const std::string& address) { return Fetch(address); }
+
+std::string CurlFetcher::FetchImage(const std::string& address) {
+    std::string bytes = Fetch(address);
+    if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
+        static_cast<unsigned char>(bytes[1]) != 0xD8 || static_cast<unsigned char>(bytes[2]) != 0xFF) {
+        throw StepError("The document at " + AddressWithoutCredentials(address) + " is not a JPEG image");
+    }
+    return bytes;
+}
+
+std::string CurlFetcher::Fetch(const std::string& address) {
+    CURL* curl = static_cast<CURL*>(handle_);
+    const std::string shown = AddressWithoutCredentials(address);
+
+    Transfer transfer;
+    transfer.cap = options_.maxBodyBytes;
+    transfer.cancelled = &cancelled_;
+    char errorText[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_reset(curl);
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    // Never anything but http and https, also not after a redirect.
+    if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
+        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+        throw StepError("The URL fetcher cannot be limited to http and https (libcurl too old)");
+    }
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options_.maxRedirects);
+    // The user name and password of the address go to its own host only.
+    curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.requestTimeout.count()));
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Scenegrab");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+
+    cancelled_.store(false);
+    transferring_.store(true);
+    const CURLcode code = curl_easy_perform(curl);
+    transferring_.store(false);
+    const bool cancelled = cancelled_.exchange(false);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
+
+    if (code != CURLE_OK) {
+        if (cancelled || code == CURLE_ABORTED_BY_CALLBACK) {
+            throw StepError("The transfer of " + shown + " was cancelled");
+        }
+        if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            throw StepError("The document at " + shown + " is larger than " +
+                            std::to_string(options_.maxBodyBytes) + " bytes");
+        }
+        std::string detail = curl_easy_strerror(code);
+        const std::string extra = errorText;
+        if (!extra.empty() && !MentionsCredentials(extra, address)) detail += " (" + extra + ")";
+        throw StepError("Fetching " + shown + " failed: " + detail);
+    }
+
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400) {
+        throw StepError(shown + " answered HTTP " + std::to_string(status));
+    }
+    return std::move(transfer.body);
+}
+
+} // namespace sg

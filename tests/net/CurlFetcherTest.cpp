@@ -1,0 +1,265 @@
+// The URL fetcher against a local HTTP server on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "net/CurlFetcher.h"
+#include "state/StepError.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n\x1A\n\xFF\xD9", 18);
+const std::string kSecret = "s3cretPw";
+
+class LocalServer {
+public:
+    LocalServer() {
+        server_.Get("/text", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>\r\nhello page\n</html>", "text/html");
+        });
+        server_.Get("/image", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kJpeg, "image/jpeg");
+        });
+        server_.Get("/auth-echo", [this](const httplib::Request& req, httplib::Response& res) {
+            const std::string value =
+                req.has_header("Authorization") ? req.get_header_value("Authorization") : std::string("none");
+            {
+                std::lock_guard<std::mutex> lock(mutex_);
+                lastAuthorization_ = value;
+            }
+            res.set_content(value, "text/plain");
+        });
+        server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("<html><title>Not Found</title>\xFF\xD8\xFF</html>", "text/html");
+        });
+        server_.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 500;
+            res.set_content("<html>Internal error</html>", "text/html");
+        });
+        server_.Get("/notjpeg", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("<html>an error page served as 200</html>", "image/jpeg");
+        });
+        server_.Get("/to-same", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/auth-echo");
+        });
+        server_.Get("/to-other", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("http://sg.localhost:" + std::to_string(port_) + "/auth-echo");
+        });
+        server_.Get("/to-ftp", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1:" + std::to_string(port_) + "/text");
+        });
+        server_.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("file:///etc/passwd");
+        });
+        server_.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(5000, 'b'), "text/plain");
+        });
+        server_.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 5000) {
+                    sink.done();
+                    return true;
+                }
+                const std::string chunk(500, 'c');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            for (int i = 0; i < 100 && !stopping_; ++i) std::this_thread::sleep_for(20ms);
+            res.set_content("late", "text/plain");
+        });
+        server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                if (stopping_) return false;
+                std::this_thread::sleep_for(20ms);
+                return sink.write("x", 1);
+            });
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // stop() only reaches a server whose accept loop runs.
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~LocalServer() {
+        stopping_ = true;
+        server_.stop();
+        thread_.join();
+    }
+
+    std::string Url(const std::string& path, const std::string& userinfo = "") const {
+        return "http://" + userinfo + "127.0.0.1:" + std::to_string(port_) + path;
+    }
+    int Port() const { return port_; }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    int port_ = 0;
+    std::atomic<bool> stopping_{false};
+    std::mutex mutex_;
+    std::string lastAuthorization_;
+};
+
+class CurlFetcherTest : public ::testing::Test {
+protected:
+    static sg::CurlFetcherOptions Quick() {
+        sg::CurlFetcherOptions o;
+        o.connectTimeout = 2s;
+        o.requestTimeout = 5s;
+        return o;
+    }
+    // The message of the StepError the call throws ("" when it throws none).
+    template <typename Call>
+    static std::string FailureOf(Call&& call) {
+        try {
+            call();
+        } catch (const sg::StepError& e) {
+            return e.what();
+        }
+        return "";
+    }
+
+    LocalServer server;
+    sg::CurlFetcher fetcher{Quick()};
+};
+
+TEST_F(CurlFetcherTest, FetchesTextAsSent) {
+    EXPECT_EQ(fetcher.FetchText(server.Url("/text")), "<html>\r\nhello page\n</html>");
+}
+
+TEST_F(CurlFetcherTest, FetchesImageByteExact) {
+    EXPECT_EQ(fetcher.FetchImage(server.Url("/image")), kJpeg);
+}
+
+TEST_F(CurlFetcherTest, SendsCredentialsOfTheAddressAsBasic) {
+    EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo", "user:pw@")), "Basic dXNlcjpwdw==");
+    EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo")), "none");
+}
+
+TEST_F(CurlFetcherTest, FollowsRedirectsOnTheSameHostWithCredentials) {
+    EXPECT_EQ(fetcher.FetchText(server.Url("/to-same", "user:pw@")), "Basic dXNlcjpwdw==");
+}
+
+TEST_F(CurlFetcherTest, CredentialsDoNotFollowARedirectToAnotherHost) {
+    EXPECT_EQ(fetcher.FetchText(server.Url("/to-other", "user:pw@")), "none");
+}
+
+TEST_F(CurlFetcherTest, HttpErrorStatusIsAFailedFetch) {
+    const struct {
+        const char* path;
+        const char* status;
+    } cases[] = {{"/missing", "answered HTTP 404"}, {"/broken", "answered HTTP 500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_NE(FailureOf([&] { fetcher.FetchText(server.Url(c.path)); }).find(c.status), std::string::npos);
+        // Also when the error page happens to begin like a JPEG.
+        EXPECT_NE(FailureOf([&] { fetcher.FetchImage(server.Url(c.path)); }).find(c.status), std::string::npos);
+    }
+}
+
+TEST_F(CurlFetcherTest, BodyThatIsNotAJpegFailsOnlyAsAnImage) {
+    EXPECT_EQ(fetcher.FetchText(server.Url("/notjpeg")), "<html>an error page served as 200</html>");
+    EXPECT_NE(FailureOf([&] { fetcher.FetchImage(server.Url("/notjpeg")); }).find("not a JPEG image"),
+              std::string::npos);
+    EXPECT_NE(FailureOf([&] { fetcher.FetchImage(server.Url("/text")); }), "");
+}
+
+TEST_F(CurlFetcherTest, RedirectToAnotherProtocolIsRefused) {
+    for (const char* path : {"/to-ftp", "/to-file"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(FailureOf([&] { fetcher.FetchText(server.Url(path)); }), "");
+    }
+}
+
+TEST_F(CurlFetcherTest, OnlyHttpAndHttpsAddressesAreFetched) {
+    EXPECT_NE(FailureOf([&] { fetcher.FetchText("file:///etc/hostname"); }), "");
+    EXPECT_NE(FailureOf([&] { fetcher.FetchText("ftp://127.0.0.1:" + std::to_string(server.Port()) + "/text"); }),
+              "");
+}
+
+TEST_F(CurlFetcherTest, EndlessRedirectsFail) {
+    EXPECT_NE(FailureOf([&] { fetcher.FetchText(server.Url("/loop")); }), "");
+}
+
+TEST_F(CurlFetcherTest, StallingServerTimesOut) {
+    sg::CurlFetcherOptions options = Quick();
+    options.requestTimeout = 300ms;
+    sg::CurlFetcher impatient(options);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string failure = FailureOf([&] { impatient.FetchText(server.Url("/stall")); });
+    EXPECT_NE(failure.find("Fetching http://127.0.0.1:"), std::string::npos) << failure;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+}
+
+TEST_F(CurlFetcherTest, DocumentLargerThanTheCapFails) {
+    sg::CurlFetcherOptions options = Quick();
+    options.maxBodyBytes = 1000;
+    sg::CurlFetcher capped(options);
+    for (const char* path : {"/big", "/big-chunked"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(FailureOf([&] { capped.FetchText(server.Url(path)); }).find("larger than 1000 bytes"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(fetcher.FetchText(server.Url("/big")).size(), 5000u);
+    EXPECT_EQ(fetcher.FetchText(server.Url("/big-chunked")).size(), 5000u);
+}
+
+TEST_F(CurlFetcherTest, CancelEndsTheTransferInProgress) {
+    std::thread canceller([&] {
+        std::this_thread::sleep_for(200ms);
+        fetcher.CancelTransfer();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const std::string failure = FailureOf([&] { fetcher.FetchText(server.Url("/trickle")); });
+    canceller.join();
+    EXPECT_NE(failure.find("cancelled"), std::string::npos) << failure;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
+TEST_F(CurlFetcherTest, CancelWithoutATransferDoesNothing) {
+    fetcher.CancelTransfer();
+    EXPECT_EQ(fetcher.FetchText(server.Url("/text")), "<html>\r\nhello page\n</html>");
+}
+
+TEST_F(CurlFetcherTest, MessagesNeverCarryThePassword) {
+    const std::string userinfo = "user:" + kSecret + "@";
+    sg::CurlFetcherOptions options = Quick();
+    options.requestTimeout = 300ms;
+    options.maxBodyBytes = 1000;
+    sg::CurlFetcher strict(options);
+
+    // A port nobody listens on: bind one, then let it go.
+    int closedPort = 0;
+    {
+        httplib::Server probe;
+        closedPort = probe.bind_to_any_port("127.0.0.1");
+    }
+    const std::string refused = "http://" + userinfo + "127.0.0.1:" + std::to_string(closedPort) + "/x";
+
+    const std::string failures[] = {
+        FailureOf([&] { strict.FetchText(server.Url("/missing", userinfo)); }),
+        FailureOf([&] { strict.FetchImage(server.Url("/notjpeg", userinfo)); }),
+        FailureOf([&] { strict.FetchText(server.Url("/stall", userinfo)); }),
+        FailureOf([&] { strict.FetchText(server.Url("/to-ftp", userinfo)); }),
+        FailureOf([&] { strict.FetchText(server.Url("/big", userinfo)); }),
+        FailureOf([&] { strict.FetchText(refused); }),
+        FailureOf([&] { strict.FetchText("http://" + userinfo + "bad host name/x"); }),
+    };
+    for (const std::string& failure : failures) {
+        EXPECT_NE(failure, "");
+        EXPECT_EQ(failure.find(kSecret), std::string::npos) << failure;
+        EXPECT_EQ(failure.find("user:"), std::string::npos) << failure;
+    }
+}
+
+} // namespace
