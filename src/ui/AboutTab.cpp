@@ -31,16 +31,16 @@ AboutTab::AboutTab(QWidget* parent) : QWidget(parent) {
     lblVersion->setCursor(Qt::PointingHandCursor);
 
     Frame1 = new QGroupBox("About", this);
-    Place(Frame1, "Frame1", {112, 0, 232, 50});
-    lblAbout = MakeLabel(Frame1, "lblAbout", "Space images downloading facilitation", {8, 15, 220, 15});
-    lblBugs = MakeLabel(Frame1, "lblBugs", QString("Bugs and Comments - ") + kContactAddress, {8, 31, 220, 15});
+    Place(Frame1, "Frame1", {110, 0, 236, 50});
+    lblAbout = MakeLabel(Frame1, "lblAbout", "Space images downloading facilitation", {8, 15, 224, 15});
+    lblBugs = MakeLabel(Frame1, "lblBugs", QString("Bugs and Comments - ") + kContactAddress, {8, 31, 224, 15});
 
     Frame2 = new QGroupBox("Little Help", this);
-    Place(Frame2, "Frame2", {112, 50, 232, 84});
+    Place(Frame2, "Frame2", {110, 50, 236, 84});
     lblHelp = MakeLabel(Frame2, "lblHelp",
                         "Create Query, don't forget to choose directory where query file will be placed, "
                         "change this directory if you don't want your downloaded graphic to placed there too.",
-                        {8, 15, 220, 66});
+                        {8, 19, 224, 62});
     lblHelp->setWordWrap(true);
     lblHelp->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }

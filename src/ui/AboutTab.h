@@ -9,7 +9,7 @@ class QLabel;
 namespace sg::ui {
 class ClickableLabel;
 
-inline constexpr const char* kContactAddress = "scenegrab@example.org";
+inline constexpr const char* kContactAddress = "bugs@example.org";
 
 class AboutTab : public QWidget {
 public:

@@ -15,11 +15,11 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent) {
     setObjectName("tabGoOn");
 
     // Left column.
-    txtWorkFolder = MakeLineEdit(this, "txtWorkFolder", "Working Dir", {6, 6, 196, 21});
-    cmdBrowse = MakeButton(this, "cmdBrowse", "...", {206, 6, 26, 21});
-    Label5 = MakeLabel(this, "Label5", "Files downloaded", {6, 32, 110, 19});
+    txtWorkFolder = MakeLineEdit(this, "txtWorkFolder", "Working Dir", {6, 6, 188, 21});
+    cmdBrowse = MakeButton(this, "cmdBrowse", "...", {198, 6, 26, 21});
+    Label5 = MakeLabel(this, "Label5", "Files downloaded", {6, 32, 106, 19});
     Label5->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    CountTxt = MakeLabel(this, "CountTxt", "0 of 0", {120, 32, 112, 19});
+    CountTxt = MakeLabel(this, "CountTxt", "0 of 0", {116, 32, 108, 19});
     CountTxt->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     CountTxt->setAlignment(Qt::AlignCenter);
 
@@ -28,16 +28,16 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent) {
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    ProgressBar1->setGeometry(6, 55, 226, 12);
+    ProgressBar1->setGeometry(6, 55, 218, 12);
 
-    chkShow = MakeCheckBox(this, "chkShow", "Show image in separate window", {6, 70, 226, 18});
-    chkEnlargeWebbrowser = MakeCheckBox(this, "chkEnlargeWebbrowser", "Enlarge Webbrowser window", {6, 88, 226, 18});
+    chkShow = MakeCheckBox(this, "chkShow", "Show image in separate window", {6, 68, 220, 17});
+    chkEnlargeWebbrowser = MakeCheckBox(this, "chkEnlargeWebbrowser", "Enlarge Webbrowser window", {6, 86, 220, 17});
 
     // Bottom row.
-    cmdBegin = MakeButton(this, "cmdBegin", "Begin", {6, 110, 60, 23});
+    cmdBegin = MakeButton(this, "cmdBegin", "Begin", {6, 109, 60, 23});
     cmdBegin->setDefault(true);
-    cmdCancel = MakeButton(this, "cmdCancel", "Cancel", {70, 110, 60, 23});
-    lblWarning = MakeLabel(this, "lblWarning", "!", {134, 105, 14, 30});
+    cmdCancel = MakeButton(this, "cmdCancel", "Cancel", {70, 109, 60, 23});
+    lblWarning = MakeLabel(this, "lblWarning", "!", {134, 104, 14, 33});
     QFont warningFont = lblWarning->font();
     warningFont.setPointSizeF(19.5);
     lblWarning->setFont(warningFont);
@@ -45,21 +45,21 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent) {
     warningPalette.setColor(QPalette::WindowText, QColor(255, 0, 0));
     lblWarning->setPalette(warningPalette);
     lblWarning->setAlignment(Qt::AlignCenter);
-    lblGatewayVer = MakeLabel(this, "lblGatewayVer", "EOS Gateway Ver: ", {152, 112, 190, 19});
+    lblGatewayVer = MakeLabel(this, "lblGatewayVer", "EOS Gateway Ver: ", {152, 111, 190, 19});
 
     // Right column.
-    lbl123 = MakeLabel(this, "lbl123", "Which images...", {240, 4, 102, 17});
+    lbl123 = MakeLabel(this, "lbl123", "Which images...", {232, 4, 112, 17});
     lbl123->setAlignment(Qt::AlignCenter);
-    Label11 = MakeLabel(this, "Label11", "From:", {240, 24, 34, 21});
-    txtFrom = MakeLineEdit(this, "txtFrom", QString(), {276, 24, 66, 21});
-    Label12 = MakeLabel(this, "Label12", "To:", {240, 48, 34, 21});
-    txtTo = MakeLineEdit(this, "txtTo", QString(), {276, 48, 66, 21});
-    Label13 = MakeLabel(this, "Label13", "Work server:", {240, 70, 102, 17});
+    Label11 = MakeLabel(this, "Label11", "From:", {232, 24, 38, 21});
+    txtFrom = MakeLineEdit(this, "txtFrom", QString(), {272, 24, 72, 21});
+    Label12 = MakeLabel(this, "Label12", "To:", {232, 48, 38, 21});
+    txtTo = MakeLineEdit(this, "txtTo", QString(), {272, 48, 72, 21});
+    Label13 = MakeLabel(this, "Label13", "Work server:", {232, 70, 112, 17});
 
     cmbServer = new QComboBox(this);
     cmbServer->setObjectName("cmbServer");
     cmbServer->addItems({"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"});
-    cmbServer->setGeometry(240, 87, 102, 21);
+    cmbServer->setGeometry(232, 87, 112, 21);
     cmbServer->setEnabled(false);
 
     // Keyboard order: the folder row, the check boxes, the buttons, the range.

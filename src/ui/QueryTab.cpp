@@ -45,23 +45,23 @@ QueryTab::QueryTab(QWidget* parent) : QWidget(parent) {
     cmdLoadQuery = MakeButton(this, "cmdLoadQuery", "Load query", {254, 30, 88, 23});
 
     const Qt::Alignment centre = Qt::AlignCenter;
-    lblYearStart = RedLabel(this, "lblYearStart", "Year", {62, 58, 40, 16}, centre);
-    lblMonthStart = RedLabel(this, "lblMonthStart", "Month", {104, 58, 38, 16}, centre);
-    lblDayStart = RedLabel(this, "lblDayStart", "Day", {144, 58, 32, 16}, centre);
-    Label6 = RedLabel(this, "Label6", "Start Date", {4, 76, 56, 21}, Qt::AlignLeft | Qt::AlignVCenter);
-    Label7 = RedLabel(this, "Label7", "Stop Date", {4, 100, 56, 21}, Qt::AlignLeft | Qt::AlignVCenter);
-    txtYearStart = DateBox(this, "txtYearStart", "1999", {62, 76, 40, 21});
-    txtMonthStart = DateBox(this, "txtMonthStart", "0", {104, 76, 38, 21});
-    txtDayStart = DateBox(this, "txtDayStart", "0", {144, 76, 32, 21});
-    txtYearStop = DateBox(this, "txtYearStop", "2000", {62, 100, 40, 21});
-    txtMonthStop = DateBox(this, "txtMonthStop", "0", {104, 100, 38, 21});
-    txtDayStop = DateBox(this, "txtDayStop", "0", {144, 100, 32, 21});
+    lblYearStart = RedLabel(this, "lblYearStart", "Year", {62, 58, 38, 16}, centre);
+    lblMonthStart = RedLabel(this, "lblMonthStart", "Month", {102, 58, 34, 16}, centre);
+    lblDayStart = RedLabel(this, "lblDayStart", "Day", {138, 58, 32, 16}, centre);
+    Label6 = RedLabel(this, "Label6", "Start Date", {4, 76, 57, 21}, Qt::AlignLeft | Qt::AlignVCenter);
+    Label7 = RedLabel(this, "Label7", "Stop Date", {4, 100, 57, 21}, Qt::AlignLeft | Qt::AlignVCenter);
+    txtYearStart = DateBox(this, "txtYearStart", "1999", {62, 76, 38, 21});
+    txtMonthStart = DateBox(this, "txtMonthStart", "0", {102, 76, 34, 21});
+    txtDayStart = DateBox(this, "txtDayStart", "0", {138, 76, 32, 21});
+    txtYearStop = DateBox(this, "txtYearStop", "2000", {62, 100, 38, 21});
+    txtMonthStop = DateBox(this, "txtMonthStop", "0", {102, 100, 34, 21});
+    txtDayStop = DateBox(this, "txtDayStop", "0", {138, 100, 32, 21});
 
     // North on top, east at the left and west at the right of the middle row, south below.
-    txtNLat = CoordinateBox(this, "txtNLat", "North Latitude", {220, 58, 88, 21});
-    txtELon = CoordinateBox(this, "txtELon", "East Longitude", {180, 81, 84, 21});
-    txtWLon = CoordinateBox(this, "txtWLon", "West Longitude", {266, 81, 84, 21});
-    txtSLat = CoordinateBox(this, "txtSLat", "South Latitude", {220, 104, 88, 21});
+    txtNLat = CoordinateBox(this, "txtNLat", "North Latitude", {217, 58, 86, 21});
+    txtELon = CoordinateBox(this, "txtELon", "East Longitude", {174, 81, 85, 21});
+    txtWLon = CoordinateBox(this, "txtWLon", "West Longitude", {261, 81, 85, 21});
+    txtSLat = CoordinateBox(this, "txtSLat", "South Latitude", {217, 104, 86, 21});
 }
 
 } // namespace sg::ui

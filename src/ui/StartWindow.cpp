@@ -46,6 +46,8 @@ QFont ControlFont() {
     QFont font("Sans Serif");
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
+    // Narrow letters, as the small dialog fonts the layout is made for.
+    font.setStretch(QFont::SemiCondensed);
     return font;
 }
 
@@ -148,7 +150,7 @@ void StartWindow::BuildStatusBar() {
     StatusBar1->setObjectName("StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     setStatusBar(StatusBar1);
-    const int widths[3] = {96, 0, 44};
+    const int widths[3] = {110, 0, 44};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StatusBar1);
         panel->setObjectName(QString("Panel%1").arg(i + 1));

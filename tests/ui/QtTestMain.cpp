@@ -1,0 +1,16 @@
+// The windows under test need one QApplication for the whole test program,
+// with Qt WebEngine prepared before it; this main() is used instead of gtest_main's.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "ui/WebEngineSetup.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    sg::ui::PrepareWebEngine();
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

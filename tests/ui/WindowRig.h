@@ -1,0 +1,67 @@
+#pragma once
+// The main window over test doubles: settings in memory (passwords sealed with
+// a key file in a temporary folder), hosts of the tests, a fake browser window,
+// fetcher, program starter and dialogs, and the real event pump.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <memory>
+#include <string>
+
+#include "../dialogs/FakeStarter.h"
+#include "state/HostsConfig.h"
+#include "state/PasswordSeal.h"
+#include "state/SettingsStore.h"
+#include "support/MemorySettings.h"
+#include "support/TempDir.h"
+#include "ui/QtEventLoop.h"
+#include "ui/StartWindow.h"
+#include "UiFakes.h"
+
+namespace sgtest {
+
+inline sg::HostsConfig UiTestHosts() {
+    sg::HostsConfig hosts = sg::HostsConfig::Defaults();
+    hosts.gateways["EDC"] = "edcimswww.cr.usgs.gov";
+    hosts.browser = "/usr/bin/test-browser";
+    return hosts;
+}
+
+class WindowRig {
+public:
+    WindowRig() : seal(keys.path() / "Scenegrab.key"), store(settings, seal), hosts(UiTestHosts()) {}
+
+    // Creates the window; settings stored before this are what it starts with.
+    sg::ui::StartWindow& Open() {
+        window = std::make_unique<sg::ui::StartWindow>(
+            sg::ui::StartWindowServices{store, hosts, fetcher, loop, browser, starter, dialogs});
+        return *window;
+    }
+
+    template <typename T>
+    T* Find(const char* name) const {
+        return window->findChild<T*>(name);
+    }
+    QLineEdit* Edit(const char* name) const { return Find<QLineEdit>(name); }
+    QLabel* Label(const char* name) const { return Find<QLabel>(name); }
+    QPushButton* Button(const char* name) const { return Find<QPushButton>(name); }
+    QCheckBox* Check(const char* name) const { return Find<QCheckBox>(name); }
+    QTabWidget* Tabs() const { return Find<QTabWidget>("SSTab1"); }
+
+    TempDir keys;
+    MemorySettings settings;
+    sg::PasswordSeal seal;
+    sg::SettingsStore store;
+    sg::HostsConfig hosts;
+    FakeFetcher fetcher;
+    sg::ui::QtEventLoop loop;
+    FakeBrowserHost browser;
+    FakeStarter starter;
+    FakeDialogs dialogs;
+    std::unique_ptr<sg::ui::StartWindow> window;
+};
+
+} // namespace sgtest
