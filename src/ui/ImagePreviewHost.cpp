@@ -31,8 +31,9 @@ ImagePreviewWindow& ImagePreviewHost::EnsureWindow() {
 
 void ImagePreviewHost::ShowPreview() {
     ImagePreviewWindow& window = EnsureWindow();
+    const bool wasVisible = window.isVisible();
     window.show();
-    window.raise();
+    if (wasVisible) window.raise();
 }
 
 void ImagePreviewHost::SetPreviewPicture(const std::string& path) {

@@ -72,6 +72,16 @@ constexpr ServerItem kServerItems[] = {
     {"larc", "LARC-Virginia", "LARC"},      {"nsidc", "NSIDC-Colorado", "NSIDC"},
 };
 
+// Shows a window; one already open comes to the front instead.
+void BringForward(QWidget* window) {
+    const bool wasVisible = window->isVisible();
+    window->show();
+    if (wasVisible) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
 } // namespace
 
 StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
@@ -323,9 +333,7 @@ void StartWindow::OnLoginProp() {
         loginDialog_ = new LoginPropDialog(services_.settings, nullptr);
         loginDialog_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    loginDialog_->show();
-    loginDialog_->raise();
-    loginDialog_->activateWindow();
+    BringForward(loginDialog_);
 }
 
 void StartWindow::OnServersInfo() {
@@ -333,9 +341,7 @@ void StartWindow::OnServersInfo() {
         serversInfo_ = new ServersInfoWindow(launcher_, nullptr);
         serversInfo_->setAttribute(Qt::WA_DeleteOnClose);
     }
-    serversInfo_->show();
-    serversInfo_->raise();
-    serversInfo_->activateWindow();
+    BringForward(serversInfo_);
 }
 
 } // namespace sg::ui

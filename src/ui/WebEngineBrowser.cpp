@@ -53,8 +53,9 @@ void WebEngineBrowser::SetCaption(const std::string& caption) {
 
 void WebEngineBrowser::ShowWindow() {
     WebBrowserWindow& window = EnsureWindow();
+    const bool wasVisible = window.isVisible();
     window.show();
-    window.raise();
+    if (wasVisible) window.raise();
 }
 
 void WebEngineBrowser::HideWindow() {

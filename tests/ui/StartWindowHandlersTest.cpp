@@ -1,0 +1,425 @@
+// What the main window's handlers do: Cancel, the close steps, the two window
+// check boxes, Enter and Esc, select-all on focus, the menus, refusing a second
+// operation while one runs, and a batch stopped by closing the window.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+
+#include "state/StepError.h"
+#include "support/TempDir.h"
+#include "ui/ImagePreviewWindow.h"
+#include "ui/LoginPropDialog.h"
+#include "ui/ServersInfoWindow.h"
+#include "WindowRig.h"
+
+namespace {
+
+using sgtest::TempDir;
+using sgtest::WindowRig;
+
+// Runs the body with `folder` as the current folder.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::filesystem::path& folder) : saved_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~CurrentFolder() { std::filesystem::current_path(saved_); }
+
+private:
+    std::filesystem::path saved_;
+};
+
+TEST(StartWindowCancel, DeletesThePageFilesClosesChannelsAndEndsTheProgram) {
+    TempDir work;
+    for (const char* name : {"first.txt", "first2.txt", "temp0.txt", "lastfile", "150100_102233.jpg"})
+        work.write(name, "x");
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    window.State().WorkFolder = work.folder();
+    window.Files().OpenForReading(1, work.file("temp0.txt"));
+    window.Files().OpenForWriting(2, work.file("lastfile"));
+
+    rig.Button("cmdCancel")->click();
+
+    EXPECT_FALSE(work.exists("first.txt"));
+    EXPECT_FALSE(work.exists("first2.txt"));
+    for (const char* kept : {"temp0.txt", "lastfile", "150100_102233.jpg"}) EXPECT_TRUE(work.exists(kept)) << kept;
+    EXPECT_FALSE(window.Files().IsOpen(1));
+    EXPECT_FALSE(window.Files().IsOpen(2));
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(rig.fetcher.cancels, 1);
+    EXPECT_EQ(rig.browser.count("CloseWindow"), 1);
+    EXPECT_EQ(rig.dialogs.endCodes, std::vector<int>{0});
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+TEST(StartWindowCancel, WithoutWorkingFolderDeletesNothing) {
+    TempDir current;
+    current.write("first.txt", "page");
+    current.write("first2.txt", "lines");
+    CurrentFolder inside(current.path());
+    WindowRig rig;
+    rig.Open();
+    rig.Button("cmdCancel")->click();
+    EXPECT_TRUE(current.exists("first.txt"));
+    EXPECT_TRUE(current.exists("first2.txt"));
+    EXPECT_EQ(rig.dialogs.endCodes, std::vector<int>{0});
+}
+
+TEST(StartWindowCancel, IsSilentWhenTheFilesOrTheFolderAreMissing) {
+    TempDir work;
+    std::filesystem::create_directory(work.path() / "first.txt");  // a folder is not deleted
+    for (const std::string& folder : {work.folder(), work.folder() + "gone/"}) {
+        SCOPED_TRACE(folder);
+        WindowRig rig;
+        auto& window = rig.Open();
+        window.State().WorkFolder = folder;
+        rig.Button("cmdCancel")->click();
+        EXPECT_TRUE(rig.dialogs.messages.empty());
+        EXPECT_EQ(rig.dialogs.endCodes, std::vector<int>{0});
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(work.path() / "first.txt"));
+}
+
+TEST(StartWindowClose, CancelsTheFetchClosesBothWindowsStopsThePumpAndLeavesTheLoginDialog) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    rig.Check("chkShow")->setChecked(true);
+    rig.Check("chkEnlargeWebbrowser")->setChecked(true);
+    ASSERT_NE(window.Preview().Window(), nullptr);
+    window.findChild<QAction*>("mnuLoginProp")->trigger();
+    QPointer<sg::ui::LoginPropDialog> login = window.LoginDialog();
+    ASSERT_TRUE(login);
+
+    window.close();
+
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(rig.fetcher.cancels, 1);
+    EXPECT_EQ(window.Preview().Window(), nullptr);
+    EXPECT_FALSE(rig.Check("chkShow")->isChecked());
+    EXPECT_EQ(rig.browser.count("CloseWindow"), 1);
+    EXPECT_FALSE(rig.Check("chkEnlargeWebbrowser")->isChecked());
+    EXPECT_TRUE(rig.loop.StopRequested());
+    EXPECT_THROW(rig.loop.Pump(), sg::RunStopped);
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_TRUE(rig.dialogs.endCodes.empty());
+}
+
+TEST(StartWindowCheckBoxes, ShowShowsAndHidesThePreviewAndItsCloseClearsTheBox) {
+    TempDir pictures;
+    QImage(40, 10, QImage::Format_RGB32).save(QString::fromStdString(pictures.file("wide.jpg")), "JPG");
+    WindowRig rig;
+    auto& window = rig.Open();
+    QCheckBox* show = rig.Check("chkShow");
+
+    show->setChecked(true);
+    QPointer<sg::ui::ImagePreviewWindow> first = window.Preview().Window();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->parentWidget(), nullptr);
+    EXPECT_TRUE(window.PreviewTicked());
+    window.Preview().SetPreviewPicture(pictures.file("wide.jpg"));
+
+    show->setChecked(false);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_FALSE(window.PreviewTicked());
+    show->setChecked(true);
+    EXPECT_EQ(window.Preview().Window(), first.data());
+    EXPECT_FALSE(first->ImageBox()->pixmap().isNull());  // hiding keeps the picture
+
+    first->close();
+    EXPECT_FALSE(show->isChecked());
+    EXPECT_EQ(window.Preview().Window(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(first);  // destroyed
+
+    show->setChecked(true);
+    sg::ui::ImagePreviewWindow* second = window.Preview().Window();
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(second->ImageBox()->pixmap().isNull());  // a new, empty window
+}
+
+TEST(StartWindowCheckBoxes, EnlargeShowsTheBrowserWindowWithTheDocumentTitleWhenThereIsOne) {
+    struct Case {
+        std::optional<std::string> title;
+        bool captionSet;
+    };
+    for (const Case& c : {Case{std::string("EOS Data Gateway: Browse Product"), true}, Case{std::nullopt, false}}) {
+        SCOPED_TRACE(c.title.value_or("<no document>"));
+        WindowRig rig;
+        rig.browser.title = c.title;
+        rig.browser.caption = "before";
+        rig.Open();
+        QCheckBox* enlarge = rig.Check("chkEnlargeWebbrowser");
+        enlarge->setChecked(true);
+        EXPECT_TRUE(rig.browser.shown);
+        EXPECT_EQ(rig.browser.caption, c.captionSet ? *c.title : "before");
+
+        enlarge->setChecked(false);
+        EXPECT_FALSE(rig.browser.shown);
+        EXPECT_EQ(rig.browser.count("CloseWindow"), 0);  // the page stays alive
+
+        enlarge->setChecked(true);
+        rig.browser.CloseBoxPressed();
+        EXPECT_FALSE(enlarge->isChecked());
+    }
+}
+
+TEST(StartWindowCheckBoxes, AFailingTitleReadLeavesTheCaption) {
+    class ThrowingTitle : public sgtest::FakeBrowserHost {
+    public:
+        std::optional<std::string> Title() override { throw sg::StepError("no document"); }
+    };
+    WindowRig rig;
+    ThrowingTitle browser;
+    sg::ui::StartWindow window({rig.store, rig.hosts, rig.fetcher, rig.loop, browser, rig.starter, rig.dialogs});
+    window.findChild<QCheckBox*>("chkEnlargeWebbrowser")->setChecked(true);
+    EXPECT_TRUE(browser.shown);
+    EXPECT_EQ(browser.count("SetCaption"), 0);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+TEST(StartWindowKeys, EnterPressesBeginUnlessAnotherButtonHasTheFocus) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const char* name : {"txtFrom", "txtWorkFolder", "chkShow"}) {
+        SCOPED_TRACE(name);
+        rig.dialogs.messages.clear();
+        QWidget* target = rig.Find<QWidget>(name);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+        EXPECT_EQ(rig.dialogs.messages[0].text, "You need to choose working directory first");
+    }
+    rig.dialogs.messages.clear();
+    QTest::keyClick(rig.Edit("txtTo"), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(rig.dialogs.messages.size(), 1u);
+
+    // The focused "..." button takes Enter: the folder chooser, not Begin.
+    rig.dialogs.messages.clear();
+    rig.Button("cmdBrowse")->setFocus();
+    QTest::keyClick(rig.Button("cmdBrowse"), Qt::Key_Return);
+    EXPECT_EQ(rig.dialogs.folderRequests.size(), 1u);
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_TRUE(rig.dialogs.endCodes.empty());
+}
+
+TEST(StartWindowKeys, EscPressesCancel) {
+    for (const char* name : {"txtTo", "cmdBegin", "chkEnlargeWebbrowser"}) {
+        SCOPED_TRACE(name);
+        WindowRig rig;
+        auto& window = rig.Open();
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        QWidget* target = rig.Find<QWidget>(name);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Escape);
+        EXPECT_EQ(rig.dialogs.endCodes, std::vector<int>{0});
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_TRUE(rig.dialogs.messages.empty());
+    }
+}
+
+TEST(StartWindowFocus, CoordinateBoxesSelectTheirWholeTextOnFocus) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    rig.Tabs()->setTabEnabled(0, true);  // so that its boxes can take the focus here
+    rig.Tabs()->setCurrentIndex(0);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    for (const char* name : {"txtNLat", "txtSLat", "txtELon", "txtWLon"}) {
+        SCOPED_TRACE(name);
+        QLineEdit* box = rig.Edit(name);
+        box->setText(QString(name) + " 12.5");
+        rig.Edit("txtQueryName")->setFocus();
+
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+        ASSERT_TRUE(box->hasFocus());
+        EXPECT_EQ(box->selectionStart(), 0);
+        EXPECT_EQ(box->selectedText(), box->text());
+
+        QTest::keyClick(box, Qt::Key_7);  // typing replaces the old value
+        EXPECT_EQ(box->text(), "7");
+
+        rig.Edit("txtQueryName")->setFocus();
+        box->setText("45");
+        box->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(box->selectedText(), "45");
+
+        // An empty box: nothing to select, nothing raised.
+        rig.Edit("txtQueryName")->setFocus();
+        box->clear();
+        box->setFocus(Qt::TabFocusReason);
+        EXPECT_FALSE(box->hasSelectedText());
+    }
+    // Other boxes keep the ordinary behaviour.
+    QLineEdit* name = rig.Edit("txtQueryName");
+    rig.Edit("txtNLat")->setFocus();
+    QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(name->width() - 6, name->height() / 2));
+    EXPECT_FALSE(name->hasSelectedText());
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+TEST(StartWindowMenus, LoginAndServersInfoOpenOnceWithoutOwnerAndComeForwardAgain) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    QAction* login = window.findChild<QAction*>("mnuLoginProp");
+    QAction* info = window.findChild<QAction*>("mnuServersInfo");
+    login->trigger();
+    info->trigger();
+    QPointer<sg::ui::LoginPropDialog> dialog = window.LoginDialog();
+    QPointer<sg::ui::ServersInfoWindow> servers = window.ServersInfo();
+    ASSERT_TRUE(dialog);
+    ASSERT_TRUE(servers);
+    EXPECT_EQ(dialog->parentWidget(), nullptr);
+    EXPECT_EQ(servers->parentWidget(), nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(servers->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+
+    login->trigger();
+    info->trigger();
+    EXPECT_EQ(window.LoginDialog(), dialog.data());
+    EXPECT_EQ(window.ServersInfo(), servers.data());
+    EXPECT_EQ(window.findChildren<sg::ui::LoginPropDialog*>().size(), 0);
+
+    // Closed, it goes; chosen again, a new one opens.
+    dialog->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(dialog);
+    login->trigger();
+    ASSERT_NE(window.LoginDialog(), nullptr);
+    EXPECT_TRUE(window.LoginDialog()->isVisible());
+}
+
+TEST(StartWindowMenus, OpenServerItemsAndTheVersionLabelStartTheBrowserWithTheirPages) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    const std::vector<std::pair<const char*, const char*>> items = {
+        {"alaska", "ASF"}, {"dfd", "DLR"}, {"edc", "EDC"}, {"eosdis", "EOSDIS"},
+        {"gsfc", "GSFC"}, {"larc", "LARC"}, {"nsidc", "NSIDC"},
+    };
+    for (const auto& [name, centre] : items) {
+        SCOPED_TRACE(name);
+        rig.starter.started.clear();
+        window.findChild<QAction*>(name)->trigger();
+        ASSERT_EQ(rig.starter.started.size(), 1u);
+        EXPECT_EQ(rig.starter.started[0].program, "/usr/bin/test-browser");
+        EXPECT_EQ(rig.starter.started[0].arguments,
+                  std::vector<std::string>{sg::ui::WelcomeLauncher::WelcomeAddress(rig.hosts, centre)});
+    }
+    rig.starter.started.clear();
+    window.findChild<QAction*>("jpl")->trigger();
+    EXPECT_TRUE(rig.starter.started.empty());
+
+    rig.Tabs()->setCurrentIndex(2);
+    QTest::mouseClick(rig.Label("lblVersion"), Qt::LeftButton);
+    ASSERT_EQ(rig.starter.started.size(), 1u);
+    EXPECT_EQ(rig.starter.started[0].arguments,
+              std::vector<std::string>{sg::ui::WelcomeLauncher::AuthorAddress(rig.hosts)});
+}
+
+TEST(StartWindowOperations, ASecondPressDuringAnOperationStartsNothing) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    int nested = 0;
+    rig.dialogs.onChooseFolder = [&] {
+        ++nested;
+        EXPECT_TRUE(window.OperationRunning());
+        rig.Button("cmdBegin")->click();
+        rig.Button("cmdBrowse")->click();
+        rig.Button("cmdBrowseQuery")->click();
+    };
+    rig.Button("cmdBrowse")->click();
+    EXPECT_EQ(nested, 1);
+    EXPECT_EQ(rig.dialogs.folderRequests.size(), 1u);
+    EXPECT_TRUE(rig.dialogs.messages.empty());  // Begin's refusal did not run either
+    EXPECT_FALSE(window.OperationRunning());
+
+    // Once it ended, the buttons work again.
+    rig.dialogs.onChooseFolder = nullptr;
+    rig.Button("cmdBegin")->click();
+    EXPECT_EQ(rig.dialogs.messages.size(), 1u);
+}
+
+// A working folder with the EDC listing, chosen through "...".
+class BatchRig : public WindowRig {
+public:
+    BatchRig() {
+        std::ifstream in(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm", std::ios::binary);
+        work.write("EOS Data Gateway Listing.htm", std::string(std::istreambuf_iterator<char>(in), {}));
+        work.write("first.txt", "page");
+        store.WriteSetting("User Properties", "Username-EDC", "user");
+        store.WriteSetting("User Properties", "User password-EDC", "secret");
+    }
+    sg::ui::StartWindow& OpenAndChooseFolder() {
+        auto& window = Open();
+        window.show();
+        dialogs.folderReplies.push_back(work.path().string());
+        Button("cmdBrowse")->click();
+        return window;
+    }
+    // Every browser call made after the window closed its browser.
+    std::vector<std::string> CallsAfterClose() const {
+        auto it = std::find(browser.calls.begin(), browser.calls.end(), "CloseWindow");
+        if (it == browser.calls.end()) return {"<never closed>"};
+        return {it + 1, browser.calls.end()};
+    }
+    TempDir work;
+};
+
+TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
+    BatchRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    ASSERT_EQ(window.Text(sg::TextBox::WorkFolder), rig.work.folder());
+    rig.dialogs.messages.clear();
+    rig.browser.title = "loading";
+    rig.browser.onTitle = [&] {
+        rig.browser.onTitle = nullptr;
+        QTimer::singleShot(0, &window, [&] { window.close(); });  // the close box, during a poll
+    };
+
+    rig.Button("cmdBegin")->click();
+
+    EXPECT_EQ(rig.browser.count("Title"), 1);
+    EXPECT_EQ(rig.CallsAfterClose(), std::vector<std::string>{});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.OperationRunning());
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_TRUE(rig.dialogs.endCodes.empty());
+    EXPECT_TRUE(rig.work.exists("first.txt"));
+}
+
+TEST(StartWindowOperations, CancelDuringABatchEndsTheProgram) {
+    BatchRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    rig.dialogs.messages.clear();
+    rig.browser.title = "loading";
+    rig.browser.onTitle = [&] {
+        rig.browser.onTitle = nullptr;
+        QTimer::singleShot(0, &window, [&] { QTest::keyClick(rig.Edit("txtFrom"), Qt::Key_Escape); });
+    };
+
+    rig.Button("cmdBegin")->click();
+
+    EXPECT_EQ(rig.dialogs.endCodes, std::vector<int>{0});
+    EXPECT_FALSE(rig.work.exists("first.txt"));
+    EXPECT_EQ(rig.CallsAfterClose(), std::vector<std::string>{});
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+} // namespace
