@@ -1,5 +1,6 @@
 #include "download/BatchDriver.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -53,7 +54,9 @@ public:
             state_.CurrentIndex = static_cast<std::int16_t>(index);
             if (RunItem() == ItemEnd::SignIn) return BatchOutcome::SignInRequired;
         }
-        if (last < INT16_MAX) state_.CurrentIndex = static_cast<std::int16_t>(last + 1 > first ? last + 1 : first);
+        // One past the last item, or the first index when the range was empty.
+        const int after = std::max(first, last + 1);
+        if (after <= INT16_MAX) state_.CurrentIndex = static_cast<std::int16_t>(after);
 
         window_.Message(kAllLoaded, MsgIcon::None);
         std::error_code ec;

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "BatchRig.h"
 #include "download/BatchDriver.h"
 #include "state/StepError.h"
@@ -132,6 +134,41 @@ TEST(BatchRun, EmptyImageFileIsFetchedAgain) {
 
     EXPECT_TRUE(rig.Traced("nav:" + PageUrl(1)));
     EXPECT_EQ(rig.dir.read(NameOf(1)), sgtest::FakeFetcher::DefaultImage(sgtest::ImageLinkOf(1)));
+}
+
+// A FIFO under the image's name opens for reading but has no size.
+void MakeSizelessImage(BatchRig& rig, int item) {
+    ASSERT_EQ(::mkfifo(rig.dir.file(NameOf(item)).c_str(), 0600), 0);
+}
+
+TEST(BatchRun, FailingSizeReadStopsAStrictRun) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    MakeSizelessImage(rig, 1);
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    ASSERT_EQ(rig.window.messages.size(), 1u);
+    EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
+    EXPECT_NE(rig.window.messages[0].text.find(NameOf(1)), std::string::npos) << rig.window.messages[0].text;
+    EXPECT_FALSE(HasBrowserActivity(rig.Events()));
+}
+
+TEST(BatchRun, FailingSizeReadInTolerantModeCountsAsPresent) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    MakeSizelessImage(rig, 2);
+    StraightTitles(rig, 2);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const Trace events = rig.Events();
+    const auto item2 = std::find(events.begin(), events.end(), "status3:2");
+    ASSERT_NE(item2, events.end());
+    ASSERT_GE(events.end() - item2, 2);
+    EXPECT_EQ(item2[1], "status2:File already loaded...skipping");
+    EXPECT_FALSE(rig.Traced("nav:" + PageUrl(2)));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
 }
 
 TEST(BatchRun, FailureInsideTheImageFetchIsPassedOverInTolerantMode) {
