@@ -1,0 +1,41 @@
+// How a batch ends early: the gateway's sign-in page, an unknown gateway version.
+#include <gtest/gtest.h>
+
+#include "BasicAuth.h"
+#include "BatchRig.h"
+#include "LogQueries.h"
+
+namespace sge2e {
+namespace {
+
+constexpr int kExitSignIn = 3;
+constexpr int kExitUnknownVersion = 4;
+
+TEST(BatchEndings, WrongPasswordEndsTheRunAtTheSignInPage) {
+    BatchRig rig;
+    ASSERT_EQ(rig.Login(kUser, "not-the-password"), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(2);
+
+    EXPECT_EQ(rig.RunBatch({}), kExitSignIn) << rig.Output();
+    const LogLines log = rig.Gateway().LogLines();
+
+    // The stored (wrong) login travelled in the link to the browser's request.
+    const std::string sent = "Basic " + demo::Base64Encode(std::string(kUser) + ":not-the-password");
+    EXPECT_GE(CountBrowsePage(log, scenes[0].granule, "browser", sent), 1);
+    EXPECT_EQ(CountBrowsePage(log, scenes[0].granule, "fetcher"), 0);  // the run ended before the fetch
+    EXPECT_EQ(CountBrowsePage(log, scenes[1].granule, "browser"), 0);  // and never reached item 2
+    EXPECT_FALSE(Exists(rig.WorkFile(scenes[0].imageName)));
+    EXPECT_FALSE(Exists(rig.WorkFile("lastfile")));
+}
+
+TEST(BatchEndings, UnknownGatewayVersionEndsBeforeAnyRequest) {
+    BatchRig rig;
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    rig.WriteListing(2, "3.6.0");
+
+    EXPECT_EQ(rig.RunBatch({}), kExitUnknownVersion) << rig.Output();
+    EXPECT_TRUE(rig.Gateway().LogLines().empty());
+}
+
+} // namespace
+} // namespace sge2e

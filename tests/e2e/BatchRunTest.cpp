@@ -1,0 +1,84 @@
+// A whole batch of the real headless program against the demo gateway: the
+// embedded browser and the URL fetcher both reach the gateway.
+#include <gtest/gtest.h>
+
+#include "BasicAuth.h"
+#include "BatchRig.h"
+#include "LogQueries.h"
+
+#include <fstream>
+
+namespace sge2e {
+namespace {
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return s;
+}
+
+TEST(BatchRun, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLeavesTheResumeIndex) {
+    BatchRig rig;
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(5);
+    ASSERT_EQ(scenes.size(), 5u);
+
+    ASSERT_EQ(rig.RunBatch({"--from", "1", "--to", "3"}), 0) << rig.Output();
+    const LogLines log = rig.Gateway().LogLines();  // before the test's own requests below
+
+    for (int i = 0; i < 3; ++i) {
+        const auto file = rig.WorkFile(scenes[i].imageName);
+        ASSERT_TRUE(Exists(file)) << scenes[i].imageName << "\n" << rig.Output();
+        EXPECT_EQ(ReadFile(file), rig.Gateway().ImageOf(scenes[i].granule)) << scenes[i].imageName;
+    }
+    for (int i = 3; i < 5; ++i) EXPECT_FALSE(Exists(rig.WorkFile(scenes[i].imageName))) << scenes[i].imageName;
+    EXPECT_EQ(Trimmed(ReadFile(rig.WorkFile("lastfile"))), "3");
+    EXPECT_FALSE(Exists(rig.WorkFile("first.txt")));
+    EXPECT_FALSE(Exists(rig.WorkFile("first2.txt")));
+
+    // The login went, as Basic credentials, to the gateway's browse pages: to
+    // the browser after its challenge and to the fetcher; nowhere else.
+    const std::string login = "Basic " + demo::Base64Encode(std::string(kUser) + ":" + kPassword);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(CountBrowsePage(log, scenes[i].granule, "browser", login), 1) << scenes[i].granule;
+        EXPECT_GE(CountBrowsePage(log, scenes[i].granule, "fetcher", login), 1) << scenes[i].granule;
+    }
+    for (const auto& line : log) {
+        const std::string& auth = FieldOf(line, kAuthorization);
+        if (auth == "-") continue;
+        EXPECT_EQ(auth, login);
+        EXPECT_EQ(FieldOf(line, kHost), rig.Gateway().HostPort("edcimswww.localhost")) << FieldOf(line, kTarget);
+        if (FieldOf(line, kClient) == "fetcher")
+            EXPECT_NE(FieldOf(line, kTarget).find("m=VIEWBROWSE"), std::string::npos) << FieldOf(line, kTarget);
+    }
+    EXPECT_EQ(CountMentions(log, kPassword), 0);  // never in a host or an address
+    EXPECT_GE(CountHost(log, "landsat7.localhost", "/"), 3);  // the reset page before every item
+
+    // The next folder choice offers the resume index as the first item.
+    ASSERT_EQ(rig.RunBatch({"--list"}, std::chrono::seconds(60)), 0) << rig.Output();
+    EXPECT_NE(rig.Output().find("range: 3 of 5"), std::string::npos) << rig.Output();
+}
+
+TEST(BatchRun, SkipsAPresentImageAndFetchesAnEmptyOneAgain) {
+    BatchRig rig;
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(3);
+    const std::string kept = "an image already in the folder";
+    {
+        std::ofstream(rig.WorkFile(scenes[0].imageName), std::ios::binary) << kept;
+        std::ofstream(rig.WorkFile(scenes[1].imageName), std::ios::binary);  // empty
+    }
+
+    ASSERT_EQ(rig.RunBatch({"--from", "1", "--to", "2"}), 0) << rig.Output();
+    const LogLines log = rig.Gateway().LogLines();
+
+    EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), kept);
+    EXPECT_EQ(CountBrowsePage(log, scenes[0].granule, "browser"), 0);
+    EXPECT_EQ(CountBrowsePage(log, scenes[0].granule, "fetcher"), 0);
+    EXPECT_EQ(ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule));
+    EXPECT_FALSE(Exists(rig.WorkFile(scenes[2].imageName)));
+    EXPECT_EQ(Trimmed(ReadFile(rig.WorkFile("lastfile"))), "2");
+}
+
+} // namespace
+} // namespace sge2e
