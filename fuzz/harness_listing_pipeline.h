@@ -1,0 +1,311 @@
+#pragma once
+// Arbitrary bytes as the saved gateway listing of a working folder, taken
+// through the intake, the link extraction and the image naming, with the
+// outcome of every step checked against a model of the listing rules.
+//
+// Input: byte 0 chooses the set-up, the rest is the listing's body.
+//   bits 0-2  framing: 0/1 the body alone; 2..7 a first line of a data centre
+//             and a version line around the body (EDC 3.6.2 CR LF, DLR 3.1.1
+//             LF, ASF 3.2.1 CR LF, EDC 3.6 LF, LARC 3.6.1 CR LF, JPL 3.1.1 CR LF)
+//   bit 3     credentials stored for every data centre
+//   bit 4     a "lastfile" holding the resume index 3
+//   bits 5-6  the To box: "", "100", "2", "abc"
+//   bit 7     the From box: "", "2.5"
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "harness_common.h"
+#include "listing/BrowseLinks.h"
+#include "listing/ImageNaming.h"
+#include "listing/ListingContext.h"
+#include "listing/ListingIntake.h"
+#include "state/DownloadState.h"
+#include "state/FileChannels.h"
+#include "state/HostsConfig.h"
+#include "state/PasswordSeal.h"
+#include "state/SettingsStore.h"
+#include "state/StepError.h"
+#include "support/FakeEventLoop.h"
+#include "support/FakeWindow.h"
+#include "support/MemorySettings.h"
+#include "support/TempDir.h"
+
+namespace sgfuzz {
+namespace listing_model {
+
+inline constexpr const char* kUser = "fuzzuser";
+inline constexpr const char* kPassword = "pa ss:w@rd";
+inline constexpr const char* kVersionText = "Created by EOS Data Gateway version";
+inline constexpr const char* kCentres[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC",
+                                           "JPL", "LARC", "NSIDC", "undetermined"};
+
+struct Framing {
+    const char* firstLine;
+    const char* lineEnd;
+    const char* version;
+};
+
+inline const Framing* FramingFor(unsigned choice) {
+    static const Framing framings[] = {
+        {"<!-- saved from url=(0042)http://edcimswww.cr.usgs.gov/ -->", "\r\n", "3.6.2"},
+        {"<!-- saved from url=(0036)https://ims.dfd.dlr.de:8443/ -->", "\n", "3.1.1"},
+        {"<!-- saved from url=(0041)http://imswelcome.asf.alaska.edu:8000/ -->", "\r\n", "3.2.1"},
+        {"<!-- saved from url=(0042)http://edcimswww.cr.usgs.gov/ -->", "\n", "3.6"},
+        {"<!-- saved from url=(0030)http://redhook.larc.nasa.gov/ -->", "\r\n", "3.6.1"},
+        {"<!-- saved from url=(0025)http://ims.jpl.nasa.gov/ -->", "\r\n", "3.1.1"},
+    };
+    return choice < 2 ? nullptr : &framings[choice - 2];
+}
+
+// The data centre recognised on a first line: position in the server list.
+inline int Detect(const std::string& firstLine, const sg::HostsConfig& hosts) {
+    struct Test {
+        int position;
+        const char* word;  // nullptr: the configured gateway host
+    };
+    static const Test order[] = {{2, nullptr}, {0, nullptr}, {1, nullptr}, {5, "jpl"},
+                                 {6, "larc"},  {3, "nasaweb"}, {7, "nsidc"}, {4, nullptr}};
+    for (const Test& t : order) {
+        const std::string text = t.word ? std::string(t.word) : hosts.Gateway(kCentres[t.position]);
+        if (!text.empty() && Has(firstLine, text)) return t.position;
+    }
+    return 8;
+}
+
+inline std::string HostKeyOf(const std::string& centre, const std::string& before) {
+    static const std::pair<const char*, const char*> keys[] = {
+        {"ASF", "imswelcome"}, {"DLR", "ims"},     {"EDC", "edc"},     {"GSFC", "delenn"},
+        {"EOSDIS", "www"},     {"NSIDC", "nsidc"}, {"LARC", "redhook"}};
+    for (const auto& k : keys) {
+        if (centre == k.first) return k.second;
+    }
+    return before;
+}
+
+inline std::string ImageName(std::string text) {
+    static const char* years[] = {"1999", "2000", "2001", "2002", "2003", "2004", "2005"};
+    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (const char* y : years) text = Replaced(text, y, std::string(y + 2));
+    for (int i = 0; i < 12; ++i) {
+        const std::string number = (i < 9 ? "0" : "") + std::to_string(i + 1);
+        text = Replaced(text, std::string(" ") + months[i] + " ", number);
+    }
+    text = Replaced(text, ":", "");
+    text = Replaced(text, ", ", "_");
+    return text.substr(0, 13) + ".jpg";
+}
+
+// The names of "temp.txt" by the rule of a known version; nullopt when the
+// reading runs past the end (or there are more names than a 16-bit count).
+inline std::optional<std::vector<std::string>> ImageNames(const std::vector<std::string>& lines,
+                                                          const std::string& version) {
+    std::string marker;
+    std::size_t distance = 0;
+    if (version == "3.6.2" || version == "3.6.1" || version == "3.6") {
+        marker = ">Sample<";
+        distance = 2;
+    } else {
+        marker = "Request Sample Image";
+        distance = 4;
+    }
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!Has(lines[i], marker) || Has(lines[i], "item-ftp-grey.gif")) continue;
+        if (i + distance >= lines.size()) return std::nullopt;
+        i += distance;
+        names.push_back(ImageName(Replaced(Replaced(lines[i], "<td>", ""), "</td>", "")));
+        if (names.size() > 32767) return std::nullopt;
+    }
+    return names;
+}
+
+inline bool KnownVersion(const std::string& v) {
+    return v == "3.6.2" || v == "3.6.1" || v == "3.6" || v == "3.1.1" || v == "3.2.1";
+}
+
+inline std::string RealText(double value) {
+    if (value == static_cast<double>(static_cast<long long>(value))) {
+        return std::to_string(static_cast<long long>(value));
+    }
+    return value == 2.5 ? "2.5" : "?";
+}
+
+// Everything in the process that does not change from one input to the next.
+struct Rig {
+    sgtest::TempDir work;
+    sgtest::TempDir keys;
+    sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};
+    sgtest::MemorySettings withCredentials;
+    sg::HostsConfig hosts = sg::HostsConfig::Defaults();
+
+    Rig() {
+        sg::SettingsStore store(withCredentials, seal);
+        for (int i = 0; i < 8; ++i) {
+            store.WriteSetting(sg::kSectionUser, std::string(sg::kUserNamePrefix) + kCentres[i], kUser);
+            store.WriteSetting(sg::kSectionUser, std::string(sg::kUserPasswordPrefix) + kCentres[i], kPassword);
+        }
+    }
+};
+
+inline Rig& TheRig() {
+    static Rig rig;
+    return rig;
+}
+
+} // namespace listing_model
+
+inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
+    using namespace listing_model;
+    using sg::TextBox;
+    Rig& rig = TheRig();
+    const unsigned options = size > 0 ? data[0] : 0;
+    const std::string body = size > 0 ? Bytes(data + 1, size - 1) : std::string();
+
+    const Framing* framing = FramingFor(options & 7u);
+    const bool credentials = (options & 8u) != 0;
+    const bool lastFile = (options & 16u) != 0;
+    static const char* toTexts[] = {"", "100", "2", "abc"};
+    const std::string toText = toTexts[(options >> 5) & 3u];
+    const std::string fromText = (options & 128u) ? "2.5" : "";
+
+    std::string listing = body;
+    if (framing) {
+        listing = std::string(framing->firstLine) + framing->lineEnd + body + framing->lineEnd +
+                  kVersionText + " " + framing->version + "<BR>" + framing->lineEnd;
+    }
+
+    ClearFolder(rig.work.path());
+    rig.work.write(sg::kListingFileName, listing);
+    if (lastFile) rig.work.write("lastfile", " 3 \r\n");
+
+    sg::DownloadState state;
+    sg::FileChannels files;
+    sgtest::FakeWindow window;
+    window.texts[TextBox::To] = toText;
+    window.texts[TextBox::From] = fromText;
+    sgtest::FakeEventLoop loop;
+    sgtest::MemorySettings noCredentials;
+    sg::SettingsStore store(credentials ? rig.withCredentials : noCredentials, rig.seal);
+    sg::ListingContext ctx{state, files, window, store, loop, rig.hosts};
+
+    // The model of what the steps give.
+    const std::vector<std::string> listingLines = SplitLines(listing);
+    const int position = listingLines.empty() ? 8 : Detect(listingLines[0], rig.hosts);
+    const std::string centre = kCentres[position];
+    std::string temp0;
+    for (const std::string& line : listingLines) temp0 += Replaced(line, "\n", "\r\n") + "\r\n";
+    std::string version;
+    std::string caption = window.gatewayVerCaption;
+    const std::vector<std::string> temp0Lines = SplitLines(temp0);
+    for (const std::string& line : temp0Lines) {
+        if (!Has(line, kVersionText)) continue;
+        version = Replaced(Replaced(Replaced(line, kVersionText, ""), " ", ""), "<BR>", "");
+        caption += " " + version;
+    }
+
+    const bool withCredentials = credentials && position != 8;
+    std::string temp;
+    for (const std::string& line : temp0Lines) {
+        std::string split = Replaced(line, "            href=\"", "\r\n");
+        split = Replaced(split, "\"", "");
+        split = Replaced(split, "><", ">\r\n<");
+        split = Replaced(split, "<td>\xA0</td>\r\n", "");
+        temp += split + "\r\n";
+    }
+    const std::vector<std::string> tempLines = SplitLines(temp);
+    const std::string hostKey = HostKeyOf(centre, "");
+    const std::string scheme = hostKey == "ims" ? "https://" : "http://";
+    std::vector<std::string> urls;
+    std::string dest;
+    for (const std::string& line : tempLines) {
+        if (!Has(line, "VIEWBROWSE")) continue;
+        const std::string bare = Replaced(Replaced(line, "<A HREF=", ""), ">", "");
+        auto finish = [](const std::string& s) { return Replaced(Replaced(s, "&amp;", "&"), "Image</A", ""); };
+        const std::string plain = finish(bare);
+        dest += plain + "\r\n";
+        urls.push_back(withCredentials
+                           ? finish(Replaced(bare, scheme + hostKey, scheme + kUser + ":" + kPassword + "@" + hostKey))
+                           : plain);
+    }
+    const bool known = KnownVersion(version);
+    const std::optional<std::vector<std::string>> names = known ? ImageNames(tempLines, version) : std::nullopt;
+
+    enum class Stage { Intake, Links, Names, Done } stage = Stage::Intake;
+    try {
+        Check(sg::IntakeFolder(ctx, rig.work.path().string()), "the intake did not find the listing");
+        Check(!listingLines.empty(), "the intake read a first line of an empty listing");
+        Check(state.WorkFolder == rig.work.folder(), "the working folder lacks its closing separator");
+        Check(state.ListingPath == rig.work.file(sg::kListingFileName), "wrong listing path");
+        Check(state.Temp0Path == rig.work.file("temp0.txt"), "wrong temp0.txt path");
+        Check(window.serverIndex == position, "another data centre was detected");
+        Check(state.GatewayHost == (position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre)),
+              "wrong gateway host");
+        Check(state.UserName == (withCredentials ? kUser : ""), "wrong user name");
+        Check(state.UserPassword == (withCredentials ? kPassword : ""), "wrong password");
+        Check((window.messages.size() == 1) == !withCredentials, "the credentials message is wrong");
+        Check(window.texts[TextBox::From] == (lastFile ? "3" : fromText), "wrong resume index");
+        Check(rig.work.read("temp0.txt") == temp0, "temp0.txt differs from the listing with CR LF line ends");
+        Check(state.GatewayVersion == version, "wrong gateway version");
+        Check(window.gatewayVerCaption == caption, "wrong version caption");
+        Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after the intake");
+
+        stage = Stage::Links;
+        sg::CreateArray(ctx);
+        Check(urls.size() <= 32767, "more than 32767 links were taken");
+        Check(state.TempPath == rig.work.file("temp.txt"), "wrong temp.txt path");
+        Check(rig.work.read("temp.txt") == temp, "temp.txt is not the listing split into tags");
+        Check(state.HostKey == hostKey, "wrong host key");
+        Check(state.ItemCount >= 0 && static_cast<std::size_t>(state.ItemCount) == state.BrowseUrls.size(),
+              "ItemCount differs from the number of links");
+        Check(state.BrowseUrls == urls, "the browse links differ");
+        Check(rig.work.read("dest.txt") == dest, "dest.txt differs");
+        const int count = state.ItemCount;
+        Check(window.status[2] == "URLs Collected: " + std::to_string(count), "wrong link count status");
+        Check(!loop.pauses.empty() && loop.pauses.back() == 1500, "no pause after the count");
+        std::string toAfter = toText;
+        if (toText.empty() || (toText != "abc" && std::stoi(toText) > count)) toAfter = std::to_string(count);
+        const double toIndex = toAfter == "abc" ? 0 : std::stod(toAfter);
+        const std::string fromBefore = lastFile ? "3" : fromText;
+        const double fromIndex = fromBefore.empty() ? 1 : std::stod(fromBefore);
+        Check(window.texts[TextBox::To] == toAfter, "wrong To box");
+        Check(window.texts[TextBox::From] == (fromBefore.empty() ? "1" : fromBefore), "wrong From box");
+        Check(state.FromIndex == fromIndex && state.ToIndex == toIndex, "wrong range");
+        Check(window.countCaption == RealText(fromIndex) + " of " + RealText(toIndex), "wrong range caption");
+        Check(window.progressMin == 0 && window.progressMax == static_cast<float>(toIndex),
+              "wrong progress bounds");
+        Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after the links");
+
+        stage = Stage::Names;
+        sg::CollectImageNames(ctx);
+        Check(known, "an unknown gateway version was accepted");
+        Check(names.has_value(), "the names were collected past the end of temp.txt");
+        Check(state.ImageNames == *names, "the image names differ");
+        Check(state.NameCount == state.ItemCount &&
+                  static_cast<std::size_t>(state.ItemCount) == state.ImageNames.size(),
+              "ItemCount and NameCount differ from the number of names");
+        Check(!rig.work.exists("temp.txt"), "temp.txt was not deleted");
+        stage = Stage::Done;
+    } catch (const sg::StepError&) {
+        Check(stage != Stage::Intake || listingLines.empty(), "the intake failed on a listing with a first line");
+        Check(stage != Stage::Links || urls.size() > 32767, "the links failed on a listing within the limits");
+        Check(stage != Stage::Names || (known && !names), "the naming failed on a listing it can name");
+        Check(stage != Stage::Done, "a check failed after the run");
+    } catch (const sg::ProgramEnded& e) {
+        Check(stage == Stage::Names, "the program ended outside the image naming");
+        Check(!known, "the program ended on a known version");
+        Check(window.ended && window.endCode == 4 && e.exitCode == 4, "the program ended without its exit code");
+        Check(!window.messages.empty() && window.messages.back().text == "Unknown gateway version",
+              "the unknown version message was not shown");
+        Check(rig.work.exists("temp.txt"), "temp.txt was deleted although the naming never ran");
+    }
+    Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open");
+    Check(OnlyThese(rig.work.path(), {sg::kListingFileName, "temp0.txt", "temp.txt", "dest.txt", "lastfile"}),
+          "the working folder holds a file of no step");
+    return 0;
+}
+
+} // namespace sgfuzz

@@ -1,0 +1,82 @@
+// Every seed and every saved crashing input of the fuzz targets, replayed
+// through the targets' own harnesses. A broken invariant throws here (the
+// fuzzer aborts instead) and names the input.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "harness_browse_page.h"
+#include "harness_listing_pipeline.h"
+#include "harness_query_loader.h"
+#include "harness_sealed_password.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Target {
+    const char* name;
+    int (*run)(const std::uint8_t*, std::size_t);
+};
+
+const Target kTargets[] = {
+    {"fuzz_listing_pipeline", sgfuzz::RunListingPipeline},
+    {"fuzz_browse_page", sgfuzz::RunBrowsePage},
+    {"fuzz_query_loader", sgfuzz::RunQueryLoader},
+    {"fuzz_sealed_password", sgfuzz::RunSealedPassword},
+};
+
+std::vector<fs::path> FilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+void Replay(const Target& target, const std::vector<fs::path>& inputs) {
+    sgfuzz::ThrowOnBrokenInvariant() = true;
+    for (const fs::path& input : inputs) {
+        SCOPED_TRACE(input.string());
+        const std::string bytes = sgtest::TempDir::ReadFile(input);
+        EXPECT_NO_THROW(target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
+            << "input " << input;
+    }
+}
+
+class FuzzReplay : public ::testing::TestWithParam<Target> {};
+
+TEST_P(FuzzReplay, SeedCorpusKeepsTheInvariants) {
+    const std::vector<fs::path> seeds = FilesIn(fs::path(SG_FUZZ_DIR) / "corpus" / GetParam().name);
+    ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << GetParam().name;
+    Replay(GetParam(), seeds);
+}
+
+TEST_P(FuzzReplay, SavedCrashesKeepTheInvariants) {
+    const std::vector<fs::path> saved = FilesIn(fs::path(SG_FUZZ_DIR) / "regressions" / GetParam().name);
+    if (saved.empty()) GTEST_SKIP() << "no crashing input saved for " << GetParam().name;
+    Replay(GetParam(), saved);
+}
+
+TEST_P(FuzzReplay, EmptyAndTinyInputsKeepTheInvariants) {
+    sgfuzz::ThrowOnBrokenInvariant() = true;
+    for (int first = 0; first < 256; ++first) {
+        const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(first), '\r'};
+        EXPECT_NO_THROW(GetParam().run(bytes, 1)) << "one byte " << first;
+        EXPECT_NO_THROW(GetParam().run(bytes, 2)) << "byte " << first << " then CR";
+    }
+    EXPECT_NO_THROW(GetParam().run(nullptr, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(kTargets),
+                         [](const ::testing::TestParamInfo<Target>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
