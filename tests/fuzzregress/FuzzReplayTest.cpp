@@ -50,18 +50,17 @@ void Replay(const Target& target, const std::vector<fs::path>& inputs) {
     }
 }
 
+void PrintTo(const Target& target, std::ostream* out) { *out << target.name; }
+
 class FuzzReplay : public ::testing::TestWithParam<Target> {};
 
-TEST_P(FuzzReplay, SeedCorpusKeepsTheInvariants) {
-    const std::vector<fs::path> seeds = FilesIn(fs::path(SG_FUZZ_DIR) / "corpus" / GetParam().name);
-    ASSERT_FALSE(seeds.empty()) << "no seed corpus for " << GetParam().name;
-    Replay(GetParam(), seeds);
-}
-
-TEST_P(FuzzReplay, SavedCrashesKeepTheInvariants) {
-    const std::vector<fs::path> saved = FilesIn(fs::path(SG_FUZZ_DIR) / "regressions" / GetParam().name);
-    if (saved.empty()) GTEST_SKIP() << "no crashing input saved for " << GetParam().name;
-    Replay(GetParam(), saved);
+// The seeds and, where a fuzzer found one, every crashing input saved since.
+TEST_P(FuzzReplay, SavedInputsKeepTheInvariants) {
+    const fs::path fuzz(SG_FUZZ_DIR);
+    std::vector<fs::path> inputs = FilesIn(fuzz / "corpus" / GetParam().name);
+    ASSERT_FALSE(inputs.empty()) << "no seed corpus for " << GetParam().name;
+    for (const fs::path& saved : FilesIn(fuzz / "regressions" / GetParam().name)) inputs.push_back(saved);
+    Replay(GetParam(), inputs);
 }
 
 TEST_P(FuzzReplay, EmptyAndTinyInputsKeepTheInvariants) {
