@@ -32,7 +32,15 @@ void ConsoleWindow::SetText(sg::TextBox box, const std::string& text) { texts_[b
 
 void ConsoleWindow::SetCountCaption(const std::string& caption) {
     countCaption_ = caption;
-    if (echoCountCaption_) Line(caption);
+    if (echoCountCaption_) Progress(caption);
+}
+
+void ConsoleWindow::Progress(const std::string& text) {
+    // The batch polls the browser back to back and shows its progress text on
+    // every pass: a line is written only when the text changes.
+    if (text == lastProgress_) return;
+    lastProgress_ = text;
+    Line(text);
 }
 
 std::string ConsoleWindow::ServerText() { return sg::ServerName(serverIndex_); }
@@ -43,7 +51,7 @@ void ConsoleWindow::SetProgressRange(double minimum, double maximum) {
 }
 
 void ConsoleWindow::SetStatusText(int panel, const std::string& text) {
-    if (panel == 2) Line(text);
+    if (panel == 2) Progress(text);
 }
 
 sg::MsgAnswer ConsoleWindow::Message(const std::string& text, sg::MsgIcon, sg::MsgButtons buttons,

@@ -1,6 +1,7 @@
 #pragma once
 // The main window of scenegrab-batch: the boxes are kept in memory, message
-// boxes and the texts of status panel 2 become lines on standard error.
+// boxes and the texts of status panel 2 become lines on standard error (a
+// progress text repeated without change is written once).
 #include <map>
 #include <optional>
 #include <ostream>
@@ -44,6 +45,7 @@ public:
 
 private:
     void Line(const std::string& text);
+    void Progress(const std::string& text);
 
     std::ostream& err_;
     std::optional<std::string> chosenFolder_;
@@ -51,6 +53,7 @@ private:
     std::string gatewayVerCaption_ = "EOS Gateway Ver: ";
     std::string countCaption_;
     bool echoCountCaption_ = false;
+    std::string lastProgress_;
     int serverIndex_ = 8;
     double progressMin_ = 0, progressMax_ = 0, progressValue_ = 0;
 };

@@ -28,9 +28,15 @@ public:
 
     ProgramResult Run(const std::vector<std::string>& args, const std::string& input = "",
                       const std::string& cwd = "") const {
-        return RunProgram(BatchProgram(), args,
-                          {{"XDG_CONFIG_HOME", config.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}}, input,
-                          cwd);
+        RunOptions options;
+        options.input = input;
+        options.workingFolder = cwd;
+        return Run(args, options);
+    }
+    ProgramResult Run(const std::vector<std::string>& args, RunOptions options) const {
+        options.env["XDG_CONFIG_HOME"] = config.path().string();
+        options.env["QT_QPA_PLATFORM"] = "offscreen";
+        return RunProgram(BatchProgram(), args, options);
     }
     ProgramResult List(std::vector<std::string> options = {}) const {
         std::vector<std::string> args{"--list"};

@@ -41,6 +41,22 @@ TEST(ConsoleWindow, MessagesAndPanel2AreLinesOnStandardError) {
     EXPECT_EQ(err.str(), "first second\nSure?\nURLs Collected: 3\n2 of 3\n");
 }
 
+TEST(ConsoleWindow, RepeatedProgressTextIsWrittenOnce) {
+    std::ostringstream err;
+    ConsoleWindow window(err);
+    window.SetEchoCountCaption(true);
+    for (int pass = 0; pass < 1000; ++pass) window.SetStatusText(2, "Browse in progress...for a.jpg");
+    window.SetStatusText(2, "Browse Complete...");
+    window.SetStatusText(2, "Browse in progress...for a.jpg");
+    window.SetCountCaption("1 of 3");
+    window.SetCountCaption("1 of 3");
+    window.Message("same", sg::MsgIcon::None, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+    window.Message("same", sg::MsgIcon::None, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+    EXPECT_EQ(err.str(),
+              "Browse in progress...for a.jpg\nBrowse Complete...\nBrowse in progress...for a.jpg\n1 of 3\n"
+              "same\nsame\n");
+}
+
 TEST(ConsoleWindow, FolderChooserReportsTheCommandLineFolder) {
     std::ostringstream err;
     ConsoleWindow with(err, std::string("/data/run"));

@@ -33,9 +33,20 @@ struct ProgramResult {
     }
 };
 
+struct RunOptions {
+    std::map<std::string, std::string> env;
+    std::string input;
+    std::string workingFolder;
+    // Sends `signal` once standard error has shown this text (empty: never).
+    std::string signalWhenErrShows;
+    int signal = SIGTERM;
+};
+
 inline ProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
-                                const std::map<std::string, std::string>& env, const std::string& input = "",
-                                const std::string& workingFolder = "") {
+                                const RunOptions& options) {
+    const auto& env = options.env;
+    const std::string& input = options.input;
+    const std::string& workingFolder = options.workingFolder;
     int in[2], out[2], err[2];
     if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
@@ -71,6 +82,7 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};
     int open = 2;
+    bool signalled = false;
     while (open > 0) {
         if (poll(fds, 2, -1) < 0) {
             if (errno == EINTR) continue;
@@ -82,6 +94,11 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
             if (n > 0) {
                 sinks[i]->append(buffer, static_cast<std::size_t>(n));
+                if (!signalled && !options.signalWhenErrShows.empty() &&
+                    result.err.find(options.signalWhenErrShows) != std::string::npos) {
+                    kill(pid, options.signal);
+                    signalled = true;
+                }
             } else {
                 close(fds[i].fd);
                 fds[i].fd = -1;

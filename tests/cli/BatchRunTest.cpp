@@ -1,0 +1,131 @@
+// scenegrab-batch FOLDER, the full run, as a program.
+#include <gtest/gtest.h>
+
+#include "CliRig.h"
+#ifdef SG_HAVE_DEMO_GATEWAY
+#include "DemoGatewayProcess.h"
+#endif
+
+namespace {
+
+using sgtest::CliRig;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t pos = text.find(part); pos != std::string::npos; pos = text.find(part, pos + 1)) ++n;
+    return n;
+}
+
+TEST(BatchRun, ImagesAlreadyPresentNeedNoBrowser) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"}) {
+        rig.work.write(name, "\xFF\xD8\xFF not really decoded");
+    }
+    const auto r = rig.Run({"--from", "2", rig.work.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(Count(r.err, "File already loaded...skipping\n"), 2u) << r.err;
+    EXPECT_TRUE(Has(r.err, "URLs Collected: 3\n"));
+    EXPECT_TRUE(Has(r.err, "2 of 3\n"));  // the range caption, then the count caption per item
+    EXPECT_TRUE(Has(r.err, "3 of 3\n"));
+    EXPECT_TRUE(Has(r.err, "Все загружено, блин\n")) << r.err;
+    EXPECT_EQ(rig.work.read("lastfile"), " 3 \r\n");
+    EXPECT_EQ(r.out, "");
+}
+
+TEST(BatchRun, ImageNameLeadingOutOfTheFolderIsRefused) {
+    CliRig rig;
+    std::filesystem::create_directories(rig.work.path() / "in");
+    rig.work.write("in/" + sgtest::kListingName,
+                   "http://edcimswww.cr.usgs.gov/\r\n"
+                   "<A HREF=\"http://edc.invalid/VIEWBROWSE/1\">Image</A>\r\n<td>Sample</td>\r\n</td>\r\n"
+                   "<td>../evil</td>\r\n"
+                   "Created by EOS Data Gateway version 3.6.2<BR>\r\n");
+    const std::string folder = (rig.work.path() / "in").string();
+
+    // Listed as it is...
+    const auto list = rig.Run({"--list", folder});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_EQ(list.OutLines().back(), "1\t../evil.jpg\thttp://edc.invalid/VIEWBROWSE/1");
+
+    // ...but the run neither tests nor writes a file for it.
+    const auto r = rig.Run({folder});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "Refused unsafe image name for item 1")) << r.err;
+    EXPECT_FALSE(rig.work.exists("evil.jpg"));
+    EXPECT_FALSE(rig.work.exists("in/lastfile"));
+}
+
+TEST(BatchRun, FolderWithoutListingFails) {
+    CliRig rig;
+    const auto r = rig.Run({rig.work.path().string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "No EOS Listing file in this directory\n")) << r.err;
+}
+
+TEST(BatchRun, UnknownGatewayVersionExitsWith4) {
+    CliRig rig;
+    rig.UseFixture("gsfc-3.6.0-crlf.htm");
+    const auto r = rig.Run({rig.work.path().string()});
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_TRUE(Has(r.err, "Unknown gateway version\n")) << r.err;
+    EXPECT_FALSE(rig.work.exists("lastfile"));
+}
+
+#ifdef SG_HAVE_DEMO_GATEWAY
+
+// A run against the stand-in gateway on loopback.
+class BatchRunAgainstGateway : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(gateway.port(), 0) << "the demo gateway did not start";
+        const std::string port = std::to_string(gateway.port());
+        rig.WriteHosts("[Gateways]\nEDC=edcimswww.localhost:" + port + "\n[Pages]\nResetPageUrl=http://landsat7.localhost:" +
+                       port + "/\n");
+        ASSERT_TRUE(gateway.WriteListing(rig.work.file(sgtest::kListingName), 2));
+        ASSERT_EQ(rig.Run({"--login", "EDC", "demo"}, "demo\n").exitCode, 0);
+    }
+
+    sgtest::DemoGatewayProcess gateway;
+    CliRig rig;
+};
+
+TEST_F(BatchRunAgainstGateway, DownloadsTheImagesOfTheRange) {
+    const auto list = rig.List();
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    const std::vector<std::string> lines = list.OutLines();
+    ASSERT_EQ(lines.size(), 7u) << list.out;
+    const std::string second = lines[6].substr(2, lines[6].find('\t', 2) - 2);
+
+    const auto r = rig.Run({"--from", "2", rig.work.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string image = rig.work.read(second);
+    ASSERT_GE(image.size(), 3u) << second;
+    EXPECT_EQ(image.substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(rig.work.read("lastfile"), " 2 \r\n");
+    EXPECT_TRUE(Has(r.err, "Browse in progress...for " + second + "\n")) << r.err;
+    EXPECT_TRUE(Has(r.err, "File received\n"));
+    EXPECT_TRUE(Has(r.err, "Все загружено, блин\n"));
+    EXPECT_FALSE(rig.work.exists("first.txt"));
+    // The browser and the fetcher sent the stored credentials (demo:demo).
+    EXPECT_TRUE(Has(gateway.Requests(), "ZGVtbzpkZW1v"));
+}
+
+TEST_F(BatchRunAgainstGateway, TerminationActsAsCancel) {
+    sgtest::RunOptions options;
+    options.signalWhenErrShows = "File received\n";  // item 1 done, item 2 about to start
+    options.signal = SIGTERM;
+    const auto r = rig.Run({rig.work.path().string()}, options);
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_TRUE(Has(r.err, "interrupted")) << r.err;
+    EXPECT_FALSE(Has(r.err, "Все загружено, блин"));
+    EXPECT_EQ(rig.work.read("lastfile"), " 1 \r\n");
+    EXPECT_FALSE(rig.work.exists("first.txt"));
+    EXPECT_FALSE(rig.work.exists("first2.txt"));
+}
+
+#endif
+
+} // namespace
