@@ -1,5 +1,6 @@
 #include "ui/WebBrowserWindow.h"
 
+#include <QAuthenticator>
 #include <QCloseEvent>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -27,6 +28,12 @@ WebBrowserWindow::WebBrowserWindow(QWidget* parent)
     QWebEnginePage* page = view_->page();
     page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     tracker_ = new PageLoadTracker(page);
+    // The engine answers a Basic challenge with the credentials of the address
+    // itself. When the server turns those down, the request is cancelled and
+    // the server's own page is shown: no prompt, and no retries with empty
+    // credentials (which the engine would send over and over otherwise).
+    connect(page, &QWebEnginePage::authenticationRequired, this,
+            [](const QUrl&, QAuthenticator* authenticator) { *authenticator = QAuthenticator(); });
 }
 
 WebBrowserWindow::~WebBrowserWindow() = default;

@@ -35,5 +35,7 @@ int main(int argc, char* argv[]) {
 
     sg::ui::StartWindow window({settings, hosts, fetcher, loop, browser, starter, dialogs});
     window.show();
-    return app.exec();
+    const int code = app.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows closed last
+    return code;
 }

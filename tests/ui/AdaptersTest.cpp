@@ -1,0 +1,180 @@
+// The Qt adapters of the logic's interfaces: settings in an INI file, the event
+// pump, Qt WebEngine's start-up settings, the unreachable-server test and the
+// preview window.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLabel>
+#include <QTimer>
+#include <ctime>
+#include <filesystem>
+
+#include "state/StepError.h"
+#include "support/TempDir.h"
+#include "ui/ImagePreviewHost.h"
+#include "ui/ImagePreviewWindow.h"
+#include "ui/QtEventLoop.h"
+#include "ui/QtSettingsBackend.h"
+#include "ui/UnreachableServer.h"
+#include "ui/WebEngineSetup.h"
+
+namespace {
+
+using sgtest::TempDir;
+
+TEST(QtSettingsBackend, KeepsTextsBySectionAndKeyInAnIniFileUnderAPrivateFolder) {
+    TempDir home;
+    const std::filesystem::path ini = home.path() / "Scenegrab" / "Scenegrab.conf";
+    sg::ui::QtSettingsBackend backend(ini);
+    EXPECT_EQ(backend.Get("Directories", "Workfolder"), "");
+
+    backend.Set("Directories", "Workfolder", "/data/Сцены, 2000/");
+    backend.Set("User Properties", "Username-EDC", "scene user");
+    backend.Set("User Properties", "User password-EDC", "sealed:AbC+/=");
+    ASSERT_TRUE(std::filesystem::exists(ini));
+    struct stat st{};
+    ASSERT_EQ(::stat(ini.parent_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A new backend reads what the first one wrote.
+    sg::ui::QtSettingsBackend again(ini);
+    EXPECT_EQ(again.Get("Directories", "Workfolder"), "/data/Сцены, 2000/");
+    EXPECT_EQ(again.Get("User Properties", "Username-EDC"), "scene user");
+    EXPECT_EQ(again.Get("User Properties", "User password-EDC"), "sealed:AbC+/=");
+    EXPECT_EQ(again.Get("User Properties", "Username-DLR"), "");
+    again.Set("Directories", "Workfolder", "");
+    EXPECT_EQ(backend.Get("Directories", "Workfolder"), "");
+    EXPECT_EQ(backend.Get("User Properties", "Username-EDC"), "scene user");
+}
+
+TEST(QtSettingsBackend, AFileThatCannotBeWrittenFails) {
+    TempDir home;
+    std::filesystem::create_directories(home.path() / "Scenegrab.conf");  // a folder in its place
+    sg::ui::QtSettingsBackend backend(home.path() / "Scenegrab.conf");
+    EXPECT_THROW(backend.Set("Directories", "Workfolder", "/x/"), sg::StepError);
+}
+
+TEST(QtEventLoop, PumpRunsPendingEventsAndThrowsOnceAStopWasRequested) {
+    sg::ui::QtEventLoop loop;
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    loop.Pump();
+    EXPECT_EQ(ran, 1);
+    EXPECT_FALSE(loop.StopRequested());
+
+    QTimer::singleShot(0, [&] { ++ran; });
+    loop.RequestStop();
+    EXPECT_THROW(loop.Pump(), sg::RunStopped);
+    EXPECT_EQ(ran, 2);  // the pending events still ran
+    EXPECT_THROW(loop.Pump(), sg::RunStopped);
+}
+
+TEST(QtEventLoop, PauseBlocksWithoutEventsAndTheClockGivesWholeSeconds) {
+    sg::ui::QtEventLoop loop;
+    int ran = 0;
+    QTimer::singleShot(0, [&] { ++ran; });
+    QElapsedTimer timer;
+    timer.start();
+    loop.Pause(120);
+    EXPECT_GE(timer.elapsed(), 120);
+    EXPECT_EQ(ran, 0);
+    const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
+    EXPECT_LE(std::llabs(loop.NowSeconds() - now), 1);
+    QCoreApplication::processEvents();
+}
+
+TEST(PrepareWebEngine, AddsEachQuietFlagOnceAndTurnsTheSandboxOffOnlyForRoot) {
+    const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --lang=en");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    sg::ui::PrepareWebEngine();
+    sg::ui::PrepareWebEngine();
+    const QList<QByteArray> flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
+    for (const char* flag : {"--disable-background-networking", "--disable-component-update", "--disable-sync",
+                             "--no-first-run", "--disable-gpu", "--lang=en"})
+        EXPECT_EQ(flags.count(flag), 1) << flag;
+    EXPECT_EQ(flags.size(), 6);
+    if (::geteuid() == 0)
+        EXPECT_EQ(qgetenv("QTWEBENGINE_DISABLE_SANDBOX"), "1");
+    else
+        EXPECT_FALSE(qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"));
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags);
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
+}
+
+TEST(ServerUnreachable, OnlyLoadsThatNeverReachedTheServer) {
+    using D = QWebEngineLoadingInfo;
+    struct Case {
+        D::ErrorDomain domain;
+        int code;
+        bool unreachable;
+    };
+    const Case cases[] = {
+        {D::ConnectionErrorDomain, -102, true},   // refused
+        {D::ConnectionErrorDomain, -109, true},   // address unreachable
+        {D::ConnectionErrorDomain, -118, true},   // connection timed out
+        {D::ConnectionErrorDomain, -105, true},   // name not resolved
+        {D::DnsErrorDomain, -806, true},
+        {D::InternalErrorDomain, -7, true},       // timed out
+        {D::InternalErrorDomain, -137, true},     // name resolution failed
+        {D::InternalErrorDomain, -3, false},      // aborted: a new navigation or Stop
+        {D::HttpStatusCodeDomain, 404, false},
+        {D::HttpStatusCodeDomain, 500, false},
+        {D::HttpStatusCodeDomain, 401, false},
+        {D::HttpErrorDomain, -375, false},
+        {D::CertificateErrorDomain, -202, false},
+        {D::NoErrorDomain, 0, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sg::ui::ServerUnreachable(c.domain, c.code), c.unreachable) << c.domain << " " << c.code;
+}
+
+TEST(ImagePreviewHost, StretchesThePictureAndKeepsItWhenAFileCannotBeDecoded) {
+    TempDir folder;
+    QImage wide(60, 10, QImage::Format_RGB32);
+    wide.fill(Qt::red);
+    ASSERT_TRUE(wide.save(QString::fromStdString(folder.file("150100_102233.jpg")), "JPG"));
+    folder.write("damaged.jpg", "\xFF\xD8 not really a picture");
+
+    sg::ui::ImagePreviewHost host;
+    host.SetPreviewPicture(folder.file("150100_102233.jpg"));
+    sg::ui::ImagePreviewWindow* window = host.Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(window->isVisible());  // created hidden by the picture
+    QLabel* box = window->findChild<QLabel*>("imgPreview");
+    ASSERT_EQ(box, window->ImageBox());
+    EXPECT_EQ(box->geometry(), QRect(0, 0, 393, 337));
+    EXPECT_TRUE(box->hasScaledContents());
+    EXPECT_EQ(box->pixmap().size(), QSize(60, 10));
+
+    for (const std::string& name : {"damaged.jpg", "missing.jpg"}) {
+        SCOPED_TRACE(name);
+        try {
+            host.SetPreviewPicture(folder.file(name));
+            ADD_FAILURE() << "no failure";
+        } catch (const sg::StepError& e) {
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(box->pixmap().size(), QSize(60, 10));
+    }
+
+    host.ShowPreview();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Image Preview");
+    EXPECT_EQ(window->size(), QSize(395, 343));
+    EXPECT_EQ(window->minimumSize(), window->maximumSize());
+    EXPECT_EQ(window->pos(), QPoint(508, 251));
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowMaximizeButtonHint);
+    host.HidePreview();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(host.Window(), window);
+}
+
+} // namespace
