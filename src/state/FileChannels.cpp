@@ -15,7 +15,7 @@ namespace sg {
 
 namespace {
 
-constexpr std::size_t kReadBufferSize = 1u << 20;   // 1 MiB per read(2)
+constexpr std::size_t kReadBufferSize = 1u << 16;   // 64 KiB per read(2)
 constexpr std::size_t kWriteBufferSize = 1u << 16;  // 64 KiB before write(2)
 
 std::string ErrnoText(int err) { return std::strerror(err); }
