@@ -58,7 +58,11 @@ QLineEdit* StartWindow::BoxFor(sg::TextBox box) const {
 
 std::string StartWindow::Text(sg::TextBox box) { return ToBytes(BoxFor(box)->text()); }
 
-void StartWindow::SetText(sg::TextBox box, const std::string& text) { BoxFor(box)->setText(FromBytes(text)); }
+void StartWindow::SetText(sg::TextBox box, const std::string& text) {
+    QLineEdit* edit = BoxFor(box);
+    edit->setText(FromBytes(text));
+    edit->setCursorPosition(0);  // a long folder shows from its beginning
+}
 
 std::string StartWindow::GatewayVerCaption() { return ToBytes(goOn_->lblGatewayVer->text()); }
 
