@@ -122,6 +122,7 @@ StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
 }
 
 StartWindow::~StartWindow() {
+    services_.browser.SetClosedHandler(nullptr);  // the browser may outlive this window
     // The login dialog and the Servers Info window have no owner; they work on
     // what this window holds, so they go with it.
     delete loginDialog_.data();
