@@ -9,26 +9,29 @@ namespace sge2e {
 namespace {
 
 TEST(BatchRecovery, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
-    BatchRig rig({"--completed", "1"});
+    // Two answers "Browse Completed" in a row: at least one of them reaches the
+    // batch however quickly the browser replaces the page before it.
+    BatchRig rig({"--completed", "2"});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
 
     ASSERT_EQ(rig.RunBatch({"--from", "1", "--to", "1"}), 0) << rig.Output();
     const LogLines log = rig.Gateway().LogLines();
 
-    // Asked twice with the login: once answered "Browse Completed", then the product.
+    const Reply switches = rig.Gateway().Control("");
+    EXPECT_EQ(switches.body.find("completed"), std::string::npos) << switches.body;  // both were given
     EXPECT_GE(CountBrowsePage(log, scenes[0].granule, "browser") -
                   CountBrowsePage(log, scenes[0].granule, "browser", "-"),
-              2);
-    EXPECT_GE(CountHost(log, "landsat7.localhost", "/"), 3);
+              3);
+    EXPECT_GE(CountHost(log, "landsat7.localhost", "/"), 2);  // the reset page again in the recovery
     EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
     EXPECT_FALSE(Exists(rig.WorkFile(scenes[1].imageName)));
 }
 
 TEST(BatchRecovery, UnreachableGatewayIsWaitedForUntilItListensAgain) {
-    // The listener closes for 5 s right after the first reset page went out,
-    // so the browser's next load is refused.
-    BatchRig rig({"--outage-after-reset", "5"});
+    // The listener closes for 20 s right after the first reset page went out,
+    // longer than one wait of 15 s, so the browser meets the refusal.
+    BatchRig rig({"--outage-after-reset", "20"});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
 
@@ -36,7 +39,7 @@ TEST(BatchRecovery, UnreachableGatewayIsWaitedForUntilItListensAgain) {
     const LogLines log = rig.Gateway().LogLines();
 
     const std::string gatewayErr = rig.Gateway().ErrorOutput();
-    EXPECT_NE(gatewayErr.find("not listening for 5 s"), std::string::npos) << gatewayErr;
+    EXPECT_NE(gatewayErr.find("not listening for 20 s"), std::string::npos) << gatewayErr;
     EXPECT_NE(gatewayErr.find("listening again"), std::string::npos) << gatewayErr;
     EXPECT_GE(CountHost(log, "landsat7.localhost", "/"), 2);  // reloaded after the refusal
     EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));

@@ -80,5 +80,22 @@ TEST(BatchRun, SkipsAPresentImageAndFetchesAnEmptyOneAgain) {
     EXPECT_EQ(Trimmed(ReadFile(rig.WorkFile("lastfile"))), "2");
 }
 
+TEST(BatchRun, EachItemLoadsItsBrowsePageOnceInTheBrowser) {
+    // Right after the browse page is requested, the title read must not still
+    // give the reset page's title: that would cost a 15 s wait and a second
+    // load of the same browse page for every item.
+    BatchRig rig;
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(2);
+
+    ASSERT_EQ(rig.RunBatch({}), 0) << rig.Output();
+    const LogLines log = rig.Gateway().LogLines();
+    const std::string login = "Basic " + demo::Base64Encode(std::string(kUser) + ":" + kPassword);
+    for (const auto& scene : scenes) {
+        EXPECT_EQ(CountBrowsePage(log, scene.granule, "browser", login), 1) << scene.granule;
+        EXPECT_EQ(CountBrowsePage(log, scene.granule, "fetcher", login), 1) << scene.granule;
+    }
+}
+
 } // namespace
 } // namespace sge2e

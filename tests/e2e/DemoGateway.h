@@ -36,7 +36,7 @@ public:
     Reply Control(const std::string& query) const;
     // The browse image the gateway serves for a granule.
     std::string ImageOf(const std::string& granule) const;
-    // Log lines, split at tabs: method, host, target, client, authorization.
+    // Log lines, split at tabs: method, host, target, client, authorization, seconds.
     std::vector<std::vector<std::string>> LogLines() const;
 
     void Stop();

@@ -133,9 +133,14 @@ TEST_F(DemoGatewayTest, RequestLogHasOneLinePerRequestWithItsAuthorization) {
     gateway.Get("landsat7.localhost", "/");
     const auto log = gateway.LogLines();
     ASSERT_EQ(log.size(), 2u);
-    EXPECT_EQ(log[0], (std::vector<std::string>{"GET", gateway.HostPort("edcimswww.localhost"), kBrowseTarget,
-                                                "fetcher", Login()}));
-    EXPECT_EQ(log[1], (std::vector<std::string>{"GET", gateway.HostPort("landsat7.localhost"), "/", "fetcher", "-"}));
+    ASSERT_EQ(log[0].size(), 6u);
+    ASSERT_EQ(log[1].size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(log[0].begin(), log[0].begin() + 5),
+              (std::vector<std::string>{"GET", gateway.HostPort("edcimswww.localhost"), kBrowseTarget, "fetcher",
+                                        Login()}));
+    EXPECT_EQ(std::vector<std::string>(log[1].begin(), log[1].begin() + 5),
+              (std::vector<std::string>{"GET", gateway.HostPort("landsat7.localhost"), "/", "fetcher", "-"}));
+    EXPECT_LE(std::stod(log[0][5]), std::stod(log[1][5]));  // arrival times, in order
 }
 
 TEST_F(DemoGatewayTest, UnknownHostsAndPathsGetAnHtmlNotFound) {

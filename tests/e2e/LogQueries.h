@@ -7,7 +7,7 @@ namespace sge2e {
 
 using LogLines = std::vector<std::vector<std::string>>;
 
-enum Field { kMethod = 0, kHost = 1, kTarget = 2, kClient = 3, kAuthorization = 4 };
+enum Field { kMethod = 0, kHost = 1, kTarget = 2, kClient = 3, kAuthorization = 4, kSeconds = 5 };
 
 inline const std::string& FieldOf(const std::vector<std::string>& line, Field f) {
     static const std::string none;

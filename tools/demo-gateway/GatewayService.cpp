@@ -54,6 +54,9 @@ void GatewayService::Install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
     server.Get(".*", handler);
     server.Post(".*", handler);
+    // One request per connection: an outage then refuses the very next request,
+    // with no kept-alive connection left to slip through.
+    server.set_keep_alive_max_count(1);
     server.set_keep_alive_timeout(2);
     server.set_read_timeout(10);
     server.set_write_timeout(10);

@@ -1,5 +1,7 @@
 #include "RequestLog.h"
 
+#include <cstdio>
+
 namespace demo {
 
 namespace {
@@ -18,6 +20,7 @@ std::string OneLine(const std::string& text) {
 bool RequestLog::Open(const std::string& path) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (path.empty()) return true;
+    start_ = std::chrono::steady_clock::now();
     out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
     return static_cast<bool>(out_);
 }
@@ -27,7 +30,11 @@ void RequestLog::Write(const std::string& method, const std::string& host, const
     std::lock_guard<std::mutex> lock(mutex_);
     if (!out_.is_open()) return;
     out_ << OneLine(method) << '\t' << OneLine(host) << '\t' << OneLine(target) << '\t' << OneLine(client) << '\t'
-         << OneLine(authorization) << '\n';
+         << OneLine(authorization) << '\t';
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.3f", ms.count() / 1000.0);
+    out_ << seconds << '\n';
     out_.flush();
 }
 

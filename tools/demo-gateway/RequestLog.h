@@ -1,8 +1,10 @@
 #pragma once
 // One line per request received, in arrival order, flushed at once:
-//   METHOD <TAB> HOST <TAB> TARGET <TAB> CLIENT <TAB> AUTHORIZATION
+//   METHOD <TAB> HOST <TAB> TARGET <TAB> CLIENT <TAB> AUTHORIZATION <TAB> SECONDS
 // CLIENT is "browser" or "fetcher"; AUTHORIZATION is the header's value as
-// received, or "-" when the request carried none.
+// received, or "-" when the request carried none; SECONDS is the arrival time
+// since the log was opened, in seconds with milliseconds.
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <string>
@@ -19,6 +21,7 @@ public:
 private:
     std::mutex mutex_;
     std::ofstream out_;
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
 
 } // namespace demo

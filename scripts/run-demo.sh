@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Builds Scenegrab and runs it against the bundled demo gateway, a stand-in EOS
+# Data Gateway on this machine's loopback interface (127.0.0.1 only).
+#
+# Everything the demo keeps lives in build/demo: the settings (hosts.ini, the
+# demo login, the working folder), the embedded browser's data, the working
+# folder with a saved listing of 8 scenes, and the gateway's request log. Your
+# own settings are never read or written.
+#
+# With a display (DISPLAY or WAYLAND_DISPLAY set) the desktop program opens.
+# Without one, the same batch runs headless through scenegrab-batch and its
+# progress is shown here.
+#
+#   bash scripts/run-demo.sh             build, then run the demo
+#   SCENES=20 bash scripts/run-demo.sh   a longer listing
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+scenes=${SCENES:-8}
+
+bash scripts/install-deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build
+cmake --build build -j "$jobs"
+
+bin=$root/build/bin
+demo=$root/build/demo
+config=$demo/config
+work=$demo/work
+mkdir -p "$demo"
+
+gateway_pid=
+stop_gateway() {
+  if [ -n "$gateway_pid" ] && kill -0 "$gateway_pid" 2>/dev/null; then
+    kill "$gateway_pid" 2>/dev/null || true
+    wait "$gateway_pid" 2>/dev/null || true
+  fi
+  gateway_pid=
+}
+trap stop_gateway EXIT
+trap 'exit 130' INT TERM
+
+# A password for this run only: the gateway asks for it, the program stores it sealed.
+password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+
+rm -f "$demo/port"
+"$bin/demo-gateway" --port 0 --port-file "$demo/port" --user demo --password "$password" \
+  --log "$demo/requests.log" --scenes "$scenes" >"$demo/gateway.out" 2>"$demo/gateway.err" &
+gateway_pid=$!
+for _ in $(seq 1 200); do
+  [ -s "$demo/port" ] && break
+  if ! kill -0 "$gateway_pid" 2>/dev/null; then
+    echo "The demo gateway did not start:" >&2
+    cat "$demo/gateway.err" >&2
+    exit 1
+  fi
+  sleep 0.05
+done
+if [ ! -s "$demo/port" ]; then
+  echo "The demo gateway did not report its port." >&2
+  exit 1
+fi
+port=$(cat "$demo/port")
+
+# Fresh settings for the demo: the hosts of the demo gateway, the working
+# folder the folder chooser starts in, then the login.
+rm -rf "$config"
+mkdir -p "$config/Scenegrab"
+chmod 700 "$config" "$config/Scenegrab"
+cat >"$config/Scenegrab/hosts.ini" <<EOF
+; Written by scripts/run-demo.sh: the demo gateway on 127.0.0.1:$port.
+[Gateways]
+ASF=imswelcome.localhost:$port
+DLR=ims.dlr.localhost:$port
+EDC=edcimswww.localhost:$port
+EOSDIS=www.nasaweb.localhost:$port
+GSFC=delenn.localhost:$port
+JPL=
+LARC=redhook.larc.localhost:$port
+NSIDC=nsidc.localhost:$port
+
+[Pages]
+ResetPageUrl=http://landsat7.localhost:$port
+
+[Welcome]
+; ASF's welcome page is opened on port 8000, where nothing listens in the demo.
+ASF=imswelcome.localhost
+DLR=ims.dlr.localhost:$port
+EDC=edcimswww.localhost:$port
+EOSDIS=www.nasaweb.localhost:$port
+GSFC=delenn.localhost:$port
+LARC=redhook.larc.localhost:$port
+NSIDC=nsidc.localhost:$port
+Author=scenegrab.localhost:$port
+EOF
+
+rm -rf "$work"
+mkdir -p "$work"
+quoted_work=$(printf '%s' "$work/" | sed 's/\\/\\\\/g; s/"/\\"/g')
+cat >"$config/Scenegrab/Scenegrab.conf" <<EOF
+[Directories]
+Workfolder="$quoted_work"
+EOF
+
+export XDG_CONFIG_HOME=$config
+export XDG_DATA_HOME=$demo/data
+export XDG_CACHE_HOME=$demo/cache
+
+printf '%s\n' "$password" | "$bin/scenegrab-batch" --login EDC demo >/dev/null
+
+"$bin/demo-gateway" --write-listing "$work/EOS Data Gateway Listing.htm" --centre EDC --version 3.6.2 \
+  --scenes "$scenes" --port "$port"
+
+cat <<EOF
+
+Scenegrab demo
+  Demo gateway: EDC at http://edcimswww.localhost:$port (127.0.0.1 only), user "demo",
+                a password made for this run and stored sealed in build/demo/config
+  Working folder: $work/
+                with "EOS Data Gateway Listing.htm" of $scenes scenes
+EOF
+
+status=0
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  cat <<EOF
+
+In the Scenegrab window:
+  1. press "..." beside the working folder box and confirm the folder it offers,
+  2. press "Begin".
+  Tick "Enlarge Webbrowser window" to watch the embedded browser walk the gateway's
+  pages, and "Show image in separate window" to see each image arrive.
+  The program paces itself at about 6 seconds per image: $scenes images take about a minute.
+  Close the window to end the demo; the demo gateway stops with it.
+
+EOF
+  "$bin/scenegrab" || status=$?
+else
+  cat <<EOF
+
+No display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open.
+Running the same batch headless instead: scenegrab-batch $work/
+The program paces itself at about 6 seconds per image: $scenes images take about a minute.
+
+EOF
+  QT_QPA_PLATFORM=offscreen "$bin/scenegrab-batch" "$work" || status=$?
+  echo
+  echo "Images in $work/:"
+  (cd "$work" && ls -1 -- *.jpg 2>/dev/null) || echo "  (none)"
+fi
+
+echo "The gateway's request log: $demo/requests.log"
+exit "$status"
