@@ -1,0 +1,171 @@
+// The real program against gateway faults: the fault hits the first of two
+// items, the run goes on with the second, the folder holds no partial or
+// damaged image, and a later run with the switches cleared fetches what is
+// missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "BasicAuth.h"
+#include "ReliabilityRig.h"
+
+namespace sgrel {
+namespace {
+
+using sge2e::BatchRig;
+using sge2e::kPassword;
+using sge2e::kUser;
+using sge2e::LogLines;
+
+enum class First { Missing, Served };
+
+struct FaultCase {
+    const char* name;
+    const char* spec;     // armed for the first matching request only
+    First first;          // what the first item ends with
+};
+
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.spec; }
+
+class FaultRun : public ::testing::TestWithParam<FaultCase> {};
+
+// Checks shared by every case once a run has ended.
+void ExpectCleanFolder(const fs::path& work) {
+    EXPECT_EQ(DamagedImages(work), std::vector<std::string>{}) << "damaged images in " << work;
+    EXPECT_EQ(PartFiles(work), std::vector<std::string>{}) << "temporary image files left in " << work;
+}
+
+TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) {
+    const FaultCase& c = GetParam();
+    BatchRig rig({"--fault", c.spec});
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(2);
+    ASSERT_EQ(scenes.size(), 2u);
+    const std::string first = scenes[0].imageName;
+    const std::string second = scenes[1].imageName;
+
+    BackgroundBatch run(rig, {"--from", "1", "--to", "2"}, "first-run");
+    const int code = run.Finish();
+    ASSERT_EQ(code, 0) << run.Output();
+    const LogLines log = rig.Gateway().LogLines();
+
+    // The fault was met (its switch is used up).
+    const sge2e::Reply armed = rig.Gateway().Control("");
+    EXPECT_EQ(armed.body.find("fault "), std::string::npos) << "the fault was never met:\n" << armed.body;
+
+    ExpectCleanFolder(rig.Work());
+    if (c.first == First::Served) {
+        EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule));
+    } else {
+        EXPECT_FALSE(sge2e::Exists(rig.WorkFile(first))) << "an image was saved from a failed fetch";
+    }
+    // Tolerant: the run went on with the next item.
+    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule)) << run.Output();
+    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile("lastfile")), " 2 \r\n");
+    // The page of the big case passed through the working files; the program
+    // did not hold many copies of it.
+    RecordProperty("peak_rss_kb", static_cast<int>(run.PeakKb()));
+    EXPECT_LT(run.PeakKb(), 1024L * 1024L) << "peak resident size of scenegrab-batch in kB";
+
+    // The switches cleared, a second run over the same range.
+    ASSERT_EQ(rig.Gateway().Control("clear=1").status, 200);
+    BackgroundBatch again(rig, {"--from", "1", "--to", "2"}, "second-run");
+    ASSERT_EQ(again.Finish(), 0) << again.Output();
+    const LogLines after = rig.Gateway().LogLines();
+
+    ExpectCleanFolder(rig.Work());
+    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule));
+    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule));
+    // The complete second image was skipped, not fetched again.
+    EXPECT_EQ(sge2e::CountBrowsePage(after, scenes[1].granule, "fetcher"),
+              sge2e::CountBrowsePage(log, scenes[1].granule, "fetcher"));
+    // A missing first image is fetched again; a complete one is skipped.
+    const int firstPages = sge2e::CountBrowsePage(after, scenes[0].granule, "fetcher") -
+                           sge2e::CountBrowsePage(log, scenes[0].granule, "fetcher");
+    EXPECT_EQ(firstPages, c.first == First::Missing ? 1 : 0);
+}
+
+// What each fault should leave of the first item. Faults on the fetcher's
+// requests ("page", "image"); the browser sees the gateway as usual.
+const FaultCase kFaults[] = {
+    {"PageReset", "page:reset:1", First::Missing},
+    {"ImageReset", "image:reset:1", First::Missing},
+    {"PageStall", "page:stall:1:5", First::Missing},
+    {"ImageStall", "image:stall:1:5", First::Missing},
+    {"Page500", "page:500:1", First::Missing},
+    {"Image500", "image:500:1", First::Missing},
+    {"Page404", "page:404:1", First::Missing},
+    {"Image404", "image:404:1", First::Missing},
+    {"PageTruncated", "page:truncated:1", First::Missing},   // no image line
+    {"ImageTruncated", "image:truncated:1", First::Missing}, // half a JPEG with a correct length
+    {"PageNotJpeg", "page:not-jpeg:1", First::Missing},      // a page without an image line
+    {"ImageNotJpeg", "image:not-jpeg:1", First::Missing},    // HTML with status 200
+    {"PageHuge", "page:huge:1", First::Served},              // 50 MB, the image line at its end
+    {"ImageHuge", "image:huge:1", First::Missing},           // the image and 50 MB of zeros
+    {"PageRedirectScheme", "page:redirect-scheme:1", First::Missing},
+    {"ImageRedirectScheme", "image:redirect-scheme:1", First::Missing},
+    {"PageRedirectHost", "page:redirect-host:1", First::Served},
+    {"ImageRedirectHost", "image:redirect-host:1", First::Served},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// The fetcher's own time-out: an image answer that sends its headers and then
+// nothing for longer than a minute.
+TEST(FaultRunTimeout, StalledImageIsGivenUpAfterTheFetchersTimeOut) {
+    BatchRig rig({"--fault", "image:stall:1:150"});
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(2);
+
+    const auto started = std::chrono::steady_clock::now();
+    BackgroundBatch run(rig, {"--from", "1", "--to", "2"}, "run");
+    ASSERT_EQ(run.Finish(), 0) << run.Output();
+    const auto took = std::chrono::steady_clock::now() - started;
+
+    EXPECT_LT(took, std::chrono::seconds(140)) << "the stalled fetch was not given up before the stall ended";
+    ExpectCleanFolder(rig.Work());
+    EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[0].imageName)));
+    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule));
+}
+
+// Redirects to another host: the credentials of the address stay with the
+// gateway; nothing reaches the other host with an Authorization header.
+class RedirectCredentials : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(RedirectCredentials, NoAuthorizationReachesTheOtherHost) {
+    BatchRig rig({"--fault", GetParam()});
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(1);
+
+    BackgroundBatch run(rig, {}, "run");
+    ASSERT_EQ(run.Finish(), 0) << run.Output();
+    const LogLines log = rig.Gateway().LogLines();
+
+    const std::string sent = "Basic " + demo::Base64Encode(std::string(kUser) + ":" + kPassword);
+    int elsewhere = 0;
+    for (const auto& line : log) {
+        if (sge2e::FieldOf(line, sge2e::kHost).rfind("elsewhere.localhost", 0) != 0) continue;
+        ++elsewhere;
+        const std::string& auth = sge2e::FieldOf(line, sge2e::kAuthorization);
+        EXPECT_TRUE(auth == "-" || auth.empty()) << "credentials followed the redirect: " << auth;
+        EXPECT_EQ(sge2e::FieldOf(line, sge2e::kTarget).find(kPassword), std::string::npos);
+    }
+    EXPECT_GE(elsewhere, 1) << "the redirect was not followed";
+    // The gateway itself got the credentials from the fetcher.
+    EXPECT_GE(sge2e::CountBrowsePage(log, scenes[0].granule, "fetcher", sent), 1);
+    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
+    EXPECT_EQ(run.Output().find(kPassword), std::string::npos) << run.Output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, RedirectCredentials,
+                         ::testing::Values("page:redirect-host:1", "image:redirect-host:1", "any-page:redirect-host:1"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string n = info.param;
+                             n.erase(std::remove_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }),
+                                     n.end());
+                             return n;
+                         });
+
+} // namespace
+} // namespace sgrel
