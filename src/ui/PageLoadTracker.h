@@ -2,6 +2,9 @@
 // Follows the loads of one web page: whether a load is under way, whether the
 // page has a document yet, and whether its last load failed to reach the server.
 #include <QObject>
+#include <QString>
+#include <QUrl>
+#include <optional>
 
 class QWebEnginePage;
 class QWebEngineLoadingInfo;
@@ -13,14 +16,20 @@ class PageLoadTracker : public QObject {
 public:
     explicit PageLoadTracker(QWebEnginePage* page);
 
-    // Call right before the page is sent to a new address.
-    void NavigationRequested();
+    // Call right before the page is sent to `url`. Until the new page shows a
+    // title of its own, `loadingTitle` (the address) stands for the page's
+    // title: the engine itself shows the address while a page loads, but only
+    // once the new page begins to replace the old one, and the previous page's
+    // title read in the meantime would be taken for that page still showing.
+    void NavigationRequested(const QUrl& url, const QString& loadingTitle);
     void StopRequested();
 
     bool Busy() const;
     bool HasDocument() const { return hasDocument_; }
     // True from a load that could not reach its server until the next navigation.
     bool ServerNotFound() const { return serverNotFound_; }
+    // The address text of a navigation whose page has not shown its title yet.
+    const std::optional<QString>& LoadingTitle() const { return loadingTitle_; }
 
 private:
     void OnLoadingChanged(const QWebEngineLoadingInfo& info);
@@ -30,6 +39,10 @@ private:
     bool startPending_ = false;   // requested, the engine has not started it yet
     bool hasDocument_ = false;
     bool serverNotFound_ = false;
+    std::optional<QString> loadingTitle_;
+    QUrl requestedUrl_;
+    QString titleAtRequest_;            // the old page's title when the request was made
+    bool startedSinceRequest_ = false;  // the requested load has begun
 };
 
 } // namespace sg::ui

@@ -46,13 +46,18 @@ void WebBrowserWindow::StopLoading() {
 }
 
 void WebBrowserWindow::Load(const QUrl& url) {
-    tracker_->NavigationRequested();
+    // The address as the engine shows it while loading: host and path, never
+    // the credentials.
+    QString loading = url.toDisplayString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
+    if (loading.startsWith(QLatin1String("//"))) loading.remove(0, 2);
+    tracker_->NavigationRequested(url, loading);
     view_->load(url);
 }
 
 std::optional<QString> WebBrowserWindow::DocumentTitle() const {
     if (!tracker_->HasDocument()) return std::nullopt;
     if (tracker_->ServerNotFound()) return QString::fromUtf8(sg::kServerNotFoundTitle);
+    if (tracker_->LoadingTitle()) return *tracker_->LoadingTitle();
     return view_->page()->title();
 }
 

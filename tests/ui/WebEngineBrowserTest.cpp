@@ -10,7 +10,10 @@
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "download/Browser.h"
 #include "LocalServer.h"
@@ -77,6 +80,33 @@ TEST(WebEngineBrowser, GivesTheTitlesOfPagesWhileTheWindowIsHidden) {
     EXPECT_FALSE(browser.Window()->isVisible());
     browser.Navigate(server.Url("/page/USGS Landsat Project - Landsat 7 Home page"));
     ASSERT_TRUE(TitleBecomes(browser, "USGS Landsat Project - Landsat 7 Home page"));
+}
+
+// The batch navigates the moment it reads the title it waits for, and takes
+// the old title read after that for the old page still showing. So from a
+// navigation on, the previous page's title must never come back.
+TEST(WebEngineBrowser, ThePreviousPagesTitleIsNeverReadAfterANavigation) {
+    LocalServer server;
+    WebEngineBrowser browser;
+    const std::string reset = "USGS Landsat Project - Landsat 7 Home page";
+    const std::string browse = "EOS Data Gateway: Browse Product";
+    std::string previous;
+    for (int round = 0; round < 6; ++round) {
+        const std::string& next = round % 2 == 0 ? reset : browse;
+        SCOPED_TRACE(round);
+        browser.Navigate(server.Url("/page/" + next));
+        std::vector<std::string> seen;
+        ASSERT_TRUE(WaitFor([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (std::optional<std::string> title = browser.Title()) seen.push_back(*title);
+            return !seen.empty() && seen.back() == next;
+        }));
+        if (!previous.empty()) {
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), previous), 0)
+                << "the title of the page before came back after the navigation";
+        }
+        previous = next;
+    }
 }
 
 TEST(WebEngineBrowser, AnUnreachableServerIsTitledServerNotFoundUntilTheNextNavigation) {
