@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 #include "BasicAuth.h"
 #include "ReliabilityRig.h"
@@ -55,16 +56,18 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
 
     ExpectCleanFolder(rig.Work());
     if (c.first == First::Served) {
-        EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule));
+        EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule)));
     } else {
         EXPECT_FALSE(sge2e::Exists(rig.WorkFile(first))) << "an image was saved from a failed fetch";
     }
     // Tolerant: the run went on with the next item.
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule)) << run.Output();
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule))) << run.Output();
     EXPECT_EQ(sge2e::ReadFile(rig.WorkFile("lastfile")), " 2 \r\n");
     // The page of the big case passed through the working files; the program
     // did not hold many copies of it.
     RecordProperty("peak_rss_kb", static_cast<int>(run.PeakKb()));
+    std::cout << "[fault " << c.spec << "] peak resident size of the program " << run.PeakKb() / 1024 << " MB"
+              << std::endl;
     EXPECT_LT(run.PeakKb(), 1024L * 1024L) << "peak resident size of scenegrab-batch in kB";
 
     // The switches cleared, a second run over the same range.
@@ -74,8 +77,8 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
     const LogLines after = rig.Gateway().LogLines();
 
     ExpectCleanFolder(rig.Work());
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule));
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule)));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule)));
     // The complete second image was skipped, not fetched again.
     EXPECT_EQ(sge2e::CountBrowsePage(after, scenes[1].granule, "fetcher"),
               sge2e::CountBrowsePage(log, scenes[1].granule, "fetcher"));
@@ -126,7 +129,7 @@ TEST(FaultRunTimeout, StalledImageIsGivenUpAfterTheFetchersTimeOut) {
     EXPECT_LT(took, std::chrono::seconds(140)) << "the stalled fetch was not given up before the stall ended";
     ExpectCleanFolder(rig.Work());
     EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[0].imageName)));
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule)));
 }
 
 // Redirects to another host: the credentials of the address stay with the
@@ -154,7 +157,7 @@ TEST_P(RedirectCredentials, NoAuthorizationReachesTheOtherHost) {
     EXPECT_GE(elsewhere, 1) << "the redirect was not followed";
     // The gateway itself got the credentials from the fetcher.
     EXPECT_GE(sge2e::CountBrowsePage(log, scenes[0].granule, "fetcher", sent), 1);
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
     EXPECT_EQ(run.Output().find(kPassword), std::string::npos) << run.Output();
 }
 

@@ -80,7 +80,7 @@ TEST(ProcessKilled, KillDuringAnImageFetchLosesNothingAndTheNextRunResumes) {
     }
     EXPECT_EQ(DamagedImages(rig.Work()), std::vector<std::string>{});
     EXPECT_EQ(PartFiles(rig.Work()), std::vector<std::string>{}) << "killed while the bytes were still arriving";
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
     EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[1].imageName)));
     EXPECT_EQ(Lastfile(rig), " 1 \r\n");
 
@@ -104,7 +104,7 @@ TEST(ProcessKilled, KillDuringAnImageFetchLosesNothingAndTheNextRunResumes) {
               sge2e::CountBrowsePage(before, scenes[0].granule, "fetcher"));
     for (const auto& s : scenes) {
         SCOPED_TRACE(s.imageName);
-        EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(s.imageName)), rig.Gateway().ImageOf(s.granule));
+        EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(s.imageName)), rig.Gateway().ImageOf(s.granule)));
     }
     EXPECT_EQ(PartFiles(rig.Work()), std::vector<std::string>{});
     EXPECT_EQ(Lastfile(rig), " 3 \r\n");
@@ -159,6 +159,8 @@ std::size_t FillUp(const fs::path& file) {
 
 enum class DiskFault { Full, ReadOnly };
 
+void PrintTo(DiskFault f, std::ostream* out) { *out << (f == DiskFault::Full ? "disk full" : "read-only"); }
+
 class DiskFaultRun : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(DiskFaultRun, FailingWritesAreReportedAndLoseNothing) {
@@ -185,7 +187,7 @@ TEST_P(DiskFaultRun, FailingWritesAreReportedAndLoseNothing) {
     served1 = rig.Gateway().ImageOf(scenes[0].granule);
 
     // What was complete stays so; nothing partial is left.
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1);
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1));
     EXPECT_EQ(DamagedImages(rig.Work()), std::vector<std::string>{});
     EXPECT_EQ(PartFiles(rig.Work()), std::vector<std::string>{});
     EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[1].imageName)));
@@ -200,9 +202,9 @@ TEST_P(DiskFaultRun, FailingWritesAreReportedAndLoseNothing) {
     EXPECT_EQ(ListedRange(rig), "range: 1 of 3");
     BackgroundBatch resumed(rig, {}, "resumed");
     ASSERT_EQ(resumed.Finish(), 0) << resumed.Output();
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1);
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule));
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[2].imageName)), rig.Gateway().ImageOf(scenes[2].granule));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule)));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[2].imageName)), rig.Gateway().ImageOf(scenes[2].granule)));
     EXPECT_EQ(Lastfile(rig), " 3 \r\n");
 }
 

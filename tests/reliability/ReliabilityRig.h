@@ -3,6 +3,7 @@
 // background (to be watched, killed or starved of disk while it runs), the
 // folder checks every fault case ends with, and memory figures from /proc.
 #include <dirent.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -35,6 +36,14 @@ inline bool IsCompleteJpeg(const std::string& bytes) {
     const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     return bytes.size() >= 5 && at(0) == 0xFF && at(1) == 0xD8 && at(2) == 0xFF && at(bytes.size() - 2) == 0xFF &&
            at(bytes.size() - 1) == 0xD9;
+}
+
+// Equal bytes; on a difference only the sizes are told, not the bytes.
+inline ::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {
+    if (got == want) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "got " << got.size() << " bytes ("
+                                         << (IsCompleteJpeg(got) ? "a complete JPEG" : "not a complete JPEG")
+                                         << "), expected " << want.size() << " bytes";
 }
 
 inline std::vector<std::string> NamesIn(const fs::path& folder) {

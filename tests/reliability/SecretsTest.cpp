@@ -44,7 +44,7 @@ TEST(Secrets, PasswordStaysOutOfFilesOutputAndForeignLogFields) {
     outputs += list.Output();
     BackgroundBatch run(rig, {}, "run");
     EXPECT_EQ(run.Finish(), 0) << run.Output();
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
     outputs += run.Output();
 
     for (const std::string& needle : {std::string(kSecret), basic}) {
