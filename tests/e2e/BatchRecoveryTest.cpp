@@ -9,9 +9,7 @@ namespace sge2e {
 namespace {
 
 TEST(BatchRecovery, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
-    // Two answers "Browse Completed" in a row: at least one of them reaches the
-    // batch however quickly the browser replaces the page before it.
-    BatchRig rig({"--completed", "2"});
+    BatchRig rig({"--completed", "1"});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
 
@@ -19,11 +17,15 @@ TEST(BatchRecovery, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
     const LogLines log = rig.Gateway().LogLines();
 
     const Reply switches = rig.Gateway().Control("");
-    EXPECT_EQ(switches.body.find("completed"), std::string::npos) << switches.body;  // both were given
+    EXPECT_EQ(switches.body.find("completed"), std::string::npos) << switches.body;  // it was given
     EXPECT_GE(CountBrowsePage(log, scenes[0].granule, "browser") -
                   CountBrowsePage(log, scenes[0].granule, "browser", "-"),
-              3);
-    EXPECT_GE(CountHost(log, "landsat7.localhost", "/"), 2);  // the reset page again in the recovery
+              2);  // "Browse Completed", then the product
+    // The reset page before the item, then twice in the recovery, the second
+    // time after a wait of 15 s (which may end up to a second early).
+    const auto resets = TimesOf(log, "landsat7.localhost", "/");
+    ASSERT_GE(resets.size(), 3u);
+    EXPECT_GE(resets[2] - resets[1], 13.9);
     EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
     EXPECT_FALSE(Exists(rig.WorkFile(scenes[1].imageName)));
 }

@@ -43,6 +43,16 @@ inline int CountHost(const LogLines& log, const std::string& hostPrefix, const s
     return n;
 }
 
+// Arrival times (seconds) of the requests to a host (by prefix) and target.
+inline std::vector<double> TimesOf(const LogLines& log, const std::string& hostPrefix, const std::string& target) {
+    std::vector<double> times;
+    for (const auto& line : log) {
+        if (FieldOf(line, kHost).rfind(hostPrefix, 0) != 0 || FieldOf(line, kTarget) != target) continue;
+        times.push_back(std::stod(FieldOf(line, kSeconds)));
+    }
+    return times;
+}
+
 inline int CountMentions(const LogLines& log, const std::string& text) {
     int n = 0;
     for (const auto& line : log) {
