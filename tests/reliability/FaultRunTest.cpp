@@ -22,11 +22,11 @@ enum class First { Missing, Served };
 
 struct FaultCase {
     const char* name;
-    const char* spec;     // armed for the first matching request only
+    const char* armed;    // armed for the first matching request only
     First first;          // what the first item ends with
 };
 
-std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.spec; }
+std::ostream& operator<<(std::ostream& out, const FaultCase& c) { return out << c.armed; }
 
 class FaultRun : public ::testing::TestWithParam<FaultCase> {};
 
@@ -38,7 +38,7 @@ void ExpectCleanFolder(const fs::path& work) {
 
 TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) {
     const FaultCase& c = GetParam();
-    BatchRig rig({"--fault", c.spec});
+    BatchRig rig({"--fault", c.armed});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
     ASSERT_EQ(scenes.size(), 2u);
@@ -51,8 +51,8 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
     const LogLines log = rig.Gateway().LogLines();
 
     // The fault was met (its switch is used up).
-    const sge2e::Reply armed = rig.Gateway().Control("");
-    EXPECT_EQ(armed.body.find("fault "), std::string::npos) << "the fault was never met:\n" << armed.body;
+    const sge2e::Reply switches = rig.Gateway().Control("");
+    EXPECT_EQ(switches.body.find("fault "), std::string::npos) << "the fault was never met:\n" << switches.body;
 
     ExpectCleanFolder(rig.Work());
     if (c.first == First::Served) {
@@ -66,7 +66,7 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
     // The page of the big case passed through the working files; the program
     // did not hold many copies of it.
     RecordProperty("peak_rss_kb", static_cast<int>(run.PeakKb()));
-    std::cout << "[fault " << c.spec << "] peak resident size of the program " << run.PeakKb() / 1024 << " MB"
+    std::cout << "[fault " << c.armed << "] peak resident size of the program " << run.PeakKb() / 1024 << " MB"
               << std::endl;
     EXPECT_LT(run.PeakKb(), 1024L * 1024L) << "peak resident size of scenegrab-batch in kB";
 
