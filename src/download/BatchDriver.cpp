@@ -37,7 +37,9 @@ std::uintmax_t SizeOf(const std::string& path) {
 
 class BatchRun {
 public:
-    explicit BatchRun(BatchContext& ctx) : ctx_(ctx), state_(ctx.listing.state), window_(ctx.listing.window) {}
+    explicit BatchRun(BatchContext& ctx)
+        : ctx_(ctx), state_(ctx.listing.state), window_(ctx.listing.window),
+          mode_([this](const std::string& failure) { window_.SetStatusText(2, failure); }) {}
 
     BatchOutcome Run() {
         mode_.Step("Collecting the browse links", [&] { CreateArray(ctx_.listing); });

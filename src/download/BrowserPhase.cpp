@@ -149,7 +149,7 @@ void BrowserPhase::ReadTitle() {
     mode_.Step("Reading the browser's title", [&] {
         std::optional<std::string> title = ctx_.browser.Title();
         if (title) ctx_.listing.state.PageTitle = std::move(*title);
-    });
+    }, /*reportFailure=*/false);
 }
 
 void BrowserPhase::Pump() { ctx_.listing.loop.Pump(); }

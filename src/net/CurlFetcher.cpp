@@ -94,6 +94,15 @@ std::string CurlFetcher::FetchImage(const std::string& address) {
         static_cast<unsigned char>(bytes[1]) != 0xD8 || static_cast<unsigned char>(bytes[2]) != 0xFF) {
         throw StepError("The document at " + AddressWithoutCredentials(address) + " is not a JPEG image");
     }
+    // A whole JPEG ends with its end-of-image marker: a body cut short (or one
+    // that runs on past the image) is refused, so that it is never saved as an
+    // image that a later run would take for complete.
+    const std::size_t n = bytes.size();
+    if (n < 4 || static_cast<unsigned char>(bytes[n - 2]) != 0xFF ||
+        static_cast<unsigned char>(bytes[n - 1]) != 0xD9) {
+        throw StepError("The image at " + AddressWithoutCredentials(address) +
+                        " is not a whole JPEG image (it does not end with the end-of-image marker)");
+    }
     return bytes;
 }
 

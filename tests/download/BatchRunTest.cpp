@@ -165,8 +165,11 @@ TEST(BatchRun, FailingSizeReadInTolerantModeCountsAsPresent) {
     const Trace events = rig.Events();
     const auto item2 = std::find(events.begin(), events.end(), "status3:2");
     ASSERT_NE(item2, events.end());
-    ASSERT_GE(events.end() - item2, 2);
-    EXPECT_EQ(item2[1], "status2:File already loaded...skipping");
+    ASSERT_GE(events.end() - item2, 3);
+    // The failure is told in the status panel, then the item counts as present.
+    EXPECT_EQ(item2[1].rfind("status2:Testing whether the image of item 2 is present failed: Cannot read the size", 0), 0u)
+        << item2[1];
+    EXPECT_EQ(item2[2], "status2:File already loaded...skipping");
     EXPECT_FALSE(rig.Traced("nav:" + PageUrl(2)));
     EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
 }
@@ -261,8 +264,13 @@ TEST(BatchRun, BrowserFailuresAfterTheFirstTitleReadArePassedOver) {
     const Trace events = rig.Events();
     const auto item2 = std::find(events.begin(), events.end(), "status3:2");
     ASSERT_NE(item2, events.end());
-    ASSERT_GE(events.end() - item2, 4);
-    EXPECT_EQ(Trace(item2, item2 + 4), (Trace{"status3:2", "busy", "stop", std::string("nav:") + sgtest::kResetUrl}));
+    ASSERT_GE(events.end() - item2, 5);
+    // Each failure passed over is told in the status panel.
+    EXPECT_EQ(Trace(item2, item2 + 5),
+              (Trace{"status3:2", "busy", "status2:Asking the browser whether it is loading failed: busy test failed",
+                     "stop", std::string("nav:") + sgtest::kResetUrl}));
+    EXPECT_TRUE(rig.Traced("status2:Loading the reset page failed: navigation failed"))
+        << "the failed reset load is told too";
     EXPECT_TRUE(rig.dir.exists(NameOf(1)));
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
     EXPECT_EQ(rig.window.messages.size(), 1u);

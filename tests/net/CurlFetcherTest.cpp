@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n\x1A\n\xFF\xD9", 18);
+const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n\x1A\n\xFF\xD9", 17);
 const std::string kSecret = "s3cretPw";
 
 class LocalServer {
@@ -27,6 +27,12 @@ public:
         });
         server_.Get("/image", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kJpeg, "image/jpeg");
+        });
+        server_.Get("/image-cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kJpeg.substr(0, kJpeg.size() - 3), "image/jpeg");
+        });
+        server_.Get("/image-padded", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kJpeg + std::string(64, '\0'), "image/jpeg");
         });
         server_.Get("/auth-echo", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string value =
@@ -139,6 +145,16 @@ TEST_F(CurlFetcherTest, FetchesTextAsSent) {
 
 TEST_F(CurlFetcherTest, FetchesImageByteExact) {
     EXPECT_EQ(fetcher.FetchImage(server.Url("/image")), kJpeg);
+}
+
+TEST_F(CurlFetcherTest, ImageWithoutItsEndOfImageMarkerFails) {
+    // Cut short, or running on past the image: either would be saved as a
+    // damaged image that a later run skips as present.
+    for (const char* path : {"/image-cut", "/image-padded"}) {
+        SCOPED_TRACE(path);
+        EXPECT_NE(FailureOf([&] { fetcher.FetchImage(server.Url(path)); }).find("not a whole JPEG image"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(CurlFetcherTest, SendsCredentialsOfTheAddressAsBasic) {
