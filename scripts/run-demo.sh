@@ -143,7 +143,8 @@ Running the same batch headless instead: scenegrab-batch $work/
 The program paces itself at about 6 seconds per image: $scenes images take about a minute.
 
 EOF
-  QT_QPA_PLATFORM=offscreen "$bin/scenegrab-batch" "$work" || status=$?
+  QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.webenginecontext.debug=false;qt.webenginecontext.info=false" \
+    "$bin/scenegrab-batch" "$work" || status=$?
   echo
   echo "Images in $work/:"
   (cd "$work" && ls -1 -- *.jpg 2>/dev/null) || echo "  (none)"
