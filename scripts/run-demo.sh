@@ -31,15 +31,31 @@ work=$demo/work
 mkdir -p "$demo"
 
 gateway_pid=
-stop_gateway() {
-  if [ -n "$gateway_pid" ] && kill -0 "$gateway_pid" 2>/dev/null; then
-    kill "$gateway_pid" 2>/dev/null || true
-    wait "$gateway_pid" 2>/dev/null || true
-  fi
+program_pid=
+stop_processes() {
+  local pid
+  for pid in $program_pid $gateway_pid; do
+    if kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  program_pid=
   gateway_pid=
 }
-trap stop_gateway EXIT
+trap stop_processes EXIT
 trap 'exit 130' INT TERM
+
+# Runs a program in the background and waits for it, so that an interrupt
+# reaches this script at once (and ends the program and the gateway).
+run_program() {
+  "$@" &
+  program_pid=$!
+  local code=0
+  wait "$program_pid" || code=$?
+  program_pid=
+  return "$code"
+}
 
 # A password for this run only: the gateway asks for it, the program stores it sealed.
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
@@ -134,7 +150,7 @@ In the Scenegrab window:
   Close the window to end the demo; the demo gateway stops with it.
 
 EOF
-  "$bin/scenegrab" || status=$?
+  run_program "$bin/scenegrab" || status=$?
 else
   cat <<EOF
 
@@ -144,7 +160,7 @@ The program paces itself at about 6 seconds per image: $scenes images take about
 
 EOF
   QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.webenginecontext.debug=false;qt.webenginecontext.info=false" \
-    "$bin/scenegrab-batch" "$work" || status=$?
+    run_program "$bin/scenegrab-batch" "$work" || status=$?
   echo
   echo "Images in $work/:"
   (cd "$work" && ls -1 -- *.jpg 2>/dev/null) || echo "  (none)"
