@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev
   libgtest-dev libgmock-dev googletest
   libcpp-httplib-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-dejavu-extra
 )
 # Extra packages asked for by the caller (e.g. fuzzing or sanitizer runtimes).
 packages+=("$@")
