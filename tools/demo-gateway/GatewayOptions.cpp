@@ -31,8 +31,8 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 
 } // namespace
 
-std::optional<Fault> ParseFaultSpec(const std::string& spec) {
-    auto parts = Split(spec, ':');
+std::optional<Fault> ParseFault(const std::string& text) {
+    auto parts = Split(text, ':');
     if (parts.size() < 2 || parts.size() > 4) return std::nullopt;
     Fault f;
     const std::string& kind = parts[0];
@@ -54,7 +54,7 @@ std::optional<Fault> ParseFaultSpec(const std::string& spec) {
 
 std::string GatewayUsage() {
     return "usage: demo-gateway [--port N] [--port-file FILE] [--user NAME] [--password TEXT] [--log FILE]\n"
-           "                    [--completed K] [--short-title] [--outage-after-reset S] [--fault SPEC]...\n"
+           "                    [--completed K] [--short-title] [--outage-after-reset S] [--fault FAULT]...\n"
            "       demo-gateway --write-listing FILE --port N [--centre NAME] [--version V] [--scenes N]\n"
            "                    [--lf] [--grey-every N] [--manifest FILE]\n"
            "\n"
@@ -72,7 +72,7 @@ std::string GatewayUsage() {
            "      KIND: page, image (the fetcher's), browser-page, browser-image, any-page, any-image\n"
            "      EFFECT: completed, reset, stall, 500, 404, huge, truncated, not-jpeg,\n"
            "              redirect-host, redirect-scheme\n"
-           "Control page parameters: completed=K, fault=SPEC, outage=S, outage-after-reset=S,\n"
+           "Control page parameters: completed=K, fault=FAULT, outage=S, outage-after-reset=S,\n"
            "  short-title=0|1, clear=1; the answer lists the armed switches.\n";
 }
 
@@ -119,12 +119,12 @@ std::optional<GatewayOptions> ParseGatewayOptions(const std::vector<std::string>
             ok = number(k, 0, 1000000);
             if (ok && k > 0) o.faults.push_back(Fault{RequestKind::Page, Client::Any, Effect::Completed, k, 0});
         } else if (a == "--fault") {
-            std::string spec;
-            ok = value(spec);
+            std::string text;
+            ok = value(text);
             if (ok) {
-                auto f = ParseFaultSpec(spec);
+                auto f = ParseFault(text);
                 if (!f) {
-                    error = "--fault: not KIND:EFFECT[:COUNT[:SECONDS]]: " + spec;
+                    error = "--fault: not KIND:EFFECT[:COUNT[:SECONDS]]: " + text;
                     ok = false;
                 } else {
                     o.faults.push_back(*f);

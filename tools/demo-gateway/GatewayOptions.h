@@ -39,6 +39,6 @@ std::string GatewayUsage();
 
 // Parses "KIND:EFFECT[:COUNT[:SECONDS]]" (KIND: page, image, browser-page,
 // browser-image, any-page, any-image) as in --fault and the control page.
-std::optional<Fault> ParseFaultSpec(const std::string& spec);
+std::optional<Fault> ParseFault(const std::string& text);
 
 } // namespace demo

@@ -128,7 +128,7 @@ void GatewayService::Control(const httplib::Request& req, httplib::Response& res
             switches_.Arm(Fault{RequestKind::Page, Client::Any, Effect::Completed, k, 0});
     }
     for (std::size_t i = 0; i < req.get_param_value_count("fault"); ++i) {
-        auto fault = ParseFaultSpec(req.get_param_value("fault", i));
+        auto fault = ParseFault(req.get_param_value("fault", i));
         if (fault) switches_.Arm(*fault);
         else error = "fault: not KIND:EFFECT[:COUNT[:SECONDS]]";
     }
