@@ -175,9 +175,18 @@ void FinishItem(BatchContext& ctx) {
 
     files.Close(1);
     files.Close(2);
-    files.OpenForWriting(1, state.WorkFolder + kResumeFile);
+    // The resume index is replaced whole: a full disk or a kill in the middle
+    // leaves the previous index, never an empty file.
+    const std::string resumePath = state.WorkFolder + kResumeFile;
+    const std::string partPath = state.WorkFolder + "." + kResumeFile + ".part";
+    PartialFile partial(partPath);
+    files.OpenForWriting(1, partPath);
     files.WriteNumber(1, state.CurrentIndex);
     files.Close(1);
+    std::error_code ec;
+    std::filesystem::rename(partPath, resumePath, ec);
+    if (ec) throw StepError("Cannot write the resume index \"" + resumePath + "\": " + ec.message());
+    partial.Kept();
 }
 
 } // namespace

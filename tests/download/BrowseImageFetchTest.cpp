@@ -232,6 +232,17 @@ TEST_F(BrowseImageFetch, FailedImageFetchLeavesNoImageAndNoResumeChange) {
     EXPECT_TRUE(ChannelsFree());
 }
 
+TEST_F(BrowseImageFetch, ResumeIndexThatCannotBeWrittenKeepsTheOneBefore) {
+    rig.dir.write("lastfile", " 3 \r\n");
+    // The replacement cannot be created (a folder stands in its way): the
+    // resume index must not be emptied on the way.
+    std::filesystem::create_directory(rig.dir.path() / ".lastfile.part");
+    EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+    EXPECT_EQ(rig.dir.read("lastfile"), " 3 \r\n");
+    EXPECT_TRUE(rig.dir.exists(NameOf(1)));
+    EXPECT_TRUE(ChannelsFree());
+}
+
 TEST_F(BrowseImageFetch, PreviewShowsTheSavedImage) {
     rig.window.previewTicked = true;
     sg::DownloadBrowseImage(rig.ctx);
