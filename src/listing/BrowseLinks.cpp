@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "listing/ChannelGuard.h"
+#include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "listing/ChannelGuard.h"
+#include "state/ChannelGuard.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
 #include "state/DownloadState.h"

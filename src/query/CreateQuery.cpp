@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "query/ChannelHold.h"
+#include "state/ChannelGuard.h"
 #include "query/QueryFileText.h"
 #include "query/QueryHandlers.h"
 #include "query/QueryName.h"
@@ -83,10 +83,10 @@ void CreateQuery(QueryContext& ctx) {
 
     const std::vector<std::string> lines = QueryFileLines(ReadFields(window));
     try {
-        ChannelHold channel(ctx.files, 1);
-        channel.OpenForWriting(target);
+        ChannelGuard channel(ctx.files);
+        channel.OpenForWriting(1, target);
         for (const std::string& line : lines) ctx.files.WriteLine(1, line);
-        channel.Close();
+        channel.Close(1);
     } catch (const StepError& e) {
         window.Message(std::string("The query file could not be written. ") + e.what(), MsgIcon::Critical);
         return;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string_view>
 
-#include "query/ChannelHold.h"
+#include "state/ChannelGuard.h"
 #include "query/FieldReader.h"
 #include "query/PlainNumberText.h"
 #include "query/QueryHandlers.h"
@@ -78,10 +78,10 @@ void LoadQuery(QueryContext& ctx) {
     if (title.size() > path.size()) return;
     ctx.window.SetText(TextBox::QueryFolder, path.substr(0, path.size() - title.size()));
     try {
-        ChannelHold channel(ctx.files, 1);
-        channel.OpenForReading(path);
+        ChannelGuard channel(ctx.files);
+        channel.OpenForReading(1, path);
         ReadBounds(ctx.files, ctx.window);
-        channel.Close();
+        channel.Close(1);
     } catch (const StepError&) {
         // Silent: the boxes set so far keep their texts.
     }
