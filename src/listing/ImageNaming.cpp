@@ -82,6 +82,7 @@ void CollectImageNames(ListingContext& ctx) {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, state.TempPath);
         state.ImageNames.clear();
+        state.DateCells.clear();
         std::string line;
         while (!ctx.files.AtEnd(1)) {
             line = ctx.files.ReadLine(1);
@@ -99,6 +100,7 @@ void CollectImageNames(ListingContext& ctx) {
             MakeImageName(state, line, 1);
             ++state.NameCount;
             state.ImageNames.push_back(state.LastImageName);
+            state.DateCells.push_back(line);
         }
         state.ItemCount = state.NameCount;
         channels.Close(1);

@@ -7,7 +7,8 @@ struct ListingContext;
 struct DownloadState;
 
 // Names every scene from its date cell in "temp.txt" (marker by gateway
-// version), then deletes "temp.txt". An unknown version shows its message and
+// version), keeping each cell's text (tags removed) in DateCells beside
+// ImageNames, then deletes "temp.txt". An unknown version shows its message and
 // ends the program (EndProgram(4), then throws ProgramEnded).
 void CollectImageNames(ListingContext& ctx);
 // DDMMYY_HHMMSS.jpg from a date text such as "15 Jan 2000, 10:22:33".

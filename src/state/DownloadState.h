@@ -25,6 +25,7 @@ struct DownloadState {
     // Items of the listing; entry i of the lists (counted from 1) is element i-1.
     std::vector<std::string> BrowseUrls;
     std::vector<std::string> ImageNames;
+    std::vector<std::string> DateCells;  // the date cell text each image name was made from
     std::int16_t ItemCount = 0;
     std::int16_t NameCount = 0;
     std::string LastImageName;

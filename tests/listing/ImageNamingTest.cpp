@@ -82,6 +82,9 @@ TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
         NameRig rig(Scene31("2 Sep 1999, 09:58:11") + Scene31("17 Apr 2002, 10:01:45.5"), version);
         sg::CollectImageNames(rig.ctx);
         EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"20999_095811.jpg", "170402_100145.jpg"})) << version;
+        // The cells the names were made from, tags removed, for the acquisition times.
+        EXPECT_EQ(rig.state.DateCells, (std::vector<std::string>{"2 Sep 1999, 09:58:11", "17 Apr 2002, 10:01:45.5"}))
+            << version;
     }
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The rows of a working folder, read through the listing procedures as
+// "scenegrab-batch --list" reads them: no network, no message boxes, and the
+// stored settings are neither read for credentials nor written. Like --list it
+// (re)writes "temp0.txt" and "dest.txt" in the folder.
+#include <string>
+
+#include "review/SceneRow.h"
+
+namespace sg {
+struct HostsConfig;
+}
+
+namespace sg::review {
+
+// Reads the listing of `folder`, then each row's file state and size from the
+// folder and the marks of "scenegrab-marks.tsv". Images are not decoded here
+// (see MeasureScenes), so this stays quick for thousands of scenes.
+// Throws sg::StepError with a message fit for the user when the folder holds
+// no listing, the gateway version is unknown or a step fails.
+SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts);
+
+// Refreshes the file state and size of one row from the folder (after a
+// download, say); drops its facts when the file changed state.
+void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row);
+
+// Decodes every present image of the catalogue that has no facts yet, on up
+// to `threads` worker threads (0: one per core), and stores its facts.
+void MeasureScenes(SceneCatalogue& catalogue, unsigned threads = 0);
+
+} // namespace sg::review

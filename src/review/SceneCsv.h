@@ -1,0 +1,28 @@
+#pragma once
+// The scene list as CSV (RFC 4180, UTF-8, CR LF line ends), header
+// "index,image,acquired,link,state,bytes,width,height,bright_share,mark".
+#include <ostream>
+#include <string>
+
+#include "review/SceneRow.h"
+
+namespace sg::review {
+
+enum class CsvRows { All, Kept };
+
+inline constexpr const char* kCsvHeader = "index,image,acquired,link,state,bytes,width,height,bright_share,mark";
+
+// One field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or
+// LF, with its quotes doubled.
+std::string CsvField(const std::string& text);
+
+// The header and one record per row (or per kept row). bright_share has three
+// decimals; bytes, width, height and bright_share are empty for a missing image
+// (width, height and bright_share also for an image not measured or not decodable).
+void WriteSceneCsv(std::ostream& out, const SceneCatalogue& catalogue, CsvRows which = CsvRows::All);
+
+// The same into the file `path`, written through a temporary file beside it.
+// Throws sg::StepError when it cannot be written.
+void WriteSceneCsvFile(const std::string& path, const SceneCatalogue& catalogue, CsvRows which = CsvRows::All);
+
+} // namespace sg::review

@@ -1,0 +1,32 @@
+#include "review/SceneRow.h"
+
+#include "listing/PlainFileName.h"
+
+namespace sg::review {
+
+std::string_view FileStateText(FileState state) {
+    return state == FileState::Present ? "present" : "missing";
+}
+
+std::string_view MarkText(Mark mark) {
+    switch (mark) {
+    case Mark::Keep: return "keep";
+    case Mark::Reject: return "reject";
+    case Mark::None: break;
+    }
+    return "";
+}
+
+std::optional<Mark> MarkFromText(std::string_view text) {
+    if (text == "keep") return Mark::Keep;
+    if (text == "reject") return Mark::Reject;
+    return std::nullopt;
+}
+
+std::string SceneCatalogue::ImagePath(const SceneRow& row) const {
+    // A name made from an odd date cell could hold a separator; such a name
+    // never leaves the folder.
+    return sg::IsPlainFileName(row.image) ? folder + row.image : std::string();
+}
+
+} // namespace sg::review

@@ -1,0 +1,53 @@
+#pragma once
+// One scene of a working folder as the catalogue shows it: what the listing
+// says of it, what the folder holds of it, and the user's judgement.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sg::review {
+
+enum class FileState { Present, Missing };  // Missing: absent or empty
+enum class Mark { None, Keep, Reject };
+
+// "present" / "missing".
+std::string_view FileStateText(FileState state);
+// "keep", "reject", or the empty text for no mark.
+std::string_view MarkText(Mark mark);
+// The mark a text names ("keep", "reject"); nullopt for any other text.
+std::optional<Mark> MarkFromText(std::string_view text);
+
+// What decoding an image tells of it.
+struct ImageFacts {
+    int width = 0;             // full size, in pixels
+    int height = 0;
+    double brightShare = 0.0;  // 0..1, see BrightShare.h
+};
+
+struct SceneRow {
+    int index = 0;             // position in the listing, counted from 1
+    std::string image;         // file name in the working folder; empty when the listing names none
+    std::string acquired;      // "YYYY-MM-DDTHH:MM:SS", or empty when the date cell does not read as one
+    std::string link;          // browse-product link without credentials (line `index` of "dest.txt")
+    FileState state = FileState::Missing;
+    std::uint64_t bytes = 0;   // size of the image file; 0 when missing
+    // Width, height and bright share once the image has been decoded
+    // (MeasureScenes, or a thumbnail's facts). Stays empty for a missing image
+    // and for a present file that does not decode as a JPEG.
+    std::optional<ImageFacts> facts;
+    Mark mark = Mark::None;
+};
+
+struct SceneCatalogue {
+    std::string folder;          // the working folder, with its trailing '/'
+    std::string dataCentre;      // as the listing's first line gives it, "undetermined" when unknown
+    std::string gatewayVersion;
+    std::vector<SceneRow> rows;  // rows[i].index == i + 1
+
+    // The full path of a row's image ("" when the row names no usable file).
+    std::string ImagePath(const SceneRow& row) const;
+};
+
+} // namespace sg::review

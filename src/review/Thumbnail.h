@@ -1,0 +1,39 @@
+#pragma once
+// Thumbnails decoded with libjpeg-turbo, scaled in the DCT domain: the image is
+// never decoded at full size. Thread-safe: every call uses its own decoder, so
+// a window may call these from any number of worker threads.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "review/SceneRow.h"
+
+namespace sg::review {
+
+struct Thumbnail {
+    int width = 0;                  // of `rgb`
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width * height packed RGB pixels, rows top to bottom
+    ImageFacts facts;               // full width and height, bright share
+};
+
+struct ThumbnailResult {
+    bool ok = false;
+    std::string error;              // why not, when !ok
+    Thumbnail thumbnail;
+};
+
+// Decodes the JPEG file at `path` at the smallest DCT scale (1/8, 1/4, 3/8 ...
+// up to 1) whose result is at least `side` pixels on its longer side, or at
+// full size when the image is smaller; the caller may shrink it further for
+// display. The bright share does not depend on `side`: it is
+// always taken at the same reduced scale, so every view of an image agrees.
+// A file cut short or not a JPEG gives ok == false and a reason.
+ThumbnailResult DecodeThumbnail(const std::string& path, int side);
+// The same for a JPEG already in memory.
+ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int side);
+
+// Only the facts (full size, bright share) of a JPEG file.
+bool MeasureImage(const std::string& path, ImageFacts& facts, std::string* error = nullptr);
+
+} // namespace sg::review
