@@ -1,0 +1,88 @@
+// The scene list as CSV.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ReviewRig.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneCsv.h"
+#include "review/SceneMarks.h"
+#include "state/HostsConfig.h"
+#include "state/StepError.h"
+
+namespace {
+
+using namespace sg::review;
+using sgtest::kEdcLink;
+using sgtest::ReviewRig;
+
+std::string Csv(const SceneCatalogue& c, CsvRows which = CsvRows::All) {
+    std::ostringstream out;
+    WriteSceneCsv(out, c, which);
+    return out.str();
+}
+
+TEST(SceneCsv, BytesForASmallFolder) {
+    ReviewRig rig;
+    const std::string jpeg = rig.WriteCloudImage("150100_102233.jpg", 64, 48);
+    rig.work.write("50100_102257.jpg", "");
+    auto catalogue = LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
+    SetMark(catalogue, 1, Mark::Keep);
+    SetMark(catalogue, 3, Mark::Reject);
+    MeasureScenes(catalogue);
+    const std::string link = kEdcLink;
+
+    const std::string header = "index,image,acquired,link,state,bytes,width,height,bright_share,mark\r\n";
+    const std::string first = "1,150100_102233.jpg,2000-01-15T10:22:33," + link + "1&sid=EDC,present," +
+                              std::to_string(jpeg.size()) + ",64,48,1.000,keep\r\n";
+    EXPECT_EQ(Csv(catalogue), header + first +
+                                  "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,missing,,,,,\r\n"
+                                  "3,301001_102805.jpg,2001-10-30T10:28:05," + link + "4&sid=EDC,missing,,,,,reject\r\n");
+    EXPECT_EQ(Csv(catalogue, CsvRows::Kept), header + first);
+
+    WriteSceneCsvFile(rig.work.file("scenes.csv"), catalogue);
+    EXPECT_EQ(rig.work.read("scenes.csv"), Csv(catalogue));
+}
+
+TEST(SceneCsv, FieldsAreQuotedAsRfc4180Says) {
+    EXPECT_EQ(CsvField("plain.jpg"), "plain.jpg");
+    EXPECT_EQ(CsvField(""), "");
+    EXPECT_EQ(CsvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
+    EXPECT_EQ(CsvField("cr\rhere"), "\"cr\rhere\"");
+}
+
+TEST(SceneCsv, ThreeDecimalsAndEmptyFieldsOfAnUndecodedImage) {
+    SceneCatalogue c;
+    c.folder = "/nowhere/";
+    SceneRow row;
+    row.index = 7;
+    row.image = "1,2.jpg";
+    row.link = "http://h/p?a=\"1\"";
+    row.state = FileState::Present;
+    row.bytes = 1234;
+    row.facts = ImageFacts{640, 480, 0.12349};
+    c.rows.push_back(row);
+    row.index = 8;
+    row.image = "x.jpg";
+    row.link = "l";
+    row.facts = ImageFacts{10, 10, 0.99960};
+    row.mark = Mark::Keep;
+    c.rows.push_back(row);
+    row.index = 9;
+    row.facts.reset();  // present, but it did not decode
+    row.mark = Mark::None;
+    c.rows.push_back(row);
+    EXPECT_EQ(Csv(c), std::string(kCsvHeader) + "\r\n" +
+                          "7,\"1,2.jpg\",,\"http://h/p?a=\"\"1\"\"\",present,1234,640,480,0.123,\r\n"
+                          "8,x.jpg,,l,present,1234,10,10,1.000,keep\r\n"
+                          "9,x.jpg,,l,present,1234,,,,\r\n");
+}
+
+TEST(SceneCsv, FileThatCannotBeWrittenIsAnError) {
+    SceneCatalogue c;
+    EXPECT_THROW(WriteSceneCsvFile("/nonexistent-folder/scenes.csv", c), sg::StepError);
+}
+
+} // namespace

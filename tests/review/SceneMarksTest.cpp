@@ -1,0 +1,123 @@
+// The user's marks in "scenegrab-marks.tsv".
+#include <gtest/gtest.h>
+
+#include "ReviewRig.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneMarks.h"
+#include "state/HostsConfig.h"
+#include "state/StepError.h"
+
+namespace {
+
+using sg::review::Mark;
+using sgtest::ReviewRig;
+
+sg::review::SceneCatalogue Load(const ReviewRig& rig) {
+    return sg::review::LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
+}
+
+std::vector<Mark> MarksOf(const sg::review::SceneCatalogue& c) {
+    std::vector<Mark> marks;
+    for (const auto& row : c.rows) marks.push_back(row.mark);
+    return marks;
+}
+
+bool OnlyTheMarksFileBesideTheListing(const ReviewRig& rig) {
+    for (const auto& entry : std::filesystem::directory_iterator(rig.work.path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("scenegrab-marks.tsv", 0) == 0 && name != "scenegrab-marks.tsv") return false;
+    }
+    return true;
+}
+
+TEST(SceneMarks, MarksSurviveAReload) {
+    ReviewRig rig;
+    auto catalogue = Load(rig);
+    EXPECT_EQ(MarksOf(catalogue), (std::vector<Mark>{Mark::None, Mark::None, Mark::None}));
+    EXPECT_FALSE(rig.work.exists("scenegrab-marks.tsv"));
+
+    sg::review::SetMark(catalogue, 3, Mark::Reject);
+    sg::review::SetMark(catalogue, 1, Mark::Reject);
+    sg::review::SetMark(catalogue, 1, Mark::Keep);
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), "1\t150100_102233.jpg\tkeep\n3\t301001_102805.jpg\treject\n");
+    EXPECT_TRUE(OnlyTheMarksFileBesideTheListing(rig));
+
+    EXPECT_EQ(MarksOf(Load(rig)), (std::vector<Mark>{Mark::Keep, Mark::None, Mark::Reject}));
+
+    // Clearing a mark drops its line; clearing the last leaves an empty file.
+    sg::review::SetMark(catalogue, 3, Mark::None);
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), "1\t150100_102233.jpg\tkeep\n");
+    sg::review::SetMark(catalogue, 1, Mark::None);
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), "");
+    EXPECT_EQ(MarksOf(Load(rig)), (std::vector<Mark>{Mark::None, Mark::None, Mark::None}));
+}
+
+// The listing was replaced: a mark whose image is no longer that index's
+// image does not carry over to the new scene, and goes at the next save.
+TEST(SceneMarks, MarkOfAnotherImageAtThatIndexIsIgnored) {
+    ReviewRig rig;
+    rig.work.write("scenegrab-marks.tsv",
+                   "1\t150100_102233.jpg\treject\r\n"   // CR LF from an editor
+                   "2\t010199_000000.jpg\tkeep\n"       // another scene at index 2
+                   "3\t301001_102805.jpg\tkeep\n");
+    auto catalogue = Load(rig);
+    EXPECT_EQ(MarksOf(catalogue), (std::vector<Mark>{Mark::Reject, Mark::None, Mark::Keep}));
+    sg::review::SetMark(catalogue, 1, Mark::Keep);
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), "1\t150100_102233.jpg\tkeep\n3\t301001_102805.jpg\tkeep\n");
+}
+
+TEST(SceneMarks, LinesThatAreNoMarkLineAreSkipped) {
+    ReviewRig rig;
+    rig.work.write("scenegrab-marks.tsv",
+                   "index\timage\tmark\n"
+                   "x\t150100_102233.jpg\tkeep\n"
+                   "1\t150100_102233.jpg\tmaybe\n"
+                   "2\t50100_102257.jpg keep\n"
+                   "-3\t301001_102805.jpg\tkeep\n"
+                   "9\tnone.jpg\tkeep\n"
+                   "\n"
+                   "3\t301001_102805.jpg\treject\n");
+    const auto lines = sg::review::ReadMarksFile(rig.work.folder());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.at(9).image, "none.jpg");
+    EXPECT_EQ(MarksOf(Load(rig)), (std::vector<Mark>{Mark::None, Mark::None, Mark::Reject}));
+}
+
+TEST(SceneMarks, LaterLineForAnIndexCountsAndTabsInANameReadBack) {
+    ReviewRig rig;
+    rig.work.write("scenegrab-marks.tsv", "2\t50100_102257.jpg\tkeep\n2\t50100_102257.jpg\treject\n4\ta\tb.jpg\tkeep\n");
+    const auto lines = sg::review::ReadMarksFile(rig.work.folder());
+    EXPECT_EQ(lines.at(2).mark, Mark::Reject);
+    EXPECT_EQ(lines.at(4).image, "a\tb.jpg");
+}
+
+// When the file cannot be written the mark is not taken, and the file keeps
+// what it had.
+TEST(SceneMarks, FailedSaveKeepsTheOldMarkAndFile) {
+    ReviewRig rig;
+    auto catalogue = Load(rig);
+    sg::review::SetMark(catalogue, 2, Mark::Keep);
+    const std::string before = rig.work.read("scenegrab-marks.tsv");
+
+    auto gone = catalogue;
+    gone.folder = rig.work.folder() + "no-such-folder/";
+    EXPECT_THROW(sg::review::SetMark(gone, 2, Mark::Reject), sg::StepError);
+    EXPECT_EQ(gone.rows[1].mark, Mark::Keep);
+    EXPECT_THROW(sg::review::SetMark(catalogue, 4, Mark::Keep), sg::StepError);
+    EXPECT_THROW(sg::review::SetMark(catalogue, 0, Mark::Keep), sg::StepError);
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), before);
+
+    // A folder entry of the file's name that cannot be replaced.
+    std::filesystem::remove(rig.work.path() / "scenegrab-marks.tsv");
+    std::filesystem::create_directories(rig.work.path() / "scenegrab-marks.tsv" / "x");
+    try {
+        sg::review::SetMark(catalogue, 1, Mark::Keep);
+        ADD_FAILURE() << "no error";
+    } catch (const sg::StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("scenegrab-marks.tsv"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(catalogue.rows[0].mark, Mark::None);
+    EXPECT_TRUE(OnlyTheMarksFileBesideTheListing(rig));
+}
+
+} // namespace
