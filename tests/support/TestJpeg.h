@@ -1,0 +1,35 @@
+#pragma once
+// Small JPEG images encoded in the test itself with TurboJPEG (link
+// scenegrab_jpeg, which brings the library).
+#include <turbojpeg.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace sg::test {
+
+// A width x height colour JPEG of a diagonal gradient, baseline, 4:2:0.
+inline std::string MakeTestJpeg(int width = 64, int height = 48, int quality = 90) {
+    std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            p[0] = static_cast<unsigned char>(x * 255 / (width > 1 ? width - 1 : 1));
+            p[1] = static_cast<unsigned char>(y * 255 / (height > 1 ? height - 1 : 1));
+            p[2] = static_cast<unsigned char>((x + y) * 7);
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    if (handle == nullptr) throw std::runtime_error("tjInitCompress failed");
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int rc = tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, quality, 0);
+    std::string bytes = rc == 0 ? std::string(reinterpret_cast<const char*>(jpeg), size) : std::string();
+    tjFree(jpeg);
+    tjDestroy(handle);
+    if (rc != 0) throw std::runtime_error("tjCompress2 failed");
+    return bytes;
+}
+
+} // namespace sg::test
