@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include "jpeg/JpegCheck.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -90,20 +91,21 @@ std::string CurlFetcher::FetchText(const std::string& address) { return Fetch(ad
 
 std::string CurlFetcher::FetchImage(const std::string& address) {
     std::string bytes = Fetch(address);
-    if (bytes.size() < 3 || static_cast<unsigned char>(bytes[0]) != 0xFF ||
-        static_cast<unsigned char>(bytes[1]) != 0xD8 || static_cast<unsigned char>(bytes[2]) != 0xFF) {
+    // Only a body that decodes whole is an image: one cut short or corrupt is
+    // refused, so that it is never saved as an image that a later run would
+    // take for complete. Bytes after the end-of-image marker (a line end, some
+    // padding) are no fault; the body is kept as fetched.
+    const JpegCheck check = CheckJpeg(bytes);
+    switch (check.state) {
+    case JpegState::Whole:
+        return bytes;
+    case JpegState::NotJpeg:
         throw StepError("The document at " + AddressWithoutCredentials(address) + " is not a JPEG image");
+    case JpegState::Damaged:
+        break;
     }
-    // A whole JPEG ends with its end-of-image marker: a body cut short (or one
-    // that runs on past the image) is refused, so that it is never saved as an
-    // image that a later run would take for complete.
-    const std::size_t n = bytes.size();
-    if (n < 4 || static_cast<unsigned char>(bytes[n - 2]) != 0xFF ||
-        static_cast<unsigned char>(bytes[n - 1]) != 0xD9) {
-        throw StepError("The image at " + AddressWithoutCredentials(address) +
-                        " is not a whole JPEG image (it does not end with the end-of-image marker)");
-    }
-    return bytes;
+    throw StepError("The image at " + AddressWithoutCredentials(address) + " is not a whole JPEG image (" +
+                    check.detail + ")");
 }
 
 std::string CurlFetcher::Fetch(const std::string& address) {

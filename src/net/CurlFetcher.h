@@ -2,7 +2,7 @@
 // The URL fetcher over a libcurl easy handle: http and https only, redirects
 // followed (credentials of the address never go to another host), time-outs,
 // a cap on the document size. An HTTP error status, a time-out, a refused
-// redirect or, for images, a body that is not a JPEG is a failed fetch
+// redirect or, for images, a body that does not decode as a whole JPEG is a failed fetch
 // (StepError). Messages never carry the user name or password of an address.
 #include <atomic>
 #include <chrono>

@@ -7,6 +7,7 @@
 #include "BasicAuth.h"
 #include "DemoGateway.h"
 #include "LogQueries.h"
+#include "Switchboard.h"
 #include "support/TempDir.h"
 
 namespace sge2e {
@@ -109,6 +110,15 @@ TEST_F(DemoGatewayTest, FaultSwitchesHitTheNextRequestOfTheirKind) {
     const std::string again = gateway.ImageOf(kOther);
     EXPECT_EQ(whole, again.substr(0, again.size() / 2));
     EXPECT_EQ(gateway.Control("fault=nonsense").status, 400);
+}
+
+TEST_F(DemoGatewayTest, TrailingBytesSwitchFollowsTheNextImageWithALineEndAndPadding) {
+    const std::string image = gateway.ImageOf(kOther);
+    ASSERT_EQ(gateway.Control("fault=image:trailing-bytes").status, 200);
+    const std::string trailed = gateway.ImageOf(kOther);
+    EXPECT_EQ(trailed, image + demo::kTrailingBytes);
+    EXPECT_EQ(trailed.substr(image.size(), 2), "\r\n");
+    EXPECT_EQ(gateway.ImageOf(kOther), image);  // the switch is used up
 }
 
 TEST_F(DemoGatewayTest, OutageRefusesConnectionsThenListensOnTheSamePortAgain) {

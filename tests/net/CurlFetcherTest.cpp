@@ -11,12 +11,13 @@
 
 #include "net/CurlFetcher.h"
 #include "state/StepError.h"
+#include "support/TestJpeg.h"
 
 namespace {
 
 using namespace std::chrono_literals;
 
-const std::string kJpeg("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n\x1A\n\xFF\xD9", 17);
+const std::string kJpeg = sg::test::MakeTestJpeg();
 const std::string kSecret = "s3cretPw";
 
 class LocalServer {
@@ -33,6 +34,14 @@ public:
         });
         server_.Get("/image-padded", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kJpeg + std::string(64, '\0'), "image/jpeg");
+        });
+        server_.Get("/image-crlf", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(kJpeg + "\r\n", "image/jpeg");
+        });
+        server_.Get("/image-corrupt", [](const httplib::Request&, httplib::Response& res) {
+            std::string corrupt = kJpeg;  // an end-of-image marker inside the compressed data
+            corrupt.replace(kJpeg.find("\xFF\xDA") + 40, 2, "\xFF\xD9");
+            res.set_content(corrupt, "image/jpeg");
         });
         server_.Get("/auth-echo", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string value =
@@ -147,14 +156,19 @@ TEST_F(CurlFetcherTest, FetchesImageByteExact) {
     EXPECT_EQ(fetcher.FetchImage(server.Url("/image")), kJpeg);
 }
 
-TEST_F(CurlFetcherTest, ImageWithoutItsEndOfImageMarkerFails) {
-    // Cut short, or running on past the image: either would be saved as a
-    // damaged image that a later run skips as present.
-    for (const char* path : {"/image-cut", "/image-padded"}) {
+TEST_F(CurlFetcherTest, ImageThatDoesNotDecodeWholeFails) {
+    // Cut short or corrupt: either would be saved as a damaged image that a
+    // later run skips as present.
+    for (const char* path : {"/image-cut", "/image-corrupt"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(FailureOf([&] { fetcher.FetchImage(server.Url(path)); }).find("not a whole JPEG image"),
                   std::string::npos);
     }
+}
+
+TEST_F(CurlFetcherTest, ImageWithBytesAfterItsEndIsKeptAsFetched) {
+    EXPECT_EQ(fetcher.FetchImage(server.Url("/image-crlf")), kJpeg + "\r\n");
+    EXPECT_EQ(fetcher.FetchImage(server.Url("/image-padded")), kJpeg + std::string(64, '\0'));
 }
 
 TEST_F(CurlFetcherTest, SendsCredentialsOfTheAddressAsBasic) {

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "BasicAuth.h"
+#include "Switchboard.h"
 #include "ReliabilityRig.h"
 
 namespace sgrel {
@@ -18,7 +19,26 @@ using sge2e::kPassword;
 using sge2e::kUser;
 using sge2e::LogLines;
 
-enum class First { Missing, Served };
+// Missing: no image. Served: the gateway's image. The others: the image followed
+// by what the fault appended after its end-of-image marker, kept as fetched.
+enum class First { Missing, Served, ServedWithTrailingBytes, ServedWithHugePadding };
+
+// The bytes the first item's file should hold when it is served.
+std::string ServedBytes(First first, const std::string& image) {
+    switch (first) {
+    case First::ServedWithTrailingBytes:
+        return image + demo::kTrailingBytes;
+    case First::ServedWithHugePadding: {
+        std::string padded = image;
+        padded.resize(demo::kHugeAnswerBytes, '\0');
+        return padded;
+    }
+    case First::Missing:
+    case First::Served:
+        break;
+    }
+    return image;
+}
 
 struct FaultCase {
     const char* name;
@@ -55,8 +75,9 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
     EXPECT_EQ(switches.body.find("fault "), std::string::npos) << "the fault was never met:\n" << switches.body;
 
     ExpectCleanFolder(rig.Work());
-    if (c.first == First::Served) {
-        EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule)));
+    if (c.first != First::Missing) {
+        EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)),
+                              ServedBytes(c.first, rig.Gateway().ImageOf(scenes[0].granule))));
     } else {
         EXPECT_FALSE(sge2e::Exists(rig.WorkFile(first))) << "an image was saved from a failed fetch";
     }
@@ -77,7 +98,8 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
     const LogLines after = rig.Gateway().LogLines();
 
     ExpectCleanFolder(rig.Work());
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)), rig.Gateway().ImageOf(scenes[0].granule)));
+    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)),
+                          ServedBytes(c.first, rig.Gateway().ImageOf(scenes[0].granule))));
     EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule)));
     // The complete second image was skipped, not fetched again.
     EXPECT_EQ(sge2e::CountBrowsePage(after, scenes[1].granule, "fetcher"),
@@ -104,11 +126,13 @@ const FaultCase kFaults[] = {
     {"PageNotJpeg", "page:not-jpeg:1", First::Missing},      // a page without an image line
     {"ImageNotJpeg", "image:not-jpeg:1", First::Missing},    // HTML with status 200
     {"PageHuge", "page:huge:1", First::Served},              // 50 MB, the image line at its end
-    {"ImageHuge", "image:huge:1", First::Missing},           // the image and 50 MB of zeros
+    {"ImageHuge", "image:huge:1", First::ServedWithHugePadding},  // the image, then zeros up to 50 MB
     {"PageRedirectScheme", "page:redirect-scheme:1", First::Missing},
     {"ImageRedirectScheme", "image:redirect-scheme:1", First::Missing},
     {"PageRedirectHost", "page:redirect-host:1", First::Served},
     {"ImageRedirectHost", "image:redirect-host:1", First::Served},
+    {"ImageTrailingBytes", "image:trailing-bytes:1", First::ServedWithTrailingBytes},  // CR LF and padding after the end
+    {"PageTrailingBytes", "page:trailing-bytes:1", First::Served},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaults),

@@ -25,18 +25,15 @@
 #include "BatchRig.h"
 #include "ChildProcess.h"
 #include "LogQueries.h"
+#include "jpeg/JpegCheck.h"
 
 namespace sgrel {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-// Starts with FF D8 FF and ends with FF D9.
-inline bool IsCompleteJpeg(const std::string& bytes) {
-    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
-    return bytes.size() >= 5 && at(0) == 0xFF && at(1) == 0xD8 && at(2) == 0xFF && at(bytes.size() - 2) == 0xFF &&
-           at(bytes.size() - 1) == 0xD9;
-}
+// Decodes whole, neither cut short nor corrupt.
+inline bool IsCompleteJpeg(const std::string& bytes) { return sg::CheckJpeg(bytes).state == sg::JpegState::Whole; }
 
 // Equal bytes; on a difference only the sizes are told, not the bytes.
 inline ::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {

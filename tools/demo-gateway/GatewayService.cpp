@@ -20,7 +20,6 @@ namespace demo {
 namespace {
 
 constexpr const char* kHtml = "text/html; charset=windows-1252";
-constexpr std::size_t kHugePageBytes = 50u * 1024u * 1024u;
 const std::string kImagePrefix = "/imswww-usr/browse/";
 
 bool FromBrowser(const httplib::Request& req) {
@@ -39,8 +38,8 @@ std::string HugePage(const DemoCentre& centre, const std::string& granule) {
     const std::string padding = "<!-- " + std::string(90, 'x') + " -->\r\n";
     auto at = page.find("<IMG SRC =");
     std::string filler;
-    filler.reserve(kHugePageBytes);
-    while (filler.size() + page.size() < kHugePageBytes) filler += padding;
+    filler.reserve(kHugeAnswerBytes);
+    while (filler.size() + page.size() < kHugeAnswerBytes) filler += padding;
     page.insert(at, filler);
     return page;
 }
@@ -240,7 +239,7 @@ void GatewayService::Image(const std::string& granule, const httplib::Request& r
     case Effect::Huge: {
         // A 50 MB answer that begins like the image and goes on with zeros.
         std::string big = *jpeg;
-        big.resize(kHugePageBytes, '\0');
+        big.resize(kHugeAnswerBytes, '\0');
         return res.set_content(big, "image/jpeg");
     }
     default:
@@ -269,6 +268,9 @@ void GatewayService::ApplyBodyFault(int effectNumber, int seconds, const std::st
         res.status = 302;
         res.set_header("Location", "file:///etc/hostname");
         res.set_content(ErrorPage(302, "Found"), kHtml);
+        return;
+    case Effect::TrailingBytes:
+        res.set_content(body + kTrailingBytes, type);
         return;
     case Effect::Reset: {
         auto copy = std::make_shared<std::string>(body);

@@ -3,6 +3,7 @@
 // requests of a kind, the reset page's title, and outages of the listener.
 // Shared by the request handlers (any thread) and the listener supervisor.
 #include <chrono>
+#include <cstddef>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -27,7 +28,15 @@ enum class Effect {
     NotJpeg,         // an HTML body with status 200 where the image should be
     RedirectHost,    // 302 to the same path on another host
     RedirectScheme,  // 302 to a file: address
+    TrailingBytes,   // the whole answer followed by kTrailingBytes (after an image's end-of-image marker)
 };
+
+// The size of a "huge" answer: a page padded before its image line, or an
+// image followed by zeros.
+inline constexpr std::size_t kHugeAnswerBytes = 50u * 1024u * 1024u;
+
+// What the "trailing-bytes" switch appends: a line end and some padding.
+inline const std::string kTrailingBytes = std::string("\r\n") + std::string(30, '\0');
 
 struct Fault {
     RequestKind kind = RequestKind::Page;
@@ -38,7 +47,7 @@ struct Fault {
 };
 
 // "completed", "reset", "stall", "500", "404", "huge", "truncated", "not-jpeg",
-// "redirect-host", "redirect-scheme".
+// "redirect-host", "redirect-scheme", "trailing-bytes".
 std::optional<Effect> EffectByName(const std::string& name);
 const char* EffectName(Effect effect);
 
