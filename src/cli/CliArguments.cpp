@@ -20,7 +20,7 @@ bool IsLoginCentre(const std::string& centre) {
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     CliArguments result;
-    bool list = false, login = false, help = false, optionsEnded = false;
+    bool list = false, login = false, exportCsv = false, help = false, optionsEnded = false;
     std::vector<std::string> positional;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -37,6 +37,17 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         } else if (arg == "--login") {
             if (login) return Wrong("--login given twice");
             login = true;
+        } else if (arg == "--export-csv" || arg.rfind("--export-csv=", 0) == 0) {
+            if (exportCsv) return Wrong("--export-csv given twice");
+            exportCsv = true;
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                result.output = arg.substr(eq + 1);
+            } else {
+                if (i + 1 >= args.size()) return Wrong("--export-csv needs a file to write");
+                result.output = args[++i];
+            }
+            if (result.output.empty()) return Wrong("--export-csv needs a file to write");
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--from" || arg == "--to" || arg.rfind("--from=", 0) == 0 || arg.rfind("--to=", 0) == 0) {
@@ -60,7 +71,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         result.mode = Mode::Help;
         return ParseResult{result, ""};
     }
-    if (list && login) return Wrong("--list and --login cannot be combined");
+    if (list + login + exportCsv > 1) return Wrong("--list, --login and --export-csv cannot be combined");
+    if (exportCsv && (result.from || result.to)) {
+        return Wrong("--from and --to do not go with --export-csv (it lists every scene)");
+    }
     if (login) {
         if (result.from || result.to) return Wrong("--from and --to do not go with --login");
         if (positional.size() != 2) return Wrong("--login needs a data centre and a user name");
@@ -77,7 +91,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return Wrong(positional.empty() ? "no working folder given" : "more than one working folder given");
     }
     if (positional[0].empty()) return Wrong("the working folder is empty");
-    result.mode = list ? Mode::List : Mode::Batch;
+    result.mode = list ? Mode::List : exportCsv ? Mode::ExportCsv : Mode::Batch;
     result.folder = positional[0];
     return ParseResult{result, ""};
 }
@@ -90,6 +104,10 @@ std::string UsageText() {
            "  scenegrab-batch --list [--from N] [--to M] FOLDER\n"
            "      Read the listing and print the data centre, the gateway version, the\n"
            "      range and every scene's image name and link. No network.\n"
+           "  scenegrab-batch --export-csv OUT FOLDER\n"
+           "      Write every scene of the listing in FOLDER to the CSV file OUT: index,\n"
+           "      image, acquisition time, link, file state, size, width, height, bright\n"
+           "      share and mark. No network.\n"
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
            "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC.\n"

@@ -3,6 +3,7 @@
 //   scenegrab-batch --list [--from N] [--to M] FOLDER
 //   scenegrab-batch --login CENTRE USER        (password on standard input)
 //   scenegrab-batch [--from N] [--to M] FOLDER (a full batch run)
+//   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
 //   scenegrab-batch --help
 #include <optional>
 #include <string>
@@ -10,13 +11,14 @@
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help };
+enum class Mode { Batch, List, Login, Help, ExportCsv };
 
 struct CliArguments {
     Mode mode = Mode::Batch;
     std::optional<std::string> from;  // texts exactly as typed
     std::optional<std::string> to;
-    std::string folder;               // Batch, List
+    std::string folder;               // Batch, List, ExportCsv
+    std::string output;               // ExportCsv: the file to write
     std::string centre;               // Login
     std::string user;                 // Login
 };

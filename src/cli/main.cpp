@@ -9,6 +9,7 @@
 #include "cli/BatchMode.h"
 #include "cli/CliArguments.h"
 #include "cli/ExitCodes.h"
+#include "cli/ExportCsvMode.h"
 #include "cli/ListMode.h"
 #include "cli/LoginMode.h"
 #include "state/StepError.h"
@@ -29,6 +30,8 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return sg::cli::RunLoginMode(args, std::cin, std::cerr);
     }
+    case Mode::ExportCsv:
+        return sg::cli::RunExportCsvMode(args, std::cerr);
     case Mode::Batch:
         return sg::cli::RunBatchMode(args, argc, argv, std::cerr);
     }

@@ -73,7 +73,7 @@ SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConf
     try {
         sg::CollectImageNames(ctx);
     } catch (const sg::ProgramEnded&) {
-        throw sg::StepError(window.Messages().empty() ? "Unknown gateway version" : window.Messages().back());
+        throw UnknownGatewayVersion();
     }
 
     SceneCatalogue catalogue;
@@ -116,12 +116,12 @@ void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row) {
     if (row.state != before || row.bytes != bytesBefore || row.state == FileState::Missing) row.facts.reset();
 }
 
-void MeasureScenes(SceneCatalogue& catalogue, unsigned threads) {
+std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads) {
     std::vector<SceneRow*> todo;
     for (SceneRow& row : catalogue.rows) {
         if (row.state == FileState::Present && !row.facts) todo.push_back(&row);
     }
-    if (todo.empty()) return;
+    if (todo.empty()) return {};
     if (threads == 0) threads = std::max(1u, std::thread::hardware_concurrency());
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, todo.size()));
 
@@ -132,9 +132,16 @@ void MeasureScenes(SceneCatalogue& catalogue, unsigned threads) {
             if (MeasureImage(catalogue.ImagePath(*todo[i]), facts)) todo[i]->facts = facts;
         }
     };
-    std::vector<std::jthread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    {
+        std::vector<std::jthread> pool;
+        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+    }
+    std::vector<int> undecoded;
+    for (const SceneRow* row : todo) {
+        if (!row->facts) undecoded.push_back(row->index);
+    }
+    return undecoded;
 }
 
 } // namespace sg::review

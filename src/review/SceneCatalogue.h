@@ -6,6 +6,7 @@
 #include <string>
 
 #include "review/SceneRow.h"
+#include "state/StepError.h"
 
 namespace sg {
 struct HostsConfig;
@@ -13,11 +14,18 @@ struct HostsConfig;
 
 namespace sg::review {
 
+// The listing was written by a gateway version whose date cells are not known.
+class UnknownGatewayVersion : public sg::StepError {
+public:
+    UnknownGatewayVersion() : sg::StepError("Unknown gateway version") {}
+};
+
 // Reads the listing of `folder`, then each row's file state and size from the
 // folder and the marks of "scenegrab-marks.tsv". Images are not decoded here
 // (see MeasureScenes), so this stays quick for thousands of scenes.
 // Throws sg::StepError with a message fit for the user when the folder holds
-// no listing, the gateway version is unknown or a step fails.
+// no listing or a step fails, UnknownGatewayVersion (a StepError too) for a
+// listing of an unknown gateway version.
 SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts);
 
 // Refreshes the file state and size of one row from the folder (after a
@@ -26,6 +34,7 @@ void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row);
 
 // Decodes every present image of the catalogue that has no facts yet, on up
 // to `threads` worker threads (0: one per core), and stores its facts.
-void MeasureScenes(SceneCatalogue& catalogue, unsigned threads = 0);
+// Returns the indexes of the present images that do not decode, in order.
+std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads = 0);
 
 } // namespace sg::review

@@ -36,6 +36,15 @@ TEST(CliArguments, ModesAndTheirOperands) {
     EXPECT_EQ(r.arguments->from, "");
 
     EXPECT_EQ(ParseArguments({"--help"}).arguments->mode, Mode::Help);
+
+    for (const auto& args : {std::vector<std::string>{"--export-csv", "out.csv", "/w"},
+                             std::vector<std::string>{"/w", "--export-csv=out.csv"}}) {
+        r = ParseArguments(args);
+        ASSERT_TRUE(r.arguments) << r.error;
+        EXPECT_EQ(r.arguments->mode, Mode::ExportCsv);
+        EXPECT_EQ(r.arguments->output, "out.csv");
+        EXPECT_EQ(r.arguments->folder, "/w");
+    }
 }
 
 TEST(CliArguments, WrongUsageIsNamed) {
@@ -50,6 +59,12 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--login", "Jpl", "u"}, "unknown data centre Jpl"},
         {{"--login", "--from", "1", "EDC", "u"}, "do not go with --login"},
         {{"--login", "--list", "EDC", "u"}, "cannot be combined"},
+        {{"--export-csv"}, "--export-csv needs a file"},
+        {{"--export-csv=", "w"}, "--export-csv needs a file"},
+        {{"--export-csv", "a.csv", "--export-csv", "b.csv", "w"}, "--export-csv given twice"},
+        {{"--export-csv", "a.csv", "--list", "w"}, "cannot be combined"},
+        {{"--export-csv", "a.csv", "--to", "3", "w"}, "do not go with --export-csv"},
+        {{"--export-csv", "a.csv"}, "no working folder"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

@@ -62,7 +62,7 @@ TEST(SceneCatalogue, MeasuringDecodesThePresentImagesOnly) {
     rig.WriteCloudImage("150100_102233.jpg", 64, 48);
     rig.work.write("301001_102805.jpg", "not a picture");
     auto catalogue = LoadSceneCatalogue(rig.work.folder(), kHosts);
-    sg::review::MeasureScenes(catalogue, 2);
+    EXPECT_EQ(sg::review::MeasureScenes(catalogue, 2), std::vector<int>{3});
     ASSERT_TRUE(catalogue.rows[0].facts);
     EXPECT_EQ(catalogue.rows[0].facts->width, 64);
     EXPECT_EQ(catalogue.rows[0].facts->height, 48);
@@ -112,6 +112,7 @@ TEST(SceneCatalogue, FolderProblemsAreErrorsForTheUser) {
     EXPECT_EQ(LoadError(none.work.folder()), "No EOS Listing file in this directory");
     ReviewRig unknown("gsfc-3.6.0-crlf.htm");
     EXPECT_EQ(LoadError(unknown.work.folder()), "Unknown gateway version");
+    EXPECT_THROW(LoadSceneCatalogue(unknown.work.folder(), kHosts), sg::review::UnknownGatewayVersion);
     ReviewRig empty("");
     empty.work.write("EOS Data Gateway Listing.htm", "");
     EXPECT_NE(LoadError(empty.work.folder()).find("first line"), std::string::npos);

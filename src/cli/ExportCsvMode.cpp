@@ -1,0 +1,41 @@
+#include "cli/ExportCsvMode.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cli/CliArguments.h"
+#include "cli/ExitCodes.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneCsv.h"
+#include "state/ConfigFolder.h"
+#include "state/HostsConfig.h"
+
+namespace sg::cli {
+
+int RunExportCsvMode(const CliArguments& args, std::ostream& err) {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::absolute(args.folder, ec);
+    sg::review::SceneCatalogue catalogue;
+    try {
+        catalogue = sg::review::LoadSceneCatalogue(ec ? args.folder : folder.string(),
+                                                   sg::LoadHostsConfig(sg::HostsFile()));
+    } catch (const sg::review::UnknownGatewayVersion& e) {
+        err << "scenegrab-batch: " << e.what() << '\n';
+        return kExitUnknownVersion;
+    }
+    std::size_t present = 0;
+    for (const auto& row : catalogue.rows) present += row.state == sg::review::FileState::Present;
+    err << "scenes: " << catalogue.rows.size() << " (" << present << " present, " << catalogue.rows.size() - present
+        << " missing); decoding " << present << " images\n";
+
+    const std::vector<int> undecoded = sg::review::MeasureScenes(catalogue);
+    for (int index : undecoded) {
+        err << "scene " << index << ": " << catalogue.rows[static_cast<std::size_t>(index) - 1].image
+            << " does not decode as a JPEG image; its width, height and bright share are left empty\n";
+    }
+    sg::review::WriteSceneCsvFile(args.output, catalogue);
+    err << "written: " << args.output << '\n';
+    return kExitDone;
+}
+
+} // namespace sg::cli
