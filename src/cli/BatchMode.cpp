@@ -1,25 +1,25 @@
 #include "cli/BatchMode.h"
 
-#include <QApplication>
-#include <QLoggingCategory>
 #include <atomic>
+#include <chrono>
 #include <csignal>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 #include "cli/CliArguments.h"
 #include "cli/ConsolePreview.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitCodes.h"
+#include "cli/LateBrowser.h"
+#include "cli/WebEngineLoader.h"
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
 #include "download/BatchTexts.h"
 #include "net/CurlFetcher.h"
+#include "state/EventLoop.h"
 #include "state/StepError.h"
-#include "ui/QtEventLoop.h"
-#include "ui/WebEngineBrowser.h"
-#include "ui/WebEngineSetup.h"
 
 namespace sg::cli {
 namespace {
@@ -33,13 +33,24 @@ extern "C" void OnInterrupt(int) {
     if (sg::CurlFetcher* fetcher = g_fetcher.load()) fetcher->CancelTransfer();
 }
 
-// The event pump of the run, which a SIGINT or SIGTERM stops as Cancel does.
-class ConsoleEventLoop : public sg::ui::QtEventLoop {
+// The event pump of the run: the browser engine's events; a SIGINT or SIGTERM
+// stops the run as Cancel does.
+class ConsoleEventLoop : public sg::EventLoop {
 public:
+    explicit ConsoleEventLoop(LateBrowser& browser) : browser_(browser) {}
+
     void Pump() override {
-        if (g_interrupted) RequestStop();
-        sg::ui::QtEventLoop::Pump();
+        const bool stop = g_interrupted != 0;
+        browser_.ProcessEvents();
+        if (stop) throw sg::RunStopped{};
     }
+    void Pause(int milliseconds) override {
+        if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    std::int64_t NowSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+private:
+    LateBrowser& browser_;
 };
 
 class InterruptHandlers {
@@ -90,21 +101,12 @@ int ExitCodeOf(sg::BatchOutcome outcome) {
 } // namespace
 
 int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& err) {
-    // No display needed: the embedded browser runs offscreen unless told otherwise.
-    if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform == nullptr || *platform == '\0') {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    sg::ui::PrepareWebEngine();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Scenegrab");
-    // The engine's start-up report is not progress of the run (QT_LOGGING_RULES still wins).
-    QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
-
     ConsoleSession session(err, args);
     session.window.SetEchoCountCaption(true);
-    ConsoleEventLoop loop;
+    // The embedded browser's engine starts with the first browser operation.
+    LateBrowser browser([argc, argv] { return LoadWebEngine(argc, argv); });
+    ConsoleEventLoop loop(browser);
     sg::CurlFetcher fetcher;
-    sg::ui::WebEngineBrowser browser;
     ConsolePreview preview;
     InterruptHandlers interrupts(fetcher);
 

@@ -6,7 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitCodes.h"
-#include "cli/SleepingEventLoop.h"
+#include "cli/UnpausedEventLoop.h"
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
 #include "state/StepError.h"
@@ -15,7 +15,7 @@ namespace sg::cli {
 
 int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) {
     ConsoleSession session(err, args);
-    SleepingEventLoop loop;
+    UnpausedEventLoop loop;
     sg::ListingContext ctx = session.Context(loop);
     if (!session.TakeInFolder(ctx)) return kExitFailed;
 

@@ -32,7 +32,7 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
     }
     case Mode::ExportCsv:
         return sg::cli::RunExportCsvMode(args, std::cerr);
-    case Mode::Batch:
+    case Mode::Batch:  // the browser engine, when one starts, brings its own application object
         return sg::cli::RunBatchMode(args, argc, argv, std::cerr);
     }
     return sg::cli::kExitUsage;

@@ -1,0 +1,27 @@
+#pragma once
+// What drives the batch's browser: the browser itself and the events it needs
+// processed between two of its operations. The embedded browser (Qt WebEngine)
+// lives in a module of its own that the program loads only when a batch needs
+// a browser (WebEngineLoader.h), so that the other modes never load the engine.
+namespace sg {
+class Browser;
+}
+
+namespace sg::cli {
+
+class BrowserEngine {
+public:
+    virtual ~BrowserEngine() = default;
+    virtual sg::Browser& Browser() = 0;
+    // Processes the events pending now, then returns.
+    virtual void ProcessEvents() = 0;
+};
+
+// The entry point of the embedded-browser module: starts the engine (with the
+// application object it needs) for a program started with argc and argv.
+// Throws std::exception when the engine cannot be started.
+using CreateBrowserEngineFunction = BrowserEngine* (*)(int argc, char** argv);
+inline constexpr const char* kCreateWebEngineSymbol = "sg_create_webengine";
+inline constexpr const char* kWebEngineModuleName = "scenegrab-webengine.so";
+
+} // namespace sg::cli

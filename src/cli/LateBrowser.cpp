@@ -1,0 +1,33 @@
+#include "cli/LateBrowser.h"
+
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace sg::cli {
+
+LateBrowser::LateBrowser(Starter start) : start_(std::move(start)) {}
+
+LateBrowser::~LateBrowser() = default;
+
+sg::Browser& LateBrowser::Engine() {
+    if (!engine_) engine_ = start_();  // a failed start throws and is tried again by the next operation
+    return engine_->Browser();
+}
+
+bool LateBrowser::Busy() { return Engine().Busy(); }
+void LateBrowser::Stop() { Engine().Stop(); }
+void LateBrowser::Navigate(const std::string& address) { Engine().Navigate(address); }
+std::optional<std::string> LateBrowser::Title() { return Engine().Title(); }
+void LateBrowser::SetCaption(const std::string& caption) { Engine().SetCaption(caption); }
+
+void LateBrowser::ProcessEvents() {
+    if (engine_) {
+        engine_->ProcessEvents();
+    } else {
+        // Nothing can arrive: a wait gives the processor away instead of spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+} // namespace sg::cli

@@ -1,0 +1,39 @@
+#pragma once
+// The browser of a console batch, whose engine is started by the first browser
+// operation: a run whose images are all present never starts one.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "cli/BrowserEngine.h"
+#include "download/Browser.h"
+
+namespace sg::cli {
+
+class LateBrowser : public sg::Browser {
+public:
+    using Starter = std::function<std::unique_ptr<BrowserEngine>()>;
+    explicit LateBrowser(Starter start);
+    ~LateBrowser() override;
+    LateBrowser(const LateBrowser&) = delete;
+    LateBrowser& operator=(const LateBrowser&) = delete;
+
+    bool Busy() override;
+    void Stop() override;
+    void Navigate(const std::string& address) override;
+    std::optional<std::string> Title() override;
+    void SetCaption(const std::string& caption) override;
+
+    // The engine's pending events; before the engine starts there are none.
+    void ProcessEvents();
+    bool Started() const { return engine_ != nullptr; }
+
+private:
+    sg::Browser& Engine();
+
+    Starter start_;
+    std::unique_ptr<BrowserEngine> engine_;
+};
+
+} // namespace sg::cli

@@ -1,0 +1,14 @@
+#pragma once
+// Loads the embedded-browser module and starts its engine. The module is
+// looked for beside the program first (the same relative place as after an
+// install, which the build tree mirrors), then in the installed module folder.
+#include <memory>
+
+#include "cli/BrowserEngine.h"
+
+namespace sg::cli {
+
+// Throws StepError, naming what was tried, when the module cannot be loaded.
+std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv);
+
+} // namespace sg::cli
