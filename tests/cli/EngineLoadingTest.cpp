@@ -13,7 +13,7 @@ using sgtest::CliRig;
 
 struct LoadCase {
     std::string name;
-    std::vector<std::string> args;  // "FOLDER" stands for the working folder
+    std::vector<std::string> args;  // "FOLDER" stands for the working folder, "CSV" for a file in it
     std::string input;
     bool imagesPresent = false;      // every image of the listing already in the folder
     std::string interruptWhenErrShows;
@@ -52,6 +52,7 @@ TEST_P(EngineLoading, OnlyABatchThatNeedsABrowserLoadsTheEngine) {
     std::vector<std::string> args = c.args;
     for (std::string& a : args) {
         if (a == "FOLDER") a = rig.work.path().string();
+        if (a == "CSV") a = rig.work.file("scenes.csv");
     }
     const auto r = rig.Run(args, options);
     EXPECT_NE(r.exitCode, -1) << r.err;
@@ -67,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoadCase{"list", {"--list", "FOLDER"}, "", false, "", false},
                       LoadCase{"login", {"--login", "EDC", "someone"}, "secret\n", false, "", false},
                       LoadCase{"help", {"--help"}, "", false, "", false},
+                      LoadCase{"export_csv", {"--export-csv", "CSV", "FOLDER"}, "", true, "", false},
                       LoadCase{"batch_with_every_image_present", {"--from", "3", "FOLDER"}, "", true, "", false},
                       // The first browser operation starts the engine; the interrupt
                       // takes effect at the first event pump after it.
