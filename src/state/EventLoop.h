@@ -10,7 +10,9 @@ public:
     // Processes the window events pending now, then returns. Throws RunStopped
     // when the main window has gone, so that no further step runs.
     virtual void Pump() = 0;
-    // Blocks for `milliseconds`; no window events are processed meanwhile.
+    // Lasts `milliseconds`; no step of the operation runs meanwhile. The
+    // desktop program's window goes on painting and handling its events (the
+    // same handlers as during a wait); throws RunStopped as Pump() does.
     virtual void Pause(int milliseconds) = 0;
     // The current time in whole seconds.
     virtual std::int64_t NowSeconds() = 0;

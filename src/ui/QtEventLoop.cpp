@@ -2,9 +2,9 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <ctime>
-#include <thread>
 
 #include "state/StepError.h"
 
@@ -16,7 +16,37 @@ void QtEventLoop::Pump() {
 }
 
 void QtEventLoop::Pause(int milliseconds) {
-    if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    if (milliseconds <= 0) return;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(milliseconds);
+
+    // The window goes on painting and handling its events, but the pause lasts
+    // exactly as long as asked: the timer is set again for whatever is left.
+    QEventLoop waiting;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &waiting, &QEventLoop::quit);
+    QEventLoop* const outer = waiting_;
+    waiting_ = &waiting;
+    struct Restore {
+        QEventLoop*& slot;
+        QEventLoop* value;
+        ~Restore() { slot = value; }
+    } restore{waiting_, outer};
+    for (;;) {
+        if (stopRequested_) throw sg::RunStopped{};
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+        if (left.count() <= 0) return;
+        timer.start(static_cast<int>(left.count()));
+        waiting.exec();
+    }
+}
+
+void QtEventLoop::RequestStop() {
+    stopRequested_ = true;
+    // A pause in progress ends at once; nothing of the operation runs after it.
+    if (waiting_) waiting_->quit();
 }
 
 std::int64_t QtEventLoop::NowSeconds() {

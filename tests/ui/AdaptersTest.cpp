@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 #include "state/StepError.h"
 #include "support/TempDir.h"
@@ -74,18 +75,33 @@ TEST(QtEventLoop, PumpRunsPendingEventsAndThrowsOnceAStopWasRequested) {
     EXPECT_THROW(loop.Pump(), sg::RunStopped);
 }
 
-TEST(QtEventLoop, PauseBlocksWithoutEventsAndTheClockGivesWholeSeconds) {
+TEST(QtEventLoop, PauseLastsItsTimeWhileEventsRunAndTheClockGivesWholeSeconds) {
     sg::ui::QtEventLoop loop;
-    int ran = 0;
-    QTimer::singleShot(0, [&] { ++ran; });
     QElapsedTimer timer;
+    std::vector<qint64> ran;  // when each event ran, from the start of the pause
+    for (int at : {0, 40, 90}) QTimer::singleShot(at, [&] { ran.push_back(timer.elapsed()); });
     timer.start();
     loop.Pause(120);
-    EXPECT_GE(timer.elapsed(), 120);
-    EXPECT_EQ(ran, 0);
+    const qint64 lasted = timer.elapsed();
+    EXPECT_GE(lasted, 120);
+    EXPECT_LT(lasted, 120 + 60);
+    ASSERT_EQ(ran.size(), 3u);  // each ran during the pause, near its own time
+    EXPECT_LT(ran[0], 30);
+    EXPECT_GE(ran[1], 40);
+    EXPECT_LT(ran[1], 90);
+    EXPECT_GE(ran[2], 90);
     const std::int64_t now = static_cast<std::int64_t>(std::time(nullptr));
     EXPECT_LE(std::llabs(loop.NowSeconds() - now), 1);
-    QCoreApplication::processEvents();
+}
+
+TEST(QtEventLoop, AStopRequestedDuringAPauseEndsItAtOnce) {
+    sg::ui::QtEventLoop loop;
+    QElapsedTimer timer;
+    timer.start();
+    QTimer::singleShot(30, [&] { loop.RequestStop(); });  // the main window closes
+    EXPECT_THROW(loop.Pause(2000), sg::RunStopped);
+    EXPECT_LT(timer.elapsed(), 500);
+    EXPECT_THROW(loop.Pause(10), sg::RunStopped);  // and every later pause
 }
 
 TEST(PrepareWebEngine, AddsEachQuietFlagOnceAndTurnsTheSandboxOffOnlyForRoot) {
