@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   libcpp-httplib-dev
   fonts-dejavu-core fonts-dejavu-extra
+  xdg-utils
 )
 # Extra packages asked for by the caller (e.g. fuzzing or sanitizer runtimes).
 packages+=("$@")

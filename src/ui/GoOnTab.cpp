@@ -7,6 +7,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "ui/MiddleElidedLineEdit.h"
 #include "ui/WidgetMaking.h"
 
 namespace sg::ui {
@@ -15,7 +16,8 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent) {
     setObjectName("tabGoOn");
 
     // Left column.
-    txtWorkFolder = MakeLineEdit(this, "txtWorkFolder", "Working Dir", {6, 6, 188, 21});
+    txtWorkFolder = new MiddleElidedLineEdit("Working Dir", this);
+    Place(txtWorkFolder, "txtWorkFolder", {6, 6, 188, 21});
     cmdBrowse = MakeButton(this, "cmdBrowse", "...", {198, 6, 26, 21});
     Label5 = MakeLabel(this, "Label5", "Files downloaded", {6, 32, 106, 19});
     Label5->setFrameStyle(QFrame::Panel | QFrame::Sunken);

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "ui/AddressLabel.h"
 #include "ui/WelcomeLauncher.h"
+#include "ui/WindowDialogs.h"
 
 namespace sg::ui {
 
@@ -55,10 +57,10 @@ QLabel* MakeText(QWidget* parent, const QString& text, QRect where) {
 
 } // namespace
 
-ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent)
+ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent, WindowDialogs* dialogs)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      launcher_(launcher) {
+      launcher_(launcher), dialogs_(dialogs) {
     setObjectName(QStringLiteral("frmServersInfo"));
     setWindowTitle(QStringLiteral("Servers Info"));
     setFixedSize(Px(6975), Px(3000));
@@ -88,9 +90,11 @@ ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent)
         MakeText(this, QString::fromLatin1(row.location), Cell(1, top, bottom));
         MakeText(this, QString::fromUtf8(row.description), Cell(2, top, bottom));
 
-        QLabel* address = MakeText(this, QString::fromStdString(hosts.Welcome(row.abbrev)), Cell(3, top, bottom));
+        auto* address = new AddressLabel(QString::fromStdString(hosts.Welcome(row.abbrev)), this);
+        address->setGeometry(Cell(3, top, bottom));
+        address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         address->setObjectName(QString::fromLatin1(row.label));
-        address->setWordWrap(false);
+        address->setToolTip(QString::fromStdString(WelcomeLauncher::WelcomeAddress(hosts, row.abbrev)));
         address->setFont(link);
         QPalette blue = address->palette();
         blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -116,7 +120,13 @@ bool ServersInfoWindow::eventFilter(QObject* watched, QEvent* event) {
         if (label && mouse->button() == Qt::LeftButton && label->rect().contains(mouse->position().toPoint())) {
             const QString centre = label->property(kCentreProperty).toString();
             if (!centre.isEmpty()) {
-                launcher_.OpenCentre(centre.toStdString());
+                WelcomeLauncher::Report tell;
+                if (dialogs_) {
+                    tell = [this](const std::string& text) {
+                        dialogs_->Message(this, text, sg::MsgIcon::Warning, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+                    };
+                }
+                launcher_.OpenCentre(centre.toStdString(), tell);
                 return true;
             }
         }

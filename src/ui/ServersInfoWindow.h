@@ -8,11 +8,15 @@ class QPaintEvent;
 
 namespace sg::ui {
 class WelcomeLauncher;
+class WindowDialogs;
 
 class ServersInfoWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent = nullptr);
+    // With `dialogs`, a welcome page that cannot be opened is explained in a
+    // message box in front of this window; without, the launcher reports it.
+    explicit ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent = nullptr,
+                               WindowDialogs* dialogs = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -21,6 +25,7 @@ protected:
 
 private:
     WelcomeLauncher& launcher_;
+    WindowDialogs* dialogs_;
 };
 
 } // namespace sg::ui

@@ -90,7 +90,7 @@ StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint),
       services_(services),
       launcher_(services.hosts, services.starter,
-                [this](const std::string& text) { SetStatusText(2, text); }) {
+                [this](const std::string& text) { Message(text, sg::MsgIcon::Warning); }) {
     setObjectName("frmStart");
     setWindowTitle("Scenegrab");
     setWindowIcon(ProgramIcon());
@@ -339,7 +339,7 @@ void StartWindow::OnLoginProp() {
 
 void StartWindow::OnServersInfo() {
     if (!serversInfo_) {
-        serversInfo_ = new ServersInfoWindow(launcher_, nullptr);
+        serversInfo_ = new ServersInfoWindow(launcher_, nullptr, &services_.dialogs);
         serversInfo_->setAttribute(Qt::WA_DeleteOnClose);
     }
     BringForward(serversInfo_);

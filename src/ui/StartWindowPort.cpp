@@ -97,7 +97,10 @@ void StartWindow::SetProgressValue(double value) {
 
 void StartWindow::SetStatusText(int panel, const std::string& text) {
     if (panel < 1 || panel > 3) throw sg::StepError("the status bar has no panel " + std::to_string(panel));
-    panels_[panel - 1]->setText(FromBytes(text));
+    // A long message is cut at the panel's edge; its tooltip holds it whole.
+    const QString whole = FromBytes(text);
+    panels_[panel - 1]->setText(whole);
+    panels_[panel - 1]->setToolTip(whole);
 }
 
 bool StartWindow::PreviewTicked() { return goOn_->chkShow->isChecked(); }

@@ -52,17 +52,22 @@ std::string WelcomeLauncher::AuthorAddress(const sg::HostsConfig& hosts) {
     return "http://" + hosts.author + "/programs.html";
 }
 
-void WelcomeLauncher::OpenCentre(const std::string& centre) {
+void WelcomeLauncher::OpenCentre(const std::string& centre, const Report& tell) {
+    const Report& report = tell ? tell : report_;
     const std::string address = WelcomeAddress(hosts_, centre);
     if (address.empty()) {
-        if (report_) report_("There is no welcome page of " + centre);
+        if (report) report("There is no welcome page of " + centre);
         return;
     }
     const std::string browser = BrowserOf(hosts_);
     // The address is the browser's only argument; no shell sees it.
-    if (!starter_.StartDetached(browser, {address}) && report_) {
-        report_("Could not start the browser " + browser);
-    }
+    if (starter_.StartDetached(browser, {address}) || !report) return;
+    std::string why = "Could not start the browser " + browser + " to open " + address +
+                      ": it is not installed or cannot be run. ";
+    why += hosts_.browser.empty()
+               ? "Install the package xdg-utils, or name a browser under [Programs] Browser in hosts.ini."
+               : "Check the browser named under [Programs] Browser in hosts.ini.";
+    report(why);
 }
 
 void WelcomeLauncher::OpenAuthor() {

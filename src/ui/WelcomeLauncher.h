@@ -12,14 +12,18 @@ class ProgramStarter;
 
 class WelcomeLauncher {
 public:
-    using Report = std::function<void(const std::string&)>;  // status panel 2
+    // Told why a welcome page could not be opened.
+    using Report = std::function<void(const std::string&)>;
     WelcomeLauncher(const sg::HostsConfig& hosts, ProgramStarter& starter, Report report);
 
     // "http://" + welcome host (+ ":8000" for ASF) + the centre's path.
     static std::string WelcomeAddress(const sg::HostsConfig& hosts, const std::string& centre);
     static std::string AuthorAddress(const sg::HostsConfig& hosts);
 
-    void OpenCentre(const std::string& centre);  // "ASF", "DLR", "EDC", "EOSDIS", "GSFC", "LARC", "NSIDC"
+    // "ASF", "DLR", "EDC", "EOSDIS", "GSFC", "LARC", "NSIDC". A failure goes to
+    // `tell` when one is given (the window the user clicked in), else to the
+    // report given at construction.
+    void OpenCentre(const std::string& centre, const Report& tell = {});
     void OpenAuthor();
 
     const sg::HostsConfig& Hosts() const { return hosts_; }

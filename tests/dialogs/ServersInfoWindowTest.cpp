@@ -9,6 +9,7 @@
 
 #include "FakeStarter.h"
 #include "state/HostsConfig.h"
+#include "ui/AddressLabel.h"
 #include "ui/ServersInfoWindow.h"
 #include "ui/WelcomeLauncher.h"
 
@@ -102,7 +103,8 @@ TEST(ServersInfoWindow, FailedStartFromALabelIsReported) {
     rig.starter.succeed = false;
     rig.window.show();
     QTest::mouseClick(rig.Label("lblEDC"), Qt::LeftButton);
-    EXPECT_EQ(rig.reports, std::vector<std::string>{"Could not start the browser xdg-open"});
+    ASSERT_EQ(rig.reports.size(), 1u);
+    EXPECT_EQ(rig.reports[0].rfind("Could not start the browser xdg-open to open http://", 0), 0u) << rig.reports[0];
 }
 
 TEST(ServersInfoWindow, TableLinesAreDrawn) {
@@ -115,6 +117,28 @@ TEST(ServersInfoWindow, TableLinesAreDrawn) {
     for (int y : {16, 48, 88, 120, 160, 192}) EXPECT_TRUE(drawn(300, y)) << "y " << y;
     EXPECT_FALSE(drawn(100, 196));  // nothing below the table
     EXPECT_FALSE(drawn(458, 100));
+}
+
+TEST(ServersInfoWindow, EveryAddressIsShownWholeWithinItsCell) {
+    InfoRig rig;
+    rig.hosts.welcome["EOSDIS"] = "imswelcome-mirror.eosdis-israel.example.ac.il";
+    ServersInfoWindow window{rig.launcher};
+    for (const char* centre : {"ASF", "DLR", "EDC", "EOSDIS", "NSIDC"}) {
+        SCOPED_TRACE(centre);
+        auto* label = window.findChild<sg::ui::AddressLabel*>((std::string("lbl") + centre).c_str());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text().toStdString(), rig.hosts.Welcome(centre));
+        EXPECT_EQ(label->toolTip().toStdString(), WelcomeLauncher::WelcomeAddress(rig.hosts, centre));
+        const QString shown = label->ShownText();
+        EXPECT_EQ(QString(shown).remove('\n'), label->text());  // nothing left out
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = shown.split('\n');
+        for (const QString& line : lines) EXPECT_LE(metrics.horizontalAdvance(line), label->contentsRect().width());
+        EXPECT_LE(lines.size() * metrics.height(), label->height());
+    }
+    const QString eosdis = window.findChild<sg::ui::AddressLabel*>("lblEOSDIS")->ShownText();
+    EXPECT_TRUE(eosdis.contains('\n'));
+    for (const QString& line : eosdis.split('\n').mid(0, 1)) EXPECT_TRUE(line.endsWith('.') || line.endsWith('-'));
 }
 
 } // namespace

@@ -80,15 +80,38 @@ TEST(WelcomeLauncher, HostWithShellCharactersStaysOneArgument) {
               std::vector<std::string>{"http://a.example; touch /tmp/x $(id)/imswelcome"});
 }
 
-TEST(WelcomeLauncher, FailedStartIsReportedAndTheNextClickStillStarts) {
+TEST(WelcomeLauncher, FailedStartIsExplainedAndTheNextClickStillStarts) {
     LauncherRig rig;
     rig.starter.succeed = false;
     rig.launcher.OpenCentre("DLR");
-    EXPECT_EQ(rig.reports, std::vector<std::string>{"Could not start the browser xdg-open"});
+    const std::string dlr = WelcomeLauncher::WelcomeAddress(rig.hosts, "DLR");
+    EXPECT_EQ(rig.reports, std::vector<std::string>{
+                               "Could not start the browser xdg-open to open " + dlr +
+                               ": it is not installed or cannot be run. Install the package xdg-utils, or name "
+                               "a browser under [Programs] Browser in hosts.ini."});
     rig.hosts.browser = "netscape";
     rig.launcher.OpenCentre("DLR");
-    EXPECT_EQ(rig.reports.back(), "Could not start the browser netscape");
+    EXPECT_EQ(rig.reports.back(), "Could not start the browser netscape to open " + dlr +
+                                      ": it is not installed or cannot be run. Check the browser named under "
+                                      "[Programs] Browser in hosts.ini.");
     EXPECT_EQ(rig.starter.started.size(), 2u);
+}
+
+TEST(WelcomeLauncher, AFailureGoesWhereTheCallerAsksAndOtherwiseToTheReport) {
+    LauncherRig rig;
+    rig.starter.succeed = false;
+    std::vector<std::string> told;
+    rig.launcher.OpenCentre("EDC", [&](const std::string& text) { told.push_back(text); });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].rfind("Could not start the browser xdg-open to open http://", 0), 0u) << told[0];
+    EXPECT_TRUE(rig.reports.empty());
+
+    rig.starter.succeed = true;
+    rig.launcher.OpenCentre("EDC", [&](const std::string& text) { told.push_back(text); });
+    EXPECT_EQ(told.size(), 1u);  // a start that works tells nothing
+    rig.starter.succeed = false;
+    rig.launcher.OpenCentre("EDC");
+    EXPECT_EQ(rig.reports.size(), 1u);
 }
 
 TEST(WelcomeLauncher, JplHasNoPageAndStartsNothing) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -333,6 +334,35 @@ TEST(StartWindowMenus, OpenServerItemsAndTheVersionLabelStartTheBrowserWithTheir
               std::vector<std::string>{sg::ui::WelcomeLauncher::AuthorAddress(rig.hosts)});
 }
 
+TEST(StartWindowMenus, AWelcomePageThatCannotBeOpenedIsExplainedInTheWindowClickedIn) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    rig.starter.succeed = false;
+    window.findChild<QAction*>("edc")->trigger();
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].owner, &window);
+    EXPECT_EQ(rig.dialogs.messages[0].icon, sg::MsgIcon::Warning);
+    EXPECT_NE(rig.dialogs.messages[0].text.find("/usr/bin/test-browser"), std::string::npos);
+    EXPECT_NE(rig.dialogs.messages[0].text.find(sg::ui::WelcomeLauncher::WelcomeAddress(rig.hosts, "EDC")),
+              std::string::npos);
+
+    window.findChild<QAction*>("mnuServersInfo")->trigger();
+    sg::ui::ServersInfoWindow* info = window.ServersInfo();
+    ASSERT_NE(info, nullptr);
+    QTest::mouseClick(info->findChild<QLabel*>("lblNSIDC"), Qt::LeftButton);
+    ASSERT_EQ(rig.dialogs.messages.size(), 2u);
+    EXPECT_EQ(rig.dialogs.messages[1].owner, info);
+    EXPECT_NE(rig.dialogs.messages[1].text.find(sg::ui::WelcomeLauncher::WelcomeAddress(rig.hosts, "NSIDC")),
+              std::string::npos);
+    EXPECT_EQ(rig.Label("Panel2")->text(), "");
+
+    // The author's page still fails silently.
+    rig.Tabs()->setCurrentIndex(2);
+    QTest::mouseClick(rig.Label("lblVersion"), Qt::LeftButton);
+    EXPECT_EQ(rig.dialogs.messages.size(), 2u);
+}
+
 TEST(StartWindowOperations, ASecondPressDuringAnOperationStartsNothing) {
     WindowRig rig;
     auto& window = rig.Open();
@@ -402,6 +432,37 @@ TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
     EXPECT_TRUE(rig.dialogs.messages.empty());
     EXPECT_TRUE(rig.dialogs.endCodes.empty());
     EXPECT_TRUE(rig.work.exists("first.txt"));
+}
+
+TEST(StartWindowOperations, ACheckBoxClickedDuringAPauseTakesEffectWithin100Ms) {
+    BatchRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    rig.dialogs.messages.clear();
+    rig.browser.title = "loading";
+    QCheckBox* show = rig.Check("chkShow");
+    QElapsedTimer clock;
+    constexpr qint64 kClickAt = 300;  // inside the 1500 ms pause after "URLs Collected: "
+    qint64 tookEffect = -1;
+    QString panel;
+    bool previewShown = false;
+    QObject::connect(show, &QCheckBox::toggled, &window, [&] {
+        if (tookEffect >= 0) return;  // the close clears the box again
+        tookEffect = clock.elapsed();
+        panel = rig.Label("Panel2")->text();
+        previewShown = window.Preview().Window() && window.Preview().Window()->isVisible();
+        QTimer::singleShot(0, &window, [&] { window.close(); });  // ends the batch
+    });
+    QTimer::singleShot(kClickAt, &window, [&] { QTest::mouseClick(show, Qt::LeftButton); });
+
+    clock.start();
+    rig.Button("cmdBegin")->click();
+
+    ASSERT_GE(tookEffect, kClickAt);
+    EXPECT_LT(tookEffect - kClickAt, 100);
+    EXPECT_TRUE(panel.startsWith("URLs Collected: ")) << panel.toStdString();
+    EXPECT_TRUE(previewShown);
+    EXPECT_EQ(rig.browser.count("Navigate"), 0);  // the window closed before the browser was used
+    EXPECT_FALSE(window.OperationRunning());
 }
 
 TEST(StartWindowOperations, CancelDuringABatchEndsTheProgram) {

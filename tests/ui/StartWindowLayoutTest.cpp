@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/ClickableLabel.h"
+#include "ui/MiddleElidedLineEdit.h"
 #include "ui/SelectAllLineEdit.h"
 #include "WindowRig.h"
 
@@ -287,6 +288,49 @@ TEST(StartWindowLayout, NoControlIsCutOffOrCoversAnother) {
             window.grab().save(qEnvironmentVariable("SG_UI_SHOTS") + QString("/tab%1.png").arg(i));
     }
     EXPECT_TRUE(TextFits(rig.Label("Panel1")));
+}
+
+TEST(StartWindowWholeTexts, ALongFolderIsCutInTheMiddleWithTheWholePathInItsTooltip) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    auto* folder = rig.Find<sg::ui::MiddleElidedLineEdit>("txtWorkFolder");
+    ASSERT_NE(folder, nullptr);
+    const QRect place = folder->geometry();
+    EXPECT_EQ(folder->ShownText(), "Working Dir");  // a short text is shown whole
+
+    const std::string path = "/home/someone/projects/landsat/2000/edc-search-of-january/scenes/";
+    window.SetText(sg::TextBox::WorkFolder, path);
+    QApplication::processEvents();
+    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), path);  // the batch still reads the whole path
+    EXPECT_EQ(folder->toolTip().toStdString(), path);
+    const QString shown = folder->ShownText();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("/home/")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("scenes/")) << shown.toStdString();
+    EXPECT_LE(folder->fontMetrics().horizontalAdvance(shown), folder->width() - 8);
+    EXPECT_EQ(folder->geometry(), place);
+
+    // Typed into, the tooltip follows.
+    folder->setText("/tmp/x/");
+    EXPECT_EQ(folder->toolTip(), "/tmp/x/");
+    EXPECT_EQ(folder->ShownText(), "/tmp/x/");
+}
+
+TEST(StartWindowWholeTexts, StatusPanelsTwoAndThreeCarryTheirWholeTextAsTooltip) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    const QRect panel2 = rig.Label("Panel2")->geometry();
+    const std::string message = "Fetching the image of item 12 failed: HTTP 404 for "
+                                "http://edcimswww.cr.usgs.gov/imswww-usr/browse/LE7_0330372000015.jpg";
+    window.SetStatusText(2, message);
+    window.SetStatusText(3, "12");
+    QApplication::processEvents();
+    EXPECT_EQ(rig.Label("Panel2")->toolTip().toStdString(), message);
+    EXPECT_EQ(rig.Label("Panel3")->toolTip(), "12");
+    EXPECT_EQ(rig.Label("Panel2")->geometry(), panel2);  // a long text does not move the panels
+    EXPECT_EQ(window.width(), 352);
 }
 
 } // namespace
