@@ -104,7 +104,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     ConsoleSession session(err, args);
     session.window.SetEchoCountCaption(true);
     // The embedded browser's engine starts with the first browser operation.
-    LateBrowser browser([argc, argv] { return LoadWebEngine(argc, argv); });
+    LateBrowser browser([argc, argv, quiet = !args.verbose] { return LoadWebEngine(argc, argv, quiet); });
     ConsoleEventLoop loop(browser);
     sg::CurlFetcher fetcher;
     ConsolePreview preview;

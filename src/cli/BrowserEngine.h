@@ -18,9 +18,10 @@ public:
 };
 
 // The entry point of the embedded-browser module: starts the engine (with the
-// application object it needs) for a program started with argc and argv.
+// application object it needs) for a program started with argc and argv;
+// `quiet` keeps the engine's own messages off standard error.
 // Throws std::exception when the engine cannot be started.
-using CreateBrowserEngineFunction = BrowserEngine* (*)(int argc, char** argv);
+using CreateBrowserEngineFunction = BrowserEngine* (*)(int argc, char** argv, bool quiet);
 inline constexpr const char* kCreateWebEngineSymbol = "sg_create_webengine";
 inline constexpr const char* kWebEngineModuleName = "scenegrab-webengine.so";
 

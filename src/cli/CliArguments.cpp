@@ -48,6 +48,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                 result.output = args[++i];
             }
             if (result.output.empty()) return Wrong("--export-csv needs a file to write");
+        } else if (arg == "--verbose") {
+            result.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--from" || arg == "--to" || arg.rfind("--from=", 0) == 0 || arg.rfind("--to=", 0) == 0) {
@@ -111,6 +113,8 @@ std::string UsageText() {
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
            "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC.\n"
+           "  --verbose\n"
+           "      Also show the embedded browser engine's own messages on standard error.\n"
            "Exit codes: 0 done, 1 failure, 2 wrong usage, 3 sign-in needed,\n"
            "            4 unknown gateway version.\n";
 }

@@ -5,6 +5,7 @@
 //   scenegrab-batch [--from N] [--to M] FOLDER (a full batch run)
 //   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
 //   scenegrab-batch --help
+// --verbose, with any mode, also lets the web engine's own messages through.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ struct CliArguments {
     std::string output;               // ExportCsv: the file to write
     std::string centre;               // Login
     std::string user;                 // Login
+    bool verbose = false;             // the web engine's messages on standard error
 };
 
 struct ParseResult {

@@ -23,7 +23,7 @@ std::vector<std::filesystem::path> ModuleCandidates() {
 
 } // namespace
 
-std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv) {
+std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv, bool quiet) {
     std::string tried;
     for (const std::filesystem::path& candidate : ModuleCandidates()) {
         std::error_code ec;
@@ -43,7 +43,7 @@ std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv) {
             tried += "\n  " + candidate.string() + ": not a Scenegrab browser module";
             continue;
         }
-        return std::unique_ptr<BrowserEngine>(create(argc, argv));
+        return std::unique_ptr<BrowserEngine>(create(argc, argv, quiet));
     }
     throw sg::StepError("The embedded browser (Qt WebEngine) cannot be started: its module " +
                         std::string(kWebEngineModuleName) + " was not found or could not be loaded" + tried);

@@ -9,6 +9,7 @@
 namespace sg::cli {
 
 // Throws StepError, naming what was tried, when the module cannot be loaded.
-std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv);
+// `quiet`: the engine's own messages stay off standard error.
+std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv, bool quiet);
 
 } // namespace sg::cli

@@ -7,4 +7,11 @@ namespace sg::ui {
 // it), and keeps the engine from reaching out to the network on its own.
 void PrepareWebEngine();
 
+// For a console program whose standard error carries its own progress: the
+// messages Qt and its web engine log on their own (the sandbox notice, the
+// graphics back end, the runtime folder) are dropped, and the engine's
+// processes log only fatal errors. Critical and fatal messages still show.
+// Call before the QApplication is created.
+void QuietWebEngine();
+
 } // namespace sg::ui

@@ -108,9 +108,19 @@ TEST_F(BatchRunAgainstGateway, DownloadsTheImagesOfTheRange) {
     EXPECT_TRUE(Has(r.err, "Browse in progress...for " + second + "\n")) << r.err;
     EXPECT_TRUE(Has(r.err, "File received\n"));
     EXPECT_TRUE(Has(r.err, "Все загружено, блин\n"));
+    // Progress only: none of the engine's own messages.
+    for (const char* noise : {"qt.webenginecontext", "Sandboxing disabled", "graphics backend", "XDG_RUNTIME_DIR"})
+        EXPECT_FALSE(Has(r.err, noise)) << noise << "\n" << r.err;
     EXPECT_FALSE(rig.work.exists("first.txt"));
     // The browser and the fetcher sent the stored credentials (demo:demo).
     EXPECT_TRUE(Has(gateway.Requests(), "ZGVtbzpkZW1v"));
+}
+
+TEST_F(BatchRunAgainstGateway, VerboseLetsTheEnginesOwnMessagesThrough) {
+    const auto r = rig.Run({"--verbose", "--from", "2", rig.work.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(r.err, "qt.webenginecontext")) << r.err;
+    EXPECT_TRUE(Has(r.err, "File received\n"));
 }
 
 TEST_F(BatchRunAgainstGateway, TerminationActsAsCancel) {

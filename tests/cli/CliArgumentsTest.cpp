@@ -47,6 +47,19 @@ TEST(CliArguments, ModesAndTheirOperands) {
     }
 }
 
+TEST(CliArguments, VerboseGoesWithEveryModeAndIsOffOtherwise) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--verbose", "/w"}, {"/w", "--verbose"}, {"--list", "--verbose", "/w"},
+          {"--verbose", "--login", "EDC", "u"}}) {
+        const auto r = ParseArguments(args);
+        ASSERT_TRUE(r.arguments) << r.error;
+        EXPECT_TRUE(r.arguments->verbose);
+    }
+    EXPECT_FALSE(ParseArguments({"/w"}).arguments->verbose);
+    EXPECT_EQ(ParseArguments({"--", "--verbose"}).arguments->folder, "--verbose");
+    EXPECT_NE(sg::cli::UsageText().find("--verbose"), std::string::npos);
+}
+
 TEST(CliArguments, WrongUsageIsNamed) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "no working folder"},

@@ -124,6 +124,33 @@ TEST(PrepareWebEngine, AddsEachQuietFlagOnceAndTurnsTheSandboxOffOnlyForRoot) {
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", savedSandbox);
 }
 
+std::vector<std::pair<QtMsgType, QString>>* g_shown = nullptr;
+
+void Record(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (g_shown) g_shown->push_back({type, message});
+}
+
+TEST(QuietWebEngine, DropsRoutineMessagesKeepsCriticalOnesAndQuietsTheEngineProcesses) {
+    const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    std::vector<std::pair<QtMsgType, QString>> shown;
+    g_shown = &shown;
+    qInstallMessageHandler(Record);
+    sg::ui::QuietWebEngine();
+    sg::ui::QuietWebEngine();
+    qInfo("Sandboxing disabled by user.");
+    qWarning("No suitable graphics backend found");
+    qDebug("debug");
+    qCritical("the program cannot go on");
+    qInstallMessageHandler(nullptr);
+    g_shown = nullptr;
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].first, QtCriticalMsg);
+    EXPECT_EQ(shown[0].second, "the program cannot go on");
+    EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), "--disable-gpu --log-level=3");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", savedFlags);
+}
+
 TEST(ServerUnreachable, OnlyLoadsThatNeverReachedTheServer) {
     using D = QWebEngineLoadingInfo;
     struct Case {

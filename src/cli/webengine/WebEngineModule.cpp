@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QLoggingCategory>
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
@@ -17,17 +16,17 @@ namespace {
 
 class WebEngine final : public sg::cli::BrowserEngine {
 public:
-    WebEngine(int argc, char** argv) : argc_(argc), argv_(argv, argv + argc) {
+    WebEngine(int argc, char** argv, bool quiet) : argc_(argc), argv_(argv, argv + argc) {
         argv_.push_back(nullptr);
         // No display needed: the browser runs offscreen unless told otherwise.
         if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform == nullptr || *platform == '\0') {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
         sg::ui::PrepareWebEngine();
+        // The engine's own messages are not progress of the run.
+        if (quiet) sg::ui::QuietWebEngine();
         app_ = std::make_unique<QApplication>(argc_, argv_.data());
         QApplication::setApplicationName("Scenegrab");
-        // The engine's start-up report is not progress of the run (QT_LOGGING_RULES still wins).
-        QLoggingCategory::setFilterRules("qt.webenginecontext.info=false");
         browser_ = std::make_unique<sg::ui::WebEngineBrowser>();
     }
     ~WebEngine() override {
@@ -50,8 +49,9 @@ private:
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) sg::cli::BrowserEngine* sg_create_webengine(int argc,
-                                                                                                char** argv) {
-    return new WebEngine(argc, argv);
+                                                                                                char** argv,
+                                                                                                bool quiet) {
+    return new WebEngine(argc, argv, quiet);
 }
 
 static_assert(std::is_same_v<decltype(&sg_create_webengine), sg::cli::CreateBrowserEngineFunction>,
