@@ -93,6 +93,7 @@ int ExitCodeOf(sg::BatchOutcome outcome) {
         return kExitSignIn;
     case sg::BatchOutcome::NoWorkFolder:
     case sg::BatchOutcome::Failed:
+    case sg::BatchOutcome::Stopped:
         break;
     }
     return kExitFailed;

@@ -5,12 +5,16 @@ namespace sg {
 class Browser;
 class UrlFetcher;
 class PreviewWindowPort;
+struct RunControl;
 
 struct BatchContext {
     ListingContext listing;
     Browser& browser;
     UrlFetcher& fetcher;
     PreviewWindowPort& preview;
+    // The caller's requests to the run and the run's ledger; without one the
+    // run keeps its ledger to itself (it still writes the report).
+    RunControl* control = nullptr;
 };
 
 } // namespace sg

@@ -5,15 +5,23 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
+#include "download/AddressWithoutCredentials.h"
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
 #include "download/BrowseImageFetch.h"
 #include "download/BrowserPhase.h"
+#include "download/RunControl.h"
+#include "download/RunEndMessage.h"
 #include "download/RunMode.h"
+#include "download/RunReport.h"
+#include "download/StopCheckingLoop.h"
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
+#include "listing/MissingImages.h"
 #include "listing/PlainFileName.h"
+#include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
 #include "state/FileExists.h"
@@ -26,6 +34,8 @@ namespace {
 
 using namespace batch;
 
+constexpr const char* kNoImageLink = "The browse product page holds no image link";
+
 enum class ItemEnd { Next, SignIn };
 
 std::uintmax_t SizeOf(const std::string& path) {
@@ -35,15 +45,49 @@ std::uintmax_t SizeOf(const std::string& path) {
     return size;
 }
 
+// The size of a file known to be there; 0 should it have gone meanwhile.
+std::uintmax_t FileBytes(const std::string& path) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
 class BatchRun {
 public:
-    explicit BatchRun(BatchContext& ctx)
-        : ctx_(ctx), state_(ctx.listing.state), window_(ctx.listing.window),
-          mode_([this](const std::string& failure) { window_.SetStatusText(2, failure); }) {}
+    BatchRun(BatchContext& ctx, RunControl& control)
+        : ctx_(ctx), control_(control), state_(ctx.listing.state), window_(ctx.listing.window),
+          mode_([this](const std::string& failure) {
+              lastFailure_ = failure;
+              window_.SetStatusText(2, failure);
+          }) {}
 
     BatchOutcome Run() {
+        RunLedger& ledger = control_.ledger;
+        ledger = RunLedger{};
+        ledger.started = Now();
+        ledger.dataCentre = window_.ServerText();
+        ledger.gatewayVersion = state_.GatewayVersion;
+        try {
+            return RunRange();
+        } catch (const StopAsked&) {
+            Finish(RunEnding::Stopped);
+            DeletePageFiles();
+            return BatchOutcome::Stopped;
+        } catch (const RunStopped&) {
+            Finish(control_.endingWhenPumpStops);
+            throw;
+        } catch (const std::exception&) {
+            Finish(RunEnding::Failed);
+            throw;
+        }
+    }
+
+private:
+    BatchOutcome RunRange() {
         mode_.Step("Collecting the browse links", [&] { CreateArray(ctx_.listing); });
         mode_.Step("Naming the images", [&] { CollectImageNames(ctx_.listing); });
+        named_ = true;
+        plainLinks_ = ReadPlainLinks();
 
         int last = 0;
         int first = 0;
@@ -51,68 +95,184 @@ public:
             last = ToInt16(state_.ToIndex);
             first = ToInt16(state_.FromIndex);
         });
+        control_.ledger.from = first;
+        control_.ledger.to = last;
 
-        for (int index = first; index <= last; ++index) {
+        std::vector<int> indexes;
+        if (control_.onlyMissing) {
+            indexes = MissingImages(state_.WorkFolder, state_.ImageNames, first, last);
+        } else {
+            for (int index = first; index <= last; ++index) indexes.push_back(index);
+        }
+        for (const int index : indexes) {
+            if (control_.stopRequested) throw StopAsked{};
             state_.CurrentIndex = static_cast<std::int16_t>(index);
-            if (RunItem() == ItemEnd::SignIn) return BatchOutcome::SignInRequired;
+            if (RunItem() == ItemEnd::SignIn) {
+                Finish(RunEnding::SignIn);
+                return BatchOutcome::SignInRequired;
+            }
         }
         // One past the last item, or the first index when the range was empty.
         const int after = std::max(first, last + 1);
         if (after <= INT16_MAX) state_.CurrentIndex = static_cast<std::int16_t>(after);
 
-        window_.Message(kAllLoaded, MsgIcon::None);
-        std::error_code ec;
-        std::filesystem::remove(state_.WorkFolder + kPageFile, ec);
-        std::filesystem::remove(state_.WorkFolder + kLinesFile, ec);
+        Finish(RunEnding::Completed);
+        const bool allThere = control_.ledger.missingInRange.empty();
+        window_.Message(RunEndMessage(control_.ledger), allThere ? MsgIcon::None : MsgIcon::Warning);
+        DeletePageFiles();
         return BatchOutcome::Completed;
     }
 
-private:
     ItemEnd RunItem() {
         const std::int16_t index = state_.CurrentIndex;
         const std::string number = NumberText(index);
-        mode_.Step("Showing the item number", [&] { window_.SetStatusText(3, number); });
+        LedgerEntry entry;
+        entry.index = index;
+        if (index >= 1 && static_cast<std::size_t>(index) <= state_.ImageNames.size()) {
+            entry.image = state_.ImageNames[static_cast<std::size_t>(index) - 1];
+        }
+        if (index >= 1 && static_cast<std::size_t>(index) <= plainLinks_.size()) {
+            entry.link = AddressWithoutCredentials(plainLinks_[static_cast<std::size_t>(index) - 1]);
+        }
+        entryStart_ = ctx_.listing.loop.WallMilliseconds();
 
-        // An index without a link or a name: in tolerant mode the item is passed over.
-        std::string name;
-        const bool listed = mode_.Step("Taking the link and image name of item " + number, [&] {
-            state_.CurrentUrl = ListEntry(state_.BrowseUrls, index, "browse link");
-            name = ListEntry(state_.ImageNames, index, "image name");
-        });
-        if (!listed) {
-            Notice("No link or image name for item " + number);
+        ItemOutcome failAs = ItemOutcome::Failed;
+        bool browsed = false;
+        std::string path;
+        try {
+            mode_.Step("Showing the item number", [&] { window_.SetStatusText(3, number); });
+
+            // An index without a link or a name: in tolerant mode the item is passed over.
+            std::string name;
+            failAs = ItemOutcome::Refused;
+            const bool listed = mode_.Step("Taking the link and image name of item " + number, [&] {
+                state_.CurrentUrl = ListEntry(state_.BrowseUrls, index, "browse link");
+                name = ListEntry(state_.ImageNames, index, "image name");
+            });
+            if (!listed) return Refuse(entry, "No link or image name for item " + number);
+            // A name from the listing must never lead outside the working folder.
+            if (!IsPlainFileName(name)) return Refuse(entry, "Refused unsafe image name for item " + number);
+            failAs = ItemOutcome::Failed;
+
+            path = state_.WorkFolder + name;
+            bool present = true;  // a failing test counts as true
+            mode_.Step("Testing whether the image of item " + number + " is present", [&] {
+                present = FileExists(ctx_.listing.files, path) && SizeOf(path) != 0;
+            });
+
+            if (present) {
+                state_.SkipCurrent = true;
+            } else {
+                browsed = true;
+                BrowserPhase phase(ctx_, mode_, name);
+                if (phase.Run() == BrowserState::SignInRequired) {
+                    Record(entry, ItemOutcome::Failed, kSignInMessage);
+                    return ItemEnd::SignIn;
+                }
+            }
+            lastFailure_.clear();
+            const bool done = mode_.Step("Fetching the image of item " + number, [&] { DownloadBrowseImage(ctx_); });
+            if (!browsed) {
+                Record(entry, ItemOutcome::Present, "");
+            } else if (ImagePresent(path)) {
+                entry.bytes = FileBytes(path);
+                Record(entry, ItemOutcome::Fetched, "");
+            } else if (done) {
+                Notice(kNoImageLink);
+                Record(entry, ItemOutcome::Failed, kNoImageLink);
+            } else {
+                Record(entry, ItemOutcome::Failed, lastFailure_);
+            }
             return ItemEnd::Next;
+        } catch (const std::exception& e) {
+            // A strict step failed: the run ends here, the item with it.
+            Record(entry, failAs, e.what());
+            throw;
+        } catch (...) {
+            // Stopped or ended from outside: an image saved before that still counts.
+            if (browsed && ImagePresent(path)) {
+                entry.bytes = FileBytes(path);
+                Record(entry, ItemOutcome::Fetched, "");
+            }
+            throw;
         }
-        // A name from the listing must never lead outside the working folder.
-        if (!IsPlainFileName(name)) {
-            Notice("Refused unsafe image name for item " + number);
-            return ItemEnd::Next;
-        }
+    }
 
-        const std::string path = state_.WorkFolder + name;
-        bool present = true;  // a failing test counts as true
-        mode_.Step("Testing whether the image of item " + number + " is present", [&] {
-            present = FileExists(ctx_.listing.files, path) && SizeOf(path) != 0;
-        });
-
-        if (present) {
-            state_.SkipCurrent = true;
-        } else {
-            BrowserPhase phase(ctx_, mode_, name);
-            if (phase.Run() == BrowserState::SignInRequired) return ItemEnd::SignIn;
-        }
-        mode_.Step("Fetching the image of item " + number, [&] { DownloadBrowseImage(ctx_); });
+    ItemEnd Refuse(LedgerEntry& entry, const std::string& reason) {
+        Notice(reason);
+        Record(entry, ItemOutcome::Refused, reason);
         return ItemEnd::Next;
     }
+
+    void Record(LedgerEntry& entry, ItemOutcome outcome, const std::string& reason) {
+        entry.outcome = outcome;
+        entry.reason = TextWithoutCredentials(reason, state_.UserPassword);
+        // Seconds to the millisecond.
+        entry.seconds = static_cast<double>(ctx_.listing.loop.WallMilliseconds() - entryStart_) / 1000.0;
+        control_.ledger.items.push_back(entry);
+    }
+
+    // The links of "dest.txt", the browse links without credentials; for the
+    // report only, so a file that cannot be read gives no links.
+    std::vector<std::string> ReadPlainLinks() {
+        std::vector<std::string> links;
+        try {
+            ChannelGuard channels(ctx_.listing.files);
+            channels.OpenForReading(1, state_.WorkFolder + "dest.txt");
+            while (!ctx_.listing.files.AtEnd(1)) links.push_back(ctx_.listing.files.ReadLine(1));
+            channels.Close(1);
+        } catch (const std::exception&) {
+            links.clear();
+        }
+        return links;
+    }
+
+    // The end of the ledger, then the report, whichever way the run ended.
+    // Nothing here touches the window: it may have gone.
+    void Finish(RunEnding ending) {
+        RunLedger& ledger = control_.ledger;
+        ledger.endedBy = ending;
+        ledger.ended = Now();
+        if (named_) {
+            const int items = static_cast<int>(std::max(state_.BrowseUrls.size(), state_.ImageNames.size()));
+            const std::vector<int> all = MissingImages(state_.WorkFolder, state_.ImageNames, 1, items);
+            ledger.missingInRange.clear();
+            ledger.missingOutsideRange.clear();
+            for (const int index : all) {
+                const bool inside = index >= ledger.from && index <= ledger.to;
+                (inside ? ledger.missingInRange : ledger.missingOutsideRange).push_back(index);
+            }
+        }
+        control_.reportError.clear();
+        try {
+            WriteReportFile(state_.WorkFolder + kReportFileName, ledger);
+            if (!control_.reportCopyPath.empty()) WriteReportFile(control_.reportCopyPath, ledger);
+        } catch (const std::exception& e) {
+            control_.reportError = e.what();
+        }
+    }
+
+    void DeletePageFiles() {
+        std::error_code ec;
+        std::filesystem::remove(state_.WorkFolder + kPageFile, ec);
+        std::filesystem::remove(state_.WorkFolder + kLinesFile, ec);
+    }
+
+    std::string Now() { return LocalTimeText(ctx_.listing.loop.WallMilliseconds() / 1000); }
 
     void Notice(const std::string& text) {
         mode_.Step("Showing a notice", [&] { window_.SetStatusText(2, text); });
     }
 
     BatchContext& ctx_;
+    RunControl& control_;
     DownloadState& state_;
     MainWindowPort& window_;
     RunMode mode_;
+    std::string lastFailure_;
+    std::vector<std::string> plainLinks_;
+    bool named_ = false;
+    std::int64_t entryStart_ = 0;
 };
 
 } // namespace
@@ -124,8 +284,15 @@ BatchOutcome RunBatch(BatchContext& ctx) {
         window.Message(kNoWorkFolder, MsgIcon::Warning);
         return BatchOutcome::NoWorkFolder;
     }
+    RunControl ownControl;
+    RunControl& control = ctx.control ? *ctx.control : ownControl;
+    // Every pump and pause of the run looks at the caller's stop request.
+    StopCheckingLoop loop(ctx.listing.loop, control);
+    BatchContext run{ListingContext{ctx.listing.state, ctx.listing.files, ctx.listing.window, ctx.listing.settings,
+                                    loop, ctx.listing.hosts},
+                     ctx.browser, ctx.fetcher, ctx.preview, &control};
     try {
-        return BatchRun(ctx).Run();
+        return BatchRun(run, control).Run();
     } catch (const std::exception& e) {
         // Only a strict-mode step gets here; tolerant steps are passed over.
         window.Message(std::string("The batch stopped. ") + e.what(), MsgIcon::Critical);

@@ -7,10 +7,12 @@
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
 #include "download/PreviewWindowPort.h"
+#include "download/RunControl.h"
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "listing/DataCentreTable.h"
 #include "listing/PlainFileName.h"
+#include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
@@ -151,6 +153,19 @@ void FindAndDownloadImage(BatchContext& ctx) {
     files.Close(1);
 }
 
+// The index in "lastfile"; 0 when there is none or it cannot be read.
+int ResumeIndex(FileChannels& files, const std::string& path) {
+    try {
+        ChannelGuard channels(files);
+        channels.OpenForReading(1, path);
+        const int index = files.ReadNumber(1);
+        channels.Close(1);
+        return index;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
 // Preview, progress, count caption, the wait, the From/To adjustment and the
 // resume index; the same for a fetched and for a present item.
 void FinishItem(BatchContext& ctx) {
@@ -175,6 +190,9 @@ void FinishItem(BatchContext& ctx) {
 
     files.Close(1);
     files.Close(2);
+    // A run over the missing images never moves the resume index backwards.
+    const bool onlyMissing = ctx.control != nullptr && ctx.control->onlyMissing;
+    if (onlyMissing && ResumeIndex(files, state.WorkFolder + kResumeFile) >= state.CurrentIndex) return;
     // The resume index is replaced whole: a full disk or a kill in the middle
     // leaves the previous index, never an empty file.
     const std::string resumePath = state.WorkFolder + kResumeFile;

@@ -61,16 +61,6 @@ bool MentionsCredentials(const std::string& text, const std::string& address) {
 
 } // namespace
 
-std::string AddressWithoutCredentials(const std::string& address) {
-    const std::size_t scheme = address.find("://");
-    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
-    const std::size_t end = address.find_first_of("/?#", start);
-    const std::size_t stop = end == std::string::npos ? address.size() : end;
-    const std::size_t at = address.rfind('@', stop == 0 ? 0 : stop - 1);
-    if (at == std::string::npos || at < start || at >= stop) return address;
-    return address.substr(0, start) + address.substr(at + 1);
-}
-
 CurlFetcher::CurlFetcher() : CurlFetcher(CurlFetcherOptions{}) {}
 
 CurlFetcher::CurlFetcher(CurlFetcherOptions options) : options_(options) {

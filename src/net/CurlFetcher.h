@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 
+#include "download/AddressWithoutCredentials.h"
 #include "download/UrlFetcher.h"
 
 namespace sg {
@@ -42,8 +43,5 @@ private:
     std::atomic<bool> transferring_{false};
     std::atomic<bool> cancelled_{false};
 };
-
-// The address with any user name and password removed, for messages.
-std::string AddressWithoutCredentials(const std::string& address);
 
 } // namespace sg

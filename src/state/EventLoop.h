@@ -1,5 +1,6 @@
 #pragma once
 // The window's event pump, the blocking pause and the clock of whole seconds.
+#include <chrono>
 #include <cstdint>
 
 namespace sg {
@@ -16,6 +17,12 @@ public:
     virtual void Pause(int milliseconds) = 0;
     // The current time in whole seconds.
     virtual std::int64_t NowSeconds() = 0;
+    // The time of day in milliseconds since 1970, for records of when things
+    // happened and how long they took; never for pacing.
+    virtual std::int64_t WallMilliseconds() {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    }
 };
 
 } // namespace sg

@@ -272,7 +272,8 @@ void StartWindow::OnBegin() {
     RunOperation([this] {
         sg::BatchContext ctx{
             sg::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
-            services_.browser, services_.fetcher, preview_};
+            services_.browser, services_.fetcher, preview_, &runControl_};
+        runControl_ = sg::RunControl{};
         sg::RunBatch(ctx);
     });
 }

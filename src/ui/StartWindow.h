@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "download/RunControl.h"
 #include "query/QueryHandlers.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
@@ -88,6 +89,8 @@ public:
     sg::FileChannels& Files() { return files_; }
     ImagePreviewHost& Preview() { return preview_; }
     bool OperationRunning() const { return operationRunning_; }
+    // The requests to the batch under way (a stop) and the ledger of the last run.
+    sg::RunControl& Run() { return runControl_; }
     LoginPropDialog* LoginDialog() const { return loginDialog_; }
     ServersInfoWindow* ServersInfo() const { return serversInfo_; }
 
@@ -125,6 +128,7 @@ private:
     ImagePreviewHost preview_;
     WelcomeLauncher launcher_;
     bool operationRunning_ = false;
+    sg::RunControl runControl_;
 
     QTabWidget* SSTab1 = nullptr;
     QueryTab* query_ = nullptr;

@@ -23,3 +23,26 @@ TEST(AddressWithoutCredentials, RemovesUserNameAndPasswordOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TextWithoutCredentials, RemovesTheCredentialsOfEveryAddressAndMasksThePassword) {
+    const struct {
+        const char* text;
+        const char* password;
+        const char* shown;
+    } cases[] = {
+        {"Fetching http://u:pw@h/a failed: http://u:pw@h/b answered HTTP 404", "pw",
+         "Fetching http://h/a failed: http://h/b answered HTTP 404"},
+        {"\"https://alice@ims.test:8443/x\" refused", "", "\"https://ims.test:8443/x\" refused"},
+        {"the password s3cret leaked", "s3cret", "the password ******** leaked"},
+        {"mail me at http://host/?to=a@b", "", "mail me at http://host/?to=a@b"},
+        {"no address here", "x-not-there", "no address here"},
+        {"", "pw", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sg::TextWithoutCredentials(c.text, c.password), c.shown) << c.text;
+    }
+}
+
+} // namespace

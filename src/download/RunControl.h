@@ -1,0 +1,35 @@
+#pragma once
+// What the caller of a batch run can ask of it, and where the run leaves its
+// ledger. The caller owns it for as long as the run goes; the run only reads
+// the requests and fills in the ledger.
+#include <string>
+
+#include "download/RunLedger.h"
+
+namespace sg {
+
+struct RunControl {
+    // Asks the running batch to end after its current step, with no further
+    // request to the gateway; the run then ends as `stopped`. The driver looks
+    // at the request after every event pump and before every item.
+    void RequestStop() { stopRequested = true; }
+    bool stopRequested = false;
+
+    // How the report names a run that the event pump ended (RunStopped): the
+    // caller sets Cancelled before Cancel ends the program; a closed window or
+    // a SIGINT/SIGTERM leaves Interrupted.
+    RunEnding endingWhenPumpStops = RunEnding::Interrupted;
+
+    // Only the items of the range whose image is absent or empty, in index
+    // order; "lastfile" is then never moved backwards.
+    bool onlyMissing = false;
+
+    // A second place for the report besides the working folder's (empty: none).
+    std::string reportCopyPath;
+
+    // Filled in by the run.
+    RunLedger ledger;
+    std::string reportError;  // why the report could not be written (empty: it was)
+};
+
+} // namespace sg

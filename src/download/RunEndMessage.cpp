@@ -1,0 +1,42 @@
+#include "download/RunEndMessage.h"
+
+#include <algorithm>
+
+#include "download/BatchTexts.h"
+
+namespace sg {
+namespace {
+
+constexpr std::size_t kNamedAtMost = 5;
+
+const LedgerEntry* EntryOf(const RunLedger& ledger, int index) {
+    // The last entry of an index tells how it ended.
+    for (auto it = ledger.items.rbegin(); it != ledger.items.rend(); ++it) {
+        if (it->index == index) return &*it;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string RunEndMessage(const RunLedger& ledger) {
+    const std::vector<int>& missing = ledger.missingInRange;
+    if (missing.empty()) return batch::kAllLoaded;
+
+    const std::size_t count = missing.size();
+    std::string text = std::to_string(count) + (count == 1 ? " image" : " images") + " of the range " +
+                       std::to_string(ledger.from) + " to " + std::to_string(ledger.to) + " could not be fetched:";
+    const std::size_t named = std::min(count, kNamedAtMost);
+    for (std::size_t i = 0; i < named; ++i) {
+        const int index = missing[i];
+        const LedgerEntry* entry = EntryOf(ledger, index);
+        text += "\n" + std::to_string(index);
+        if (entry && !entry->image.empty()) text += " " + entry->image;
+        text += ": ";
+        text += entry && !entry->reason.empty() ? entry->reason : "the image file is absent or empty";
+    }
+    if (count > named) text += "\nand " + std::to_string(count - named) + " more (see the Run report).";
+    return text;
+}
+
+} // namespace sg

@@ -1,0 +1,123 @@
+#include "download/RunReport.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "state/StepError.h"
+
+namespace sg {
+namespace {
+
+using nlohmann::json;
+
+json EntryJson(const LedgerEntry& entry) {
+    return json{{"index", entry.index},     {"image", entry.image},   {"link", entry.link},
+                {"outcome", OutcomeWord(entry.outcome)}, {"reason", entry.reason},
+                {"bytes", entry.bytes},     {"seconds", entry.seconds}};
+}
+
+LedgerEntry EntryFrom(const json& item) {
+    LedgerEntry entry;
+    entry.index = item.at("index").get<int>();
+    entry.image = item.value("image", std::string());
+    entry.link = item.value("link", std::string());
+    const std::string outcome = item.at("outcome").get<std::string>();
+    const std::optional<ItemOutcome> known = OutcomeFromWord(outcome);
+    if (!known) throw StepError("unknown outcome \"" + outcome + "\" of item " + std::to_string(entry.index));
+    entry.outcome = *known;
+    entry.reason = item.value("reason", std::string());
+    entry.bytes = item.value("bytes", std::uintmax_t{0});
+    entry.seconds = item.value("seconds", 0.0);
+    return entry;
+}
+
+} // namespace
+
+std::string ReportJson(const RunLedger& ledger) {
+    json items = json::array();
+    for (const LedgerEntry& entry : ledger.items) items.push_back(EntryJson(entry));
+    const OutcomeCounts counts = ledger.Counts();
+    const json report = {
+        {"data_centre", ledger.dataCentre},
+        {"gateway_version", ledger.gatewayVersion},
+        {"started", ledger.started},
+        {"ended", ledger.ended},
+        {"range", {{"from", ledger.from}, {"to", ledger.to}}},
+        {"ended_by", EndingWord(ledger.endedBy)},
+        {"items", items},
+        {"counts",
+         {{"fetched", counts.fetched}, {"present", counts.present}, {"failed", counts.failed},
+          {"refused", counts.refused}}},
+        {"missing_outside_range", ledger.missingOutsideRange},
+    };
+    // Texts of the listing are bytes of its code page, not always UTF-8:
+    // a byte that is not UTF-8 becomes U+FFFD instead of failing the report.
+    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+}
+
+RunLedger ParseReportJson(const std::string& text) {
+    try {
+        const json report = json::parse(text);
+        if (!report.is_object()) throw StepError("not a JSON object");
+        RunLedger ledger;
+        ledger.dataCentre = report.value("data_centre", std::string());
+        ledger.gatewayVersion = report.value("gateway_version", std::string());
+        ledger.started = report.value("started", std::string());
+        ledger.ended = report.value("ended", std::string());
+        const json& range = report.at("range");
+        ledger.from = range.at("from").get<int>();
+        ledger.to = range.at("to").get<int>();
+        const std::string ending = report.at("ended_by").get<std::string>();
+        const std::optional<RunEnding> known = EndingFromWord(ending);
+        if (!known) throw StepError("unknown ending \"" + ending + "\"");
+        ledger.endedBy = *known;
+        for (const json& item : report.at("items")) ledger.items.push_back(EntryFrom(item));
+        ledger.missingOutsideRange = report.value("missing_outside_range", std::vector<int>{});
+        return ledger;
+    } catch (const json::exception& e) {
+        throw StepError(std::string("not a run report: ") + e.what());
+    } catch (const StepError& e) {
+        throw StepError(std::string("not a run report: ") + e.what());
+    }
+}
+
+void WriteReportFile(const std::string& path, const RunLedger& ledger) {
+    const std::string text = ReportJson(ledger);
+    const std::filesystem::path target(path);
+    const std::filesystem::path part =
+        target.parent_path() / ("." + target.filename().string() + ".part");
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::error_code ec;
+            std::filesystem::remove(part, ec);
+            throw StepError("Cannot write the run report \"" + part.string() + "\"");
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(part, ignored);
+        throw StepError("Cannot write the run report \"" + path + "\": " + ec.message());
+    }
+}
+
+RunLedger ReadReportFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw StepError("Cannot open the run report \"" + path + "\"");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+        return ParseReportJson(text);
+    } catch (const StepError& e) {
+        throw StepError("\"" + path + "\" is " + e.what());
+    }
+}
+
+} // namespace sg

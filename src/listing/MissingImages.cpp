@@ -1,0 +1,41 @@
+#include "listing/MissingImages.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "listing/PlainFileName.h"
+
+namespace sg {
+
+bool ImagePresent(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    return !ec && size != 0;
+}
+
+std::vector<int> MissingImages(const std::string& folder, const std::vector<std::string>& names, int first,
+                               int last) {
+    std::vector<int> missing;
+    for (int index = std::max(first, 1); index <= last; ++index) {
+        const bool named = static_cast<std::size_t>(index) <= names.size();
+        const std::string& name = named ? names[static_cast<std::size_t>(index) - 1] : std::string();
+        if (!named || !IsPlainFileName(name) || !ImagePresent(folder + name)) missing.push_back(index);
+    }
+    return missing;
+}
+
+std::string IndexRangesText(const std::vector<int>& indexes) {
+    std::string text;
+    for (std::size_t i = 0; i < indexes.size();) {
+        std::size_t j = i;
+        while (j + 1 < indexes.size() && indexes[j + 1] == indexes[j] + 1) ++j;
+        if (!text.empty()) text += ',';
+        text += std::to_string(indexes[i]);
+        if (j > i) text += '-' + std::to_string(indexes[j]);
+        i = j + 1;
+    }
+    return text;
+}
+
+} // namespace sg

@@ -1,0 +1,21 @@
+#pragma once
+// Which images of a listing the working folder lacks: an image file that is
+// absent or empty counts as missing, as does an item without a usable name.
+#include <string>
+#include <vector>
+
+namespace sg {
+
+// True when `path` is a file (or a link to one) that is not empty.
+bool ImagePresent(const std::string& path);
+
+// The indexes `first`..`last` (counted from 1) whose image is missing from
+// `folder`: entry i of `names` absent, not a plain file name, or its file
+// absent or empty. `folder` ends with the path separator.
+std::vector<int> MissingImages(const std::string& folder, const std::vector<std::string>& names, int first,
+                               int last);
+
+// Increasing indexes as comma-separated ranges: 1-3,7,9-10 (empty: "").
+std::string IndexRangesText(const std::vector<int>& indexes);
+
+} // namespace sg

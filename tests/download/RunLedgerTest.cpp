@@ -1,0 +1,339 @@
+// The ledger a run keeps and the report it leaves in the working folder:
+// one entry per item with its outcome, the counts, and a report at every way
+// a run can end.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "BatchRig.h"
+#include "download/BatchDriver.h"
+#include "download/RunControl.h"
+#include "download/RunReport.h"
+#include "state/StepError.h"
+
+namespace {
+
+using nlohmann::json;
+using sgtest::BatchRig;
+using sgtest::DateCell;
+using sgtest::NameOf;
+using sgtest::PageUrl;
+
+const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
+const std::string PRODUCT = "EOS Data Gateway: Browse Product";
+const std::string SIGN_IN = "EOS Data Gateway: EOS Data Gateway Sign-in";
+const std::string kAllLoaded = "Все загружено, блин";
+
+void StraightTitles(BatchRig& rig, int items) {
+    for (int i = 0; i < items; ++i) {
+        rig.browser.titles.push_back(FULL);
+        rig.browser.titles.push_back(PRODUCT);
+    }
+}
+
+// A rig whose run reports into `control`.
+struct LedgerRig : BatchRig {
+    LedgerRig() { ctx.control = &control; }
+    json Report() const { return json::parse(dir.read(sg::kReportFileName)); }
+    sg::RunControl control;
+};
+
+TEST(RunLedger, EachOutcomeIsRecordedWithItsReasonAndTheCounts) {
+    LedgerRig rig;
+    // 1 fetched, 2 present, 3 page fetch fails, 4 page without image line, 5 unsafe name.
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4), "../x"});
+    rig.dir.write(NameOf(2), "already here");
+    StraightTitles(rig, 3);
+    rig.fetcher.textFailures.insert(PageUrl(3));
+    rig.fetcher.pages[PageUrl(4)] = "<html>\r\nno image here\r\n</html>\r\n";
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const json report = rig.Report();
+    ASSERT_EQ(report["items"].size(), 5u);
+    struct Expected {
+        int index;
+        const char* outcome;
+        const char* reasonPart;  // empty: no reason
+    };
+    const Expected expected[] = {
+        {1, "fetched", ""},
+        {2, "present", ""},
+        {3, "failed", "page fetch failed"},
+        {4, "failed", "no image link"},
+        {5, "refused", "Refused unsafe image name for item 5"},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const json& item = report["items"][i];
+        SCOPED_TRACE(item.dump());
+        EXPECT_EQ(item["index"], expected[i].index);
+        EXPECT_EQ(item["outcome"], expected[i].outcome);
+        const std::string reason = item["reason"];
+        if (*expected[i].reasonPart == '\0') {
+            EXPECT_EQ(reason, "");
+        } else {
+            EXPECT_NE(reason.find(expected[i].reasonPart), std::string::npos);
+        }
+        EXPECT_EQ(item["link"], "http://edc.gw.test/q?m=VIEWBROWSE&i=" + std::to_string(expected[i].index));
+        EXPECT_GE(item["seconds"].get<double>(), 0.0);
+    }
+    EXPECT_EQ(report["items"][0]["image"], NameOf(1));
+    EXPECT_EQ(report["items"][0]["bytes"], rig.dir.read(NameOf(1)).size());
+    EXPECT_EQ(report["items"][1]["bytes"], 0);
+    EXPECT_EQ(report["counts"], (json{{"fetched", 1}, {"present", 1}, {"failed", 2}, {"refused", 1}}));
+    EXPECT_EQ(report["range"], (json{{"from", 1}, {"to", 5}}));
+    EXPECT_EQ(report["ended_by"], "completed");
+    EXPECT_EQ(report["data_centre"], "EDC");
+    EXPECT_EQ(report["gateway_version"], "3.6.2");
+    EXPECT_EQ(rig.control.ledger.missingInRange, (std::vector<int>{3, 4, 5}));
+
+    // The end message tells the three missing images with their reasons.
+    const std::string message = rig.window.messages.back().text;
+    EXPECT_EQ(message.rfind("3 images of the range 1 to 5 could not be fetched:", 0), 0u) << message;
+    EXPECT_NE(message.find("3 " + NameOf(3) + ": "), std::string::npos) << message;
+    EXPECT_NE(message.find("page fetch failed"), std::string::npos) << message;
+    EXPECT_EQ(rig.window.messages.back().icon, sg::MsgIcon::Warning);
+}
+
+TEST(RunLedger, RunWithEveryImagePresentKeepsTheKnownMessage) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.dir.write(NameOf(1), "here");
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.window.messages.back().text, kAllLoaded);
+    EXPECT_EQ(rig.window.messages.back().icon, sg::MsgIcon::None);
+    EXPECT_TRUE(rig.control.ledger.missingInRange.empty());
+}
+
+TEST(RunLedger, MissingImagesOutsideTheRangeAreListedInOrder) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4), DateCell(5)});
+    rig.dir.write(NameOf(2), "here");
+    rig.dir.write(NameOf(4), "");  // empty counts as missing
+    rig.window.texts[sg::TextBox::From] = "3";
+    rig.window.texts[sg::TextBox::To] = "3";
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.Report()["missing_outside_range"], (json{1, 4, 5}));
+    EXPECT_EQ(rig.Report()["range"], (json{{"from", 3}, {"to", 3}}));
+}
+
+struct EndingCase {
+    const char* name;
+    void (*arrange)(LedgerRig&);
+    sg::BatchOutcome outcome;  // when the run returns
+    bool throwsStopped;        // the run ends by RunStopped instead
+    const char* endedBy;
+};
+
+const EndingCase kEndings[] = {
+    {"Completed", [](LedgerRig& r) { StraightTitles(r, 2); }, sg::BatchOutcome::Completed, false, "completed"},
+    {"SignIn",
+     [](LedgerRig& r) {
+         r.browser.titles = {FULL, SIGN_IN};
+     },
+     sg::BatchOutcome::SignInRequired, false, "sign-in"},
+    {"StrictFailure", [](LedgerRig& r) { r.browser.navigateFailures.insert(1); }, sg::BatchOutcome::Failed, false,
+     "failed"},
+    {"Stopped",
+     [](LedgerRig& r) {
+         StraightTitles(r, 2);
+         r.loop.onPump = [&r] { r.control.RequestStop(); };
+     },
+     sg::BatchOutcome::Stopped, false, "stopped"},
+    {"Interrupted", [](LedgerRig& r) { r.loop.stopAfterPumps = 1; }, sg::BatchOutcome::Completed, true,
+     "interrupted"},
+    {"Cancelled",
+     [](LedgerRig& r) {
+         r.control.endingWhenPumpStops = sg::RunEnding::Cancelled;
+         r.loop.stopAfterPumps = 1;
+     },
+     sg::BatchOutcome::Completed, true, "cancelled"},
+};
+
+class RunEndings : public ::testing::TestWithParam<EndingCase> {};
+
+TEST_P(RunEndings, EveryEndingWritesTheReport) {
+    const EndingCase& c = GetParam();
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.dir.write(sg::kReportFileName, "an older report");
+    c.arrange(rig);
+
+    if (c.throwsStopped) {
+        EXPECT_THROW(sg::RunBatch(rig.ctx), sg::RunStopped);
+    } else {
+        EXPECT_EQ(sg::RunBatch(rig.ctx), c.outcome);
+    }
+
+    const json report = rig.Report();
+    EXPECT_EQ(report["ended_by"], c.endedBy);
+    EXPECT_EQ(report["range"], (json{{"from", 1}, {"to", 2}}));
+    for (const char* key : {"data_centre", "gateway_version", "started", "ended", "items", "counts",
+                            "missing_outside_range"}) {
+        EXPECT_TRUE(report.contains(key)) << key;
+    }
+    EXPECT_FALSE(rig.dir.exists(std::string(".") + sg::kReportFileName + ".part"));
+    EXPECT_EQ(rig.control.reportError, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunLedger, StopEndsTheRunWithoutAnotherRequestToTheGateway) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    StraightTitles(rig, 2);
+    // Stop while the first item waits after its image was saved.
+    rig.loop.onPump = [&rig] {
+        if (rig.dir.exists(NameOf(1))) rig.control.RequestStop();
+    };
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+
+    EXPECT_FALSE(rig.Traced("nav:" + PageUrl(2)));
+    EXPECT_FALSE(rig.Traced("fetch-text:" + PageUrl(2)));
+    const json report = rig.Report();
+    ASSERT_EQ(report["items"].size(), 1u);  // the saved image still counts
+    EXPECT_EQ(report["items"][0]["outcome"], "fetched");
+    EXPECT_EQ(report["missing_outside_range"], json::array());
+    EXPECT_TRUE(rig.window.messages.empty());
+    EXPECT_FALSE(rig.dir.exists("first.txt"));
+}
+
+TEST(RunLedger, SignInItemIsRecordedAsFailedWithTheGatewaysRequest) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.browser.titles = {FULL, SIGN_IN};
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::SignInRequired);
+    const json report = rig.Report();
+    ASSERT_EQ(report["items"].size(), 1u);
+    EXPECT_EQ(report["items"][0]["outcome"], "failed");
+    EXPECT_EQ(report["items"][0]["reason"], "You need to sign-in to account first!");
+}
+
+TEST(RunLedger, ReportHoldsNeitherUserNameNorPassword) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.state.UserName = "alice";
+    rig.state.UserPassword = "s3cr3t-pw";
+    const std::string signedUrl = "http://alice:s3cr3t-pw@edc.gw.test/q?m=VIEWBROWSE&i=2";
+    StraightTitles(rig, 2);
+    rig.fetcher.textFailures.insert(signedUrl);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    ASSERT_EQ(rig.state.BrowseUrls.at(1), signedUrl);  // the run did use the credentials
+
+    const std::string text = rig.dir.read(sg::kReportFileName);
+    EXPECT_EQ(text.find("alice"), std::string::npos) << text;
+    EXPECT_EQ(text.find("s3cr3t-pw"), std::string::npos) << text;
+    const json report = json::parse(text);
+    // The links are the lines of "dest.txt".
+    EXPECT_EQ(rig.dir.read("dest.txt"),
+              "http://edc.gw.test/q?m=VIEWBROWSE&i=1\r\nhttp://edc.gw.test/q?m=VIEWBROWSE&i=2\r\n");
+    EXPECT_EQ(report["items"][1]["link"], PageUrl(2));
+    EXPECT_EQ(report["items"][1]["outcome"], "failed");
+}
+
+TEST(RunLedger, OnlyMissingRunsOverTheMissingItemsAndKeepsTheResumeIndexAhead) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
+    rig.dir.write(NameOf(1), "here");
+    rig.dir.write(NameOf(3), "here");
+    rig.dir.write("lastfile", " 3 \r\n");
+    rig.window.texts[sg::TextBox::From] = "1";
+    rig.control.onlyMissing = true;
+    StraightTitles(rig, 2);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    EXPECT_FALSE(rig.Traced("status3:1"));
+    EXPECT_FALSE(rig.Traced("status3:3"));
+    EXPECT_TRUE(rig.Traced("fetch-text:" + PageUrl(2)));
+    EXPECT_TRUE(rig.Traced("fetch-text:" + PageUrl(4)));
+    EXPECT_TRUE(rig.dir.exists(NameOf(2)));
+    EXPECT_TRUE(rig.dir.exists(NameOf(4)));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 4 \r\n");  // item 2 left it at 3, item 4 moved it on
+    const json report = rig.Report();
+    ASSERT_EQ(report["items"].size(), 2u);
+    EXPECT_EQ(report["items"][0]["index"], 2);
+    EXPECT_EQ(report["items"][1]["index"], 4);
+    EXPECT_EQ(rig.window.messages.back().text, kAllLoaded);
+}
+
+TEST(RunLedger, OnlyMissingNeverMovesTheResumeIndexBackwards) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.dir.write(NameOf(2), "here");
+    rig.dir.write("lastfile", " 2 \r\n");
+    rig.window.texts[sg::TextBox::From] = "1";
+    rig.control.onlyMissing = true;
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_TRUE(rig.dir.exists(NameOf(1)));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
+}
+
+TEST(RunLedger, ReportCopyIsWrittenToo) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.dir.write(NameOf(1), "here");
+    rig.control.reportCopyPath = rig.dir.file("copy.json");
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.dir.read("copy.json"), rig.dir.read(sg::kReportFileName));
+}
+
+TEST(RunLedger, UnwritableReportIsToldToTheCaller) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1)});
+    rig.dir.write(NameOf(1), "here");
+    rig.control.reportCopyPath = rig.dir.file("no-such-folder/copy.json");
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_NE(rig.control.reportError.find("copy.json"), std::string::npos) << rig.control.reportError;
+}
+
+TEST(RunReport, ReadsBackWhatItWrote) {
+    sg::RunLedger ledger;
+    ledger.dataCentre = "EDC";
+    ledger.gatewayVersion = "3.6.2";
+    ledger.started = "2026-12-22T09:00:00+01:00";
+    ledger.ended = "2026-12-22T09:01:00+01:00";
+    ledger.from = 2;
+    ledger.to = 3;
+    ledger.endedBy = sg::RunEnding::Stopped;
+    ledger.items = {{2, "a.jpg", "http://h/2", sg::ItemOutcome::Fetched, "", 1234, 6.5},
+                    {3, "b.jpg", "http://h/3", sg::ItemOutcome::Refused, "why", 0, 0}};
+    ledger.missingOutsideRange = {1, 4};
+
+    const sg::RunLedger back = sg::ParseReportJson(sg::ReportJson(ledger));
+    EXPECT_EQ(back.dataCentre, "EDC");
+    EXPECT_EQ(back.started, ledger.started);
+    EXPECT_EQ(back.from, 2);
+    EXPECT_EQ(back.to, 3);
+    EXPECT_EQ(back.endedBy, sg::RunEnding::Stopped);
+    ASSERT_EQ(back.items.size(), 2u);
+    EXPECT_EQ(back.items[0].bytes, 1234u);
+    EXPECT_DOUBLE_EQ(back.items[0].seconds, 6.5);
+    EXPECT_EQ(back.items[1].outcome, sg::ItemOutcome::Refused);
+    EXPECT_EQ(back.items[1].reason, "why");
+    EXPECT_EQ(back.missingOutsideRange, (std::vector<int>{1, 4}));
+    EXPECT_EQ(back.Counts().fetched, 1);
+    EXPECT_EQ(back.Counts().refused, 1);
+}
+
+TEST(RunReport, TextThatIsNoReportIsAFailure) {
+    for (const char* text : {"", "not json", "[]", "{\"range\":{\"from\":1,\"to\":2}}",
+                             "{\"range\":{\"from\":1,\"to\":2},\"ended_by\":\"exploded\",\"items\":[]}"}) {
+        EXPECT_THROW(sg::ParseReportJson(text), sg::StepError) << text;
+    }
+}
+
+} // namespace

@@ -1,0 +1,37 @@
+// Which images of the listing the working folder lacks, and how their indexes are written.
+#include <gtest/gtest.h>
+
+#include "listing/MissingImages.h"
+#include "support/TempDir.h"
+
+namespace {
+
+TEST(MissingImages, AbsentEmptyUnnamedAndUnsafeItemsAreMissing) {
+    sgtest::TempDir dir;
+    dir.write("a.jpg", "jpeg");
+    dir.write("b.jpg", "");
+    dir.write("d.jpg", "jpeg");
+    std::filesystem::create_directories(dir.path() / "e.jpg");  // a folder is no image
+    const std::vector<std::string> names = {"a.jpg", "b.jpg", "c.jpg", "../d.jpg", "e.jpg"};
+
+    EXPECT_EQ(sg::MissingImages(dir.folder(), names, 1, 6), (std::vector<int>{2, 3, 4, 5, 6}));
+    EXPECT_EQ(sg::MissingImages(dir.folder(), names, 2, 3), (std::vector<int>{2, 3}));
+    EXPECT_EQ(sg::MissingImages(dir.folder(), names, 0, 1), (std::vector<int>{}));
+    EXPECT_EQ(sg::MissingImages(dir.folder(), names, 4, 3), (std::vector<int>{}));
+}
+
+TEST(MissingImages, IndexesAreWrittenAsRanges) {
+    const struct {
+        std::vector<int> indexes;
+        const char* text;
+    } cases[] = {
+        {{}, ""},
+        {{7}, "7"},
+        {{1, 2, 3, 7, 9, 10}, "1-3,7,9-10"},
+        {{4, 5}, "4-5"},
+        {{1, 3, 5}, "1,3,5"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sg::IndexRangesText(c.indexes), c.text);
+}
+
+} // namespace
