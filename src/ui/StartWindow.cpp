@@ -19,6 +19,7 @@
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
 #include "download/BatchTexts.h"
+#include "download/RunReport.h"
 #include "listing/ListingContext.h"
 #include "listing/ListingIntake.h"
 #include "state/SettingsStore.h"
@@ -32,6 +33,7 @@
 #include "ui/ProgramIcon.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QueryTab.h"
+#include "ui/RunReportWindow.h"
 #include "ui/ServersInfoWindow.h"
 #include "ui/WindowDialogs.h"
 #include "download/UrlFetcher.h"
@@ -127,6 +129,7 @@ StartWindow::~StartWindow() {
     // what this window holds, so they go with it.
     delete loginDialog_.data();
     delete serversInfo_.data();
+    delete runReport_.data();
 }
 
 void StartWindow::BuildMenus() {
@@ -154,6 +157,11 @@ void StartWindow::BuildMenus() {
     serversInfo->setObjectName("mnuServersInfo");
     menuBar()->addAction(serversInfo);
     connect(serversInfo, &QAction::triggered, this, &StartWindow::OnServersInfo);
+
+    auto* runReport = new QAction("Run report", this);
+    runReport->setObjectName("mnuRunReport");
+    menuBar()->addAction(runReport);
+    connect(runReport, &QAction::triggered, this, &StartWindow::OnRunReport);
 }
 
 void StartWindow::BuildStatusBar() {
@@ -268,14 +276,42 @@ void StartWindow::OnBrowse() {
     });
 }
 
-void StartWindow::OnBegin() {
-    RunOperation([this] {
+void StartWindow::OnBegin() { RunBatchOperation(false); }
+
+void StartWindow::OnFetchMissing() {
+    if (operationRunning_) return;
+    // Every item of the listing is looked at; only those without their image are fetched.
+    goOn_->txtFrom->setText("1");
+    goOn_->txtTo->setText(QString());
+    RunBatchOperation(true);
+}
+
+void StartWindow::RunBatchOperation(bool onlyMissing) {
+    bool showReport = false;
+    RunOperation([this, onlyMissing, &showReport] {
         sg::BatchContext ctx{
             sg::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
             services_.browser, services_.fetcher, preview_, &runControl_};
         runControl_ = sg::RunControl{};
-        sg::RunBatch(ctx);
+        runControl_.onlyMissing = onlyMissing;
+        batchRunning_ = true;
+        struct Reset {
+            bool& flag;
+            ~Reset() { flag = false; }
+        } reset{batchRunning_};
+        const sg::BatchOutcome outcome = sg::RunBatch(ctx);
+        if (outcome == sg::BatchOutcome::NoWorkFolder) return;
+        if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);
+        // A run that went through its range but left images missing shows what is missing.
+        showReport = outcome == sg::BatchOutcome::Completed && !runControl_.ledger.missingInRange.empty();
+        if (runReport_ && runReport_->isVisible()) showReport = true;
     });
+    if (endAfterBatch_) {
+        // Cancel came during the run: it has written its report; now the program ends.
+        services_.dialogs.EndProgram(0);
+        return;
+    }
+    if (showReport && !services_.loop.StopRequested()) ShowRunReport();
 }
 
 void StartWindow::OnCancel() {
@@ -284,7 +320,15 @@ void StartWindow::OnCancel() {
         DeleteQuietly(state_.WorkFolder + sg::batch::kPageFile);
         DeleteQuietly(state_.WorkFolder + sg::batch::kLinesFile);
     }
+    // During a batch the program ends as soon as the run has unwound from the
+    // pump it is in, so that its report says it was cancelled.
+    const bool duringBatch = batchRunning_;
+    if (duringBatch) runControl_.endingWhenPumpStops = sg::RunEnding::Cancelled;
     close();
+    if (duringBatch) {
+        endAfterBatch_ = true;
+        return;
+    }
     services_.dialogs.EndProgram(0);
 }
 
@@ -336,6 +380,34 @@ void StartWindow::OnLoginProp() {
         loginDialog_->setAttribute(Qt::WA_DeleteOnClose);
     }
     BringForward(loginDialog_);
+}
+
+void StartWindow::OnRunReport() { ShowRunReport(); }
+
+void StartWindow::ShowRunReport() {
+    if (!runReport_) {
+        runReport_ = new RunReportWindow([this] { OnFetchMissing(); }, nullptr);
+        runReport_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    std::optional<sg::RunLedger> ledger;
+    std::string note;
+    if (state_.WorkFolder.empty()) {
+        note = "No working folder has been chosen yet.";
+    } else {
+        const std::string path = state_.WorkFolder + sg::kReportFileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            note = "No run report in " + state_.WorkFolder + " yet.";
+        } else {
+            try {
+                ledger = sg::ReadReportFile(path);
+            } catch (const std::exception& e) {
+                note = e.what();
+            }
+        }
+    }
+    runReport_->ShowReport(ledger, note);
+    BringForward(runReport_);
 }
 
 void StartWindow::OnServersInfo() {

@@ -15,6 +15,7 @@
 #include "state/MainWindowPort.h"
 #include "ui/ImagePreviewHost.h"
 #include "ui/LoginPropDialog.h"
+#include "ui/RunReportWindow.h"
 #include "ui/ServersInfoWindow.h"
 #include "ui/WelcomeLauncher.h"
 
@@ -93,6 +94,7 @@ public:
     sg::RunControl& Run() { return runControl_; }
     LoginPropDialog* LoginDialog() const { return loginDialog_; }
     ServersInfoWindow* ServersInfo() const { return serversInfo_; }
+    RunReportWindow* RunReport() const { return runReport_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -118,6 +120,12 @@ private:
     void OnLoadQuery();
     void OnLoginProp();
     void OnServersInfo();
+    void OnRunReport();
+    void OnFetchMissing();
+    // A batch over the range of the From and To boxes, or over the missing images only.
+    void RunBatchOperation(bool onlyMissing);
+    // The Run report window, opened or brought forward, with the working folder's last report.
+    void ShowRunReport();
 
     QLineEdit* BoxFor(sg::TextBox box) const;
 
@@ -129,6 +137,8 @@ private:
     WelcomeLauncher launcher_;
     bool operationRunning_ = false;
     sg::RunControl runControl_;
+    bool batchRunning_ = false;
+    bool endAfterBatch_ = false;  // Cancel came during a batch: end once it has unwound
 
     QTabWidget* SSTab1 = nullptr;
     QueryTab* query_ = nullptr;
@@ -140,6 +150,7 @@ private:
 
     QPointer<LoginPropDialog> loginDialog_;
     QPointer<ServersInfoWindow> serversInfo_;
+    QPointer<RunReportWindow> runReport_;
 };
 
 } // namespace sg::ui

@@ -1,0 +1,81 @@
+#include "ui/RunReportWindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <utility>
+
+#include "ui/ProgramIcon.h"
+
+namespace sg::ui {
+
+std::string RunSummaryText(const sg::RunLedger& ledger) {
+    const sg::OutcomeCounts counts = ledger.Counts();
+    return "Items " + std::to_string(ledger.from) + " to " + std::to_string(ledger.to) + ", " +
+           sg::EndingWord(ledger.endedBy) + " " + ledger.ended + "\nfetched " + std::to_string(counts.fetched) +
+           ", present " + std::to_string(counts.present) + ", failed " + std::to_string(counts.failed) +
+           ", refused " + std::to_string(counts.refused) + ", missing outside the range " +
+           std::to_string(ledger.missingOutsideRange.size());
+}
+
+RunReportWindow::RunReportWindow(std::function<void()> fetchMissing, QWidget* parent)
+    : QWidget(parent, Qt::Window), fetchMissing_(std::move(fetchMissing)) {
+    setObjectName("frmRunReport");
+    setWindowTitle("Run report");
+    setWindowIcon(ProgramIcon());
+
+    lblSummary = new QLabel(this);
+    lblSummary->setObjectName("lblSummary");
+    lblSummary->setWordWrap(true);
+    lblSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    tblItems = new QTableWidget(0, 4, this);
+    tblItems->setObjectName("tblItems");
+    tblItems->setHorizontalHeaderLabels({"Index", "Image", "Outcome", "Reason"});
+    tblItems->verticalHeader()->hide();
+    tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblItems->setSelectionBehavior(QAbstractItemView::SelectRows);
+    tblItems->setWordWrap(false);
+    tblItems->horizontalHeader()->setStretchLastSection(true);
+
+    cmdFetchMissing = new QPushButton("Fetch missing", this);
+    cmdFetchMissing->setObjectName("cmdFetchMissing");
+    cmdFetchMissing->setToolTip("Run a batch over exactly the items whose image is absent or empty");
+    connect(cmdFetchMissing, &QPushButton::clicked, this, [this] {
+        if (fetchMissing_) fetchMissing_();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSummary);
+    layout->addWidget(tblItems, 1);
+    layout->addWidget(cmdFetchMissing, 0, Qt::AlignRight);
+    resize(620, 360);
+}
+
+void RunReportWindow::ShowReport(const std::optional<sg::RunLedger>& ledger, const std::string& note) {
+    tblItems->setRowCount(0);
+    if (!ledger) {
+        lblSummary->setText(QString::fromStdString(note));
+        return;
+    }
+    lblSummary->setText(QString::fromStdString(RunSummaryText(*ledger)));
+    tblItems->setRowCount(static_cast<int>(ledger->items.size()));
+    int row = 0;
+    for (const sg::LedgerEntry& entry : ledger->items) {
+        auto* index = new QTableWidgetItem;
+        index->setData(Qt::DisplayRole, entry.index);
+        tblItems->setItem(row, 0, index);
+        tblItems->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(entry.image)));
+        tblItems->setItem(row, 2, new QTableWidgetItem(sg::OutcomeWord(entry.outcome)));
+        auto* reason = new QTableWidgetItem(QString::fromStdString(entry.reason));
+        reason->setToolTip(reason->text());
+        tblItems->setItem(row, 3, reason);
+        ++row;
+    }
+    tblItems->resizeColumnsToContents();
+    tblItems->horizontalHeader()->setStretchLastSection(true);
+}
+
+} // namespace sg::ui

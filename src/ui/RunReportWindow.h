@@ -1,0 +1,38 @@
+#pragma once
+// frmRunReport: the last run report of the working folder as a table (index,
+// image, outcome, reason) under a line that sums the run up, and the button
+// that fetches exactly the images that are missing.
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "download/RunLedger.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace sg::ui {
+
+class RunReportWindow : public QWidget {
+    Q_OBJECT
+public:
+    // `fetchMissing` runs when "Fetch missing" is pressed.
+    explicit RunReportWindow(std::function<void()> fetchMissing, QWidget* parent = nullptr);
+
+    // Shows `ledger`, or only `note` (why there is no report) without one.
+    void ShowReport(const std::optional<sg::RunLedger>& ledger, const std::string& note);
+
+    QTableWidget* tblItems = nullptr;
+    QLabel* lblSummary = nullptr;
+    QPushButton* cmdFetchMissing = nullptr;
+
+private:
+    std::function<void()> fetchMissing_;
+};
+
+// The line above the table: the run's range, how it ended, when, and its counts.
+std::string RunSummaryText(const sg::RunLedger& ledger);
+
+} // namespace sg::ui
