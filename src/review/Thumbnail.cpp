@@ -92,7 +92,7 @@ bool Decode(Decoder& decoder, const std::uint8_t* jpeg, std::size_t size, Scaled
     }
     rgb.assign(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height) * 3, 0);
     if (tjDecompress2(decoder.handle, jpeg, static_cast<unsigned long>(size), rgb.data(), scaled.width, 0,
-                      scaled.height, TJPF_RGB, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE) != 0) {
+                      scaled.height, TJPF_RGB, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE | TJFLAG_STOPONWARNING) != 0) {
         error = "the JPEG image does not decode: " + decoder.Error();
         rgb.clear();
         return false;

@@ -2,13 +2,13 @@
 // Browse-like test pictures: dark, saturated land (vegetation, soil, water)
 // with white cloud and grey haze patches covering a known share of the
 // pixels, encoded as JPEG with TurboJPEG.
-#include <turbojpeg.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "support/TestJpeg.h"
 
 namespace sgtest {
 
@@ -66,15 +66,7 @@ inline SyntheticScene MakeSyntheticScene(int width, int height, double cloudShar
 
 inline std::string EncodeJpeg(const std::uint8_t* rgb, int width, int height, int quality = 85,
                               int subsampling = TJSAMP_420) {
-    tjhandle h = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    const int rc = tjCompress2(h, rgb, width, 0, height, TJPF_RGB, &out, &size, subsampling, quality, 0);
-    std::string bytes = rc == 0 ? std::string(reinterpret_cast<char*>(out), size) : std::string();
-    tjFree(out);
-    tjDestroy(h);
-    if (rc != 0) throw std::runtime_error("encoding a test JPEG failed");
-    return bytes;
+    return sg::test::EncodeTestJpeg(rgb, width, height, quality, subsampling);
 }
 
 inline std::string EncodeJpeg(const SyntheticScene& scene, int quality = 85) {

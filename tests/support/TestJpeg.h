@@ -9,6 +9,21 @@
 
 namespace sg::test {
 
+// Packed RGB pixels, top row first, encoded as a baseline JPEG.
+inline std::string EncodeTestJpeg(const unsigned char* rgb, int width, int height, int quality = 90,
+                                  int subsampling = TJSAMP_420) {
+    tjhandle handle = tjInitCompress();
+    if (handle == nullptr) throw std::runtime_error("tjInitCompress failed");
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    const int rc = tjCompress2(handle, rgb, width, 0, height, TJPF_RGB, &jpeg, &size, subsampling, quality, 0);
+    std::string bytes = rc == 0 ? std::string(reinterpret_cast<const char*>(jpeg), size) : std::string();
+    tjFree(jpeg);
+    tjDestroy(handle);
+    if (rc != 0) throw std::runtime_error("tjCompress2 failed");
+    return bytes;
+}
+
 // A width x height colour JPEG of a diagonal gradient, baseline, 4:2:0.
 inline std::string MakeTestJpeg(int width = 64, int height = 48, int quality = 90) {
     std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * height * 3);
@@ -20,16 +35,7 @@ inline std::string MakeTestJpeg(int width = 64, int height = 48, int quality = 9
             p[2] = static_cast<unsigned char>((x + y) * 7);
         }
     }
-    tjhandle handle = tjInitCompress();
-    if (handle == nullptr) throw std::runtime_error("tjInitCompress failed");
-    unsigned char* jpeg = nullptr;
-    unsigned long size = 0;
-    const int rc = tjCompress2(handle, rgb.data(), width, 0, height, TJPF_RGB, &jpeg, &size, TJSAMP_420, quality, 0);
-    std::string bytes = rc == 0 ? std::string(reinterpret_cast<const char*>(jpeg), size) : std::string();
-    tjFree(jpeg);
-    tjDestroy(handle);
-    if (rc != 0) throw std::runtime_error("tjCompress2 failed");
-    return bytes;
+    return EncodeTestJpeg(rgb.data(), width, height, quality);
 }
 
 } // namespace sg::test
