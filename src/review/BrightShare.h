@@ -13,4 +13,9 @@ bool IsBrightGrey(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 // RGB pixels (3 bytes each); 0 for no pixels.
 double BrightShare(const std::uint8_t* rgb, std::size_t pixelCount);
 
+// The same on a grid of cells of `cell` x `cell` pixels (smaller at the right
+// and bottom edges): the share of cells whose mean colour is bright and nearly
+// grey. With `cell` 1 it is the share of pixels.
+double CellBrightShare(const std::uint8_t* rgb, int width, int height, int cell);
+
 } // namespace sg::review

@@ -13,7 +13,8 @@ enum class CsvRows { All, Kept };
 inline constexpr const char* kCsvHeader = "index,image,acquired,link,state,bytes,width,height,bright_share,mark";
 
 // One field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or
-// LF, with its quotes doubled.
+// LF, with its quotes doubled. A text that is not UTF-8 is taken as
+// Windows-1252, the code page of the gateway's pages, and written as UTF-8.
 std::string CsvField(const std::string& text);
 
 // The header and one record per row (or per kept row). bright_share has three

@@ -12,8 +12,11 @@
 namespace sg::review {
 namespace {
 
-// The bright share is taken at the smallest scale that keeps at least this
-// many pixels on the longer side, whatever size the thumbnail is.
+// The bright share is taken on cells of the full image, 8 x 8 pixels (the
+// DCT block) where that leaves at least this many cells on the longer side,
+// else 4 x 4, 2 x 2 or single pixels. A thumbnail decoded at k/8 holds a
+// cell in (cell * k / 8)^2 of its pixels, so every thumbnail size gives
+// nearly the same share as the cells themselves.
 constexpr int kShareSide = 64;
 // No browse image comes near this; a bigger file or picture is refused rather
 // than read or decoded into memory.
@@ -39,28 +42,45 @@ struct Header {
 struct Scaled {
     int width = 0;
     int height = 0;
+    int eighths = 8;  // the scale, k/8
 };
 
+// Full-image pixels on a side of a bright-share cell.
+int ShareCell(const Header& header) {
+    const int longer = std::max(header.width, header.height);
+    for (const int cell : {8, 4, 2}) {
+        if (longer / cell >= kShareSide) return cell;
+    }
+    return 1;
+}
+
 // The smallest scaling factor of at most 1 whose longer side is at least
-// `side`; 1 when no smaller one reaches it.
+// `side` and that holds a whole number of pixels in each share cell; full size
+// when no smaller one does.
 Scaled ScaleFor(const Header& header, int side) {
+    const int cell = ShareCell(header);
     int count = 0;
     const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    Scaled best{header.width, header.height};
-    const int bestSide = std::max(header.width, header.height);
-    int bestLong = bestSide;
+    Scaled best{header.width, header.height, 8};
+    int bestLong = std::max(header.width, header.height);
     for (int i = 0; factors && i < count; ++i) {
         const tjscalingfactor f = factors[i];
-        if (f.num > f.denom) continue;
+        if (f.num > f.denom || (8 * f.num) % f.denom != 0) continue;
+        const int eighths = 8 * f.num / f.denom;
+        if ((cell * eighths) % 8 != 0) continue;
         const int w = TJSCALED(header.width, f);
         const int h = TJSCALED(header.height, f);
         const int longer = std::max(w, h);
         if (longer >= side && longer < bestLong) {
-            best = {w, h};
+            best = {w, h, eighths};
             bestLong = longer;
         }
     }
     return best;
+}
+
+double ShareOf(const Header& header, const Scaled& scaled, const std::vector<std::uint8_t>& rgb) {
+    return CellBrightShare(rgb.data(), scaled.width, scaled.height, ShareCell(header) * scaled.eighths / 8);
 }
 
 bool ReadHeader(Decoder& decoder, const std::uint8_t* jpeg, std::size_t size, Header& header, std::string& error) {
@@ -120,8 +140,6 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::st
     return true;
 }
 
-double ShareOf(const std::vector<std::uint8_t>& rgb) { return BrightShare(rgb.data(), rgb.size() / 3); }
-
 } // namespace
 
 ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int side) {
@@ -135,23 +153,11 @@ ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int 
     if (!ReadHeader(decoder, jpeg, size, header, result.error)) return result;
 
     Thumbnail& thumb = result.thumbnail;
-    const Scaled thumbSize = ScaleFor(header, std::max(side, 1));
-    const Scaled shareSize = ScaleFor(header, kShareSide);
-    if (!Decode(decoder, jpeg, size, thumbSize, thumb.rgb, result.error)) return result;
-    thumb.width = thumbSize.width;
-    thumb.height = thumbSize.height;
-    thumb.facts.width = header.width;
-    thumb.facts.height = header.height;
-    if (shareSize.width == thumbSize.width && shareSize.height == thumbSize.height) {
-        thumb.facts.brightShare = ShareOf(thumb.rgb);
-    } else {
-        std::vector<std::uint8_t> sharePixels;
-        if (!Decode(decoder, jpeg, size, shareSize, sharePixels, result.error)) {
-            thumb = Thumbnail{};
-            return result;
-        }
-        thumb.facts.brightShare = ShareOf(sharePixels);
-    }
+    const Scaled scaled = ScaleFor(header, std::max(side, 1));
+    if (!Decode(decoder, jpeg, size, scaled, thumb.rgb, result.error)) return result;
+    thumb.width = scaled.width;
+    thumb.height = scaled.height;
+    thumb.facts = ImageFacts{header.width, header.height, ShareOf(header, scaled, thumb.rgb)};
     result.ok = true;
     return result;
 }
@@ -166,23 +172,14 @@ ThumbnailResult DecodeThumbnail(const std::string& path, int side) {
 }
 
 bool MeasureImage(const std::string& path, ImageFacts& facts, std::string* error) {
-    std::string why;
-    std::vector<std::uint8_t> bytes;
-    if (!ReadFile(path, bytes, why)) {
-        if (error) *error = why;
+    // The smallest thumbnail there is gives the facts.
+    ThumbnailResult result = DecodeThumbnail(path, 1);
+    if (!result.ok) {
+        if (error) *error = result.error;
         return false;
     }
-    Decoder decoder;
-    Header header;
-    std::vector<std::uint8_t> rgb;
-    if (!decoder.handle) why = "the JPEG decoder cannot start";
-    if (decoder.handle && ReadHeader(decoder, bytes.data(), bytes.size(), header, why) &&
-        Decode(decoder, bytes.data(), bytes.size(), ScaleFor(header, kShareSide), rgb, why)) {
-        facts = ImageFacts{header.width, header.height, ShareOf(rgb)};
-        return true;
-    }
-    if (error) *error = path + ": " + why;
-    return false;
+    facts = result.thumbnail.facts;
+    return true;
 }
 
 } // namespace sg::review

@@ -26,8 +26,10 @@ struct ThumbnailResult {
 // Decodes the JPEG file at `path` at the smallest DCT scale (1/8, 1/4, 3/8 ...
 // up to 1) whose result is at least `side` pixels on its longer side, or at
 // full size when the image is smaller; the caller may shrink it further for
-// display. The bright share does not depend on `side`: it is
-// always taken at the same reduced scale, so every view of an image agrees.
+// display. Small images (under 512 pixels) may come a scale larger, and ones
+// under 128 pixels at full size. The bright share is taken from the same
+// decode on cells of 8 x 8 image pixels (smaller for small images), so it
+// hardly depends on `side`: thumbnails of any size agree within 0.01.
 // A file cut short or not a JPEG gives ok == false and a reason.
 ThumbnailResult DecodeThumbnail(const std::string& path, int side);
 // The same for a JPEG already in memory.

@@ -61,15 +61,29 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BrightShareOfScene,
                                            SceneCase{800, 720, 1.0, 100}, SceneCase{613, 457, 0.5, 64},
                                            SceneCase{1200, 1100, 0.2, 160}, SceneCase{120, 90, 0.4, 64}));
 
-TEST(BrightShareOfScene, SameShareAtEveryThumbnailSize) {
+TEST(BrightShareOfScene, NearlyTheSameShareAtEveryThumbnailSize) {
     const sgtest::SyntheticScene scene = sgtest::MakeSyntheticScene(900, 800, 0.3, 11);
     const std::string jpeg = sgtest::EncodeJpeg(scene);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(jpeg.data());
-    const auto small = sg::review::DecodeThumbnail(bytes, jpeg.size(), 64);
-    const auto large = sg::review::DecodeThumbnail(bytes, jpeg.size(), 500);
-    ASSERT_TRUE(small.ok && large.ok);
-    EXPECT_NE(small.thumbnail.width, large.thumbnail.width);
-    EXPECT_EQ(small.thumbnail.facts.brightShare, large.thumbnail.facts.brightShare);
+    const auto smallest = sg::review::DecodeThumbnail(bytes, jpeg.size(), 1);
+    ASSERT_TRUE(smallest.ok);
+    for (int side : {120, 250, 400, 600, 900}) {
+        const auto r = sg::review::DecodeThumbnail(bytes, jpeg.size(), side);
+        ASSERT_TRUE(r.ok);
+        EXPECT_GT(r.thumbnail.width, smallest.thumbnail.width) << side;
+        EXPECT_NEAR(r.thumbnail.facts.brightShare, smallest.thumbnail.facts.brightShare, 0.01) << side;
+    }
+}
+
+TEST(BrightShare, CellsTakeTheirMeanColour) {
+    // 3 x 2 pixels in cells of 2: a white pixel among three dark ones stays
+    // dark; the 1-pixel-wide right column of white and light grey is bright.
+    const std::uint8_t rgb[] = {255, 255, 255, 0, 0, 0, 250, 250, 250,  //
+                                0,   0,   0,   0, 0, 0, 200, 200, 200};
+    EXPECT_DOUBLE_EQ(sg::review::CellBrightShare(rgb, 3, 2, 2), 0.5);
+    EXPECT_DOUBLE_EQ(sg::review::CellBrightShare(rgb, 3, 2, 1), 0.5);
+    EXPECT_DOUBLE_EQ(sg::review::CellBrightShare(rgb, 3, 2, 8), 0.0);  // one cell, mostly dark
+    EXPECT_DOUBLE_EQ(sg::review::CellBrightShare(rgb, 0, 0, 2), 0.0);
 }
 
 } // namespace

@@ -51,6 +51,11 @@ TEST(SceneCsv, FieldsAreQuotedAsRfc4180Says) {
     EXPECT_EQ(CsvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(CsvField("two\nlines"), "\"two\nlines\"");
     EXPECT_EQ(CsvField("cr\rhere"), "\"cr\rhere\"");
+    // UTF-8 stays; bytes of the gateway's code page become UTF-8.
+    EXPECT_EQ(CsvField("M\xC3\xBCnchen"), "M\xC3\xBCnchen");
+    EXPECT_EQ(CsvField("M\xFCnchen \x80"), "M\xC3\xBCnchen \xE2\x82\xAC");
+    EXPECT_EQ(CsvField("\xA0,"), "\"\xC2\xA0,\"");
+    EXPECT_EQ(CsvField("\xC3"), "\xC3\x83");  // a lone lead byte is no UTF-8
 }
 
 TEST(SceneCsv, ThreeDecimalsAndEmptyFieldsOfAnUndecodedImage) {

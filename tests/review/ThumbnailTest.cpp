@@ -56,13 +56,26 @@ INSTANTIATE_TEST_SUITE_P(Sides, ThumbnailSize,
                                            SizeCase{401, 500, 450}, SizeCase{800, 800, 720},
                                            SizeCase{5000, 800, 720}));
 
+// Small images come a scale larger, so the bright share still has cells
+// enough: 4 x 4 pixel cells under 512 pixels, single pixels under 128.
+TEST(Thumbnail, SmallImagesComeLarger) {
+    const std::pair<std::pair<int, int>, std::pair<int, int>> cases[] = {
+        {{320, 240}, {80, 60}}, {{511, 300}, {128, 75}}, {{512, 300}, {64, 38}}, {{127, 90}, {127, 90}}};
+    for (const auto& [size, thumb] : cases) {
+        const std::string jpeg = TwoColourJpeg(size.first, size.second);
+        const auto r = DecodeThumbnail(Bytes(jpeg), jpeg.size(), 10);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_EQ(std::make_pair(r.thumbnail.width, r.thumbnail.height), thumb) << size.first;
+    }
+}
+
 TEST(Thumbnail, PixelsAreRgbTopRowFirst) {
-    const std::string jpeg = TwoColourJpeg(320, 240);
+    const std::string jpeg = TwoColourJpeg(640, 480);
     const auto r = DecodeThumbnail(Bytes(jpeg), jpeg.size(), 40);
     ASSERT_TRUE(r.ok) << r.error;
-    ASSERT_EQ(r.thumbnail.width, 40);
+    ASSERT_EQ(r.thumbnail.width, 80);
     const std::uint8_t* top = &r.thumbnail.rgb[0];
-    const std::uint8_t* bottom = &r.thumbnail.rgb[(static_cast<std::size_t>(r.thumbnail.height) - 1) * 40 * 3];
+    const std::uint8_t* bottom = &r.thumbnail.rgb[(static_cast<std::size_t>(r.thumbnail.height) - 1) * 80 * 3];
     EXPECT_NEAR(top[0], 200, 12);
     EXPECT_NEAR(top[2], 30, 12);
     EXPECT_NEAR(bottom[0], 30, 12);
@@ -70,11 +83,11 @@ TEST(Thumbnail, PixelsAreRgbTopRowFirst) {
 }
 
 TEST(Thumbnail, GreyscaleJpegGivesRgb) {
-    std::vector<std::uint8_t> grey(64 * 64 * 3, 128);
-    const std::string jpeg = sgtest::EncodeJpeg(grey.data(), 64, 64, 90, TJSAMP_GRAY);
+    std::vector<std::uint8_t> grey(640 * 640 * 3, 128);
+    const std::string jpeg = sgtest::EncodeJpeg(grey.data(), 640, 640, 90, TJSAMP_GRAY);
     const auto r = DecodeThumbnail(Bytes(jpeg), jpeg.size(), 8);
     ASSERT_TRUE(r.ok) << r.error;
-    EXPECT_EQ(r.thumbnail.width, 8);
+    EXPECT_EQ(r.thumbnail.width, 80);
     EXPECT_NEAR(r.thumbnail.rgb[0], 128, 3);
     EXPECT_NEAR(r.thumbnail.rgb[1], 128, 3);
 }

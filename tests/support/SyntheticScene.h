@@ -20,11 +20,12 @@ struct SyntheticScene {
 };
 
 // Land everywhere, then elliptic patches until `cloudShare` of the pixels is
-// covered (hard edges, so the share is exact).
-inline SyntheticScene MakeSyntheticScene(int width, int height, double cloudShare, unsigned seed) {
+// covered (hard edges, so the share is exact). Every pixel varies by up to
+// `noise` levels: 18 is harsh grain, 4 about what a browse image shows.
+inline SyntheticScene MakeSyntheticScene(int width, int height, double cloudShare, unsigned seed, int noiseLevels = 18) {
     SyntheticScene scene{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 3), 0.0};
     std::mt19937 rng(seed);
-    std::uniform_int_distribution<int> noise(-18, 18);
+    std::uniform_int_distribution<int> noise(-noiseLevels, noiseLevels);
     // Fields of land colour, 40 px across.
     const std::uint8_t land[][3] = {{40, 100, 30}, {110, 70, 30}, {20, 40, 90}, {70, 120, 40}, {120, 60, 50}};
     std::vector<int> field(static_cast<std::size_t>((width / 40 + 1) * (height / 40 + 1)));
