@@ -1,6 +1,7 @@
 #include "cli/CliArguments.h"
 
 #include <array>
+#include <cctype>
 
 namespace sg::cli {
 namespace {
@@ -18,9 +19,16 @@ bool IsLoginCentre(const std::string& centre) {
     return false;
 }
 
+std::optional<std::string> LoginCentreNamed(const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!IsLoginCentre(upper)) return std::nullopt;
+    return upper;
+}
+
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     CliArguments result;
-    bool list = false, login = false, exportCsv = false, help = false, optionsEnded = false;
+    bool list = false, login = false, exportCsv = false, help = false, version = false, optionsEnded = false;
     std::vector<std::string> positional;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -52,6 +60,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             result.verbose = true;
         } else if (arg == "--help" || arg == "-h") {
             help = true;
+        } else if (arg == "--version") {
+            version = true;
         } else if (arg == "--from" || arg == "--to" || arg.rfind("--from=", 0) == 0 || arg.rfind("--to=", 0) == 0) {
             const bool isFrom = arg.rfind("--from", 0) == 0;
             std::optional<std::string>& slot = isFrom ? result.from : result.to;
@@ -69,8 +79,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         }
     }
 
-    if (help) {
-        result.mode = Mode::Help;
+    if (help || version) {
+        result.mode = help ? Mode::Help : Mode::Version;
         return ParseResult{result, ""};
     }
     if (list + login + exportCsv > 1) return Wrong("--list, --login and --export-csv cannot be combined");
@@ -80,12 +90,15 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     if (login) {
         if (result.from || result.to) return Wrong("--from and --to do not go with --login");
         if (positional.size() != 2) return Wrong("--login needs a data centre and a user name");
-        if (!IsLoginCentre(positional[0])) {
-            return Wrong("unknown data centre " + positional[0] +
-                         " (one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC)");
+        const std::optional<std::string> centre = LoginCentreNamed(positional[0]);
+        if (!centre) {
+            ParseResult wrong = Wrong("unknown data centre " + positional[0] +
+                                      " (one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC)");
+            wrong.showUsage = false;
+            return wrong;
         }
         result.mode = Mode::Login;
-        result.centre = positional[0];
+        result.centre = *centre;
         result.user = positional[1];
         return ParseResult{result, ""};
     }
@@ -112,7 +125,8 @@ std::string UsageText() {
            "      share and mark. No network.\n"
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
-           "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC.\n"
+           "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC (in any case).\n"
+           "  scenegrab-batch --version\n"
            "  --verbose\n"
            "      Also show the embedded browser engine's own messages on standard error.\n"
            "Exit codes: 0 done, 1 failure, 2 wrong usage, 3 sign-in needed,\n"

@@ -5,6 +5,7 @@
 //   scenegrab-batch [--from N] [--to M] FOLDER (a full batch run)
 //   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
 //   scenegrab-batch --help
+//   scenegrab-batch --version
 // --verbose, with any mode, also lets the web engine's own messages through.
 #include <optional>
 #include <string>
@@ -12,7 +13,7 @@
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help, ExportCsv };
+enum class Mode { Batch, List, Login, Help, ExportCsv, Version };
 
 struct CliArguments {
     Mode mode = Mode::Batch;
@@ -20,7 +21,7 @@ struct CliArguments {
     std::optional<std::string> to;
     std::string folder;               // Batch, List, ExportCsv
     std::string output;               // ExportCsv: the file to write
-    std::string centre;               // Login
+    std::string centre;               // Login: one of the eight, in capitals
     std::string user;                 // Login
     bool verbose = false;             // the web engine's messages on standard error
 };
@@ -28,10 +29,13 @@ struct CliArguments {
 struct ParseResult {
     std::optional<CliArguments> arguments;  // nullopt: wrong usage
     std::string error;                      // what was wrong
+    bool showUsage = true;                  // the error is not enough without the usage text
 };
 
-// The eight data centres credentials can be stored for.
+// The eight data centres credentials can be stored for, by their names in capitals.
 bool IsLoginCentre(const std::string& centre);
+// The data centre named in any case ("edc" is "EDC"); nullopt for any other name.
+std::optional<std::string> LoginCentreNamed(const std::string& name);
 
 ParseResult ParseArguments(const std::vector<std::string>& args);  // without the program name
 std::string UsageText();

@@ -20,9 +20,10 @@ std::string AbsoluteFolder(const std::string& folder) {
 
 } // namespace
 
-ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments)
+ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments, SettingsUse use)
     : args(arguments),
       folder(arguments.folder.empty() ? std::string() : AbsoluteFolder(arguments.folder)),
+      settings(use),
       hosts(sg::LoadHostsConfig(sg::HostsFile())),
       window(err, folder.empty() ? std::nullopt : std::optional<std::string>(folder)) {
     state.WorkFolder = settings.store.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
@@ -33,6 +34,14 @@ sg::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
 }
 
 bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {
+    // A folder chooser offers only folders that exist; a command line may name any.
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        const bool exists = std::filesystem::exists(folder, ec);
+        window.Message((exists ? "Not a folder: " : "No such folder: ") + folder, sg::MsgIcon::Critical,
+                       sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+        return false;
+    }
     if (!sg::IntakeFolder(ctx, folder)) return false;
     if (args.from) window.SetText(sg::TextBox::From, *args.from);
     if (args.to) window.SetText(sg::TextBox::To, *args.to);

@@ -21,14 +21,17 @@ namespace sg::cli {
 
 class ConsoleSession {
 public:
-    // Reads hosts.ini and, as the window does at start, the stored working folder.
-    ConsoleSession(std::ostream& err, const CliArguments& args);
+    // Reads hosts.ini and, as the window does at start, the stored working
+    // folder. With SettingsUse::ReadOnly nothing the session does changes the
+    // stored settings (the working folder included).
+    ConsoleSession(std::ostream& err, const CliArguments& args, SettingsUse use = SettingsUse::ReadWrite);
 
     sg::ListingContext Context(sg::EventLoop& loop);
 
     // The intake of the folder as if chosen in the folder chooser, then the
-    // From and To texts of the command line. False when the folder holds no
-    // listing (its message was shown). Failing steps throw StepError.
+    // From and To texts of the command line. False when the folder does not
+    // exist or holds no listing (its message was shown). Failing steps throw
+    // StepError.
     bool TakeInFolder(sg::ListingContext& ctx);
 
     const CliArguments& args;

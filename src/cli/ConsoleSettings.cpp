@@ -4,7 +4,10 @@
 
 namespace sg::cli {
 
-ConsoleSettings::ConsoleSettings()
-    : backend(sg::SettingsFile()), seal(sg::KeyFile()), store(backend, seal) {}
+ConsoleSettings::ConsoleSettings(SettingsUse use)
+    : backend(sg::SettingsFile()),
+      readOnly(backend),
+      seal(sg::KeyFile()),
+      store(use == SettingsUse::ReadOnly ? static_cast<sg::SettingsBackend&>(readOnly) : backend, seal) {}
 
 } // namespace sg::cli

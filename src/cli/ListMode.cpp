@@ -14,7 +14,8 @@
 namespace sg::cli {
 
 int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) {
-    ConsoleSession session(err, args);
+    // A dry run of the listing: the stored settings stay as they are.
+    ConsoleSession session(err, args, SettingsUse::ReadOnly);
     UnpausedEventLoop loop;
     sg::ListingContext ctx = session.Context(loop);
     if (!session.TakeInFolder(ctx)) return kExitFailed;

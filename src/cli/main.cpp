@@ -22,6 +22,9 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
     case Mode::Help:
         std::cout << sg::cli::UsageText();
         return sg::cli::kExitDone;
+    case Mode::Version:
+        std::cout << "scenegrab-batch " SG_VERSION_TEXT "\n";
+        return sg::cli::kExitDone;
     case Mode::List: {
         QCoreApplication app(argc, argv);
         return sg::cli::RunListMode(args, std::cout, std::cerr);
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     const sg::cli::ParseResult parsed = sg::cli::ParseArguments(words);
     if (!parsed.arguments) {
-        std::cerr << "scenegrab-batch: " << parsed.error << "\n" << sg::cli::UsageText();
+        std::cerr << "scenegrab-batch: " << parsed.error << "\n";
+        if (parsed.showUsage) std::cerr << sg::cli::UsageText();
         return sg::cli::kExitUsage;
     }
     try {

@@ -1,5 +1,7 @@
 // Scenegrab: the desktop program.
 #include <QApplication>
+#include <iostream>
+#include <string_view>
 
 #include "net/CurlFetcher.h"
 #include "state/ConfigFolder.h"
@@ -16,6 +18,13 @@
 #include "ui/WebEngineSetup.h"
 
 int main(int argc, char* argv[]) {
+    // Answered before anything starts, so it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::cout << "scenegrab " SG_VERSION_TEXT "\n";
+            return 0;
+        }
+    }
     sg::ui::PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Scenegrab");

@@ -24,8 +24,8 @@ TEST(BatchList, PrintsFactsAndEveryScene) {
     // Message boxes and status panel 2 are lines on standard error.
     EXPECT_TRUE(Has(r.err, "Set your Username and password first, or skip if you use GUEST account\n")) << r.err;
     EXPECT_TRUE(Has(r.err, "URLs Collected: 3\n")) << r.err;
-    // The folder is stored as the working folder, with its separator.
-    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder())) << rig.SettingsText();
+    // A dry run: no settings are written, but the listing's working files are.
+    EXPECT_FALSE(std::filesystem::exists(rig.config.path() / "Scenegrab" / "Scenegrab.conf"));
     EXPECT_TRUE(rig.work.exists("dest.txt"));
     EXPECT_TRUE(rig.work.exists("temp0.txt"));
     EXPECT_FALSE(rig.work.exists("temp.txt"));
@@ -122,13 +122,33 @@ TEST(BatchList, MoreLinksThanNamesLeaveTheNameEmpty) {
                                    "2\t\thttp://edc/VIEWBROWSE/2"}));
 }
 
-TEST(BatchList, RelativeFolderIsStoredAbsolute) {
+TEST(BatchList, RelativeFolderIsReadFromTheCurrentFolder) {
     CliRig rig;
     rig.UseFixture("asf-3.2.1-crlf.htm");
     const auto r = rig.Run({"--list", rig.work.path().filename().string()}, "", rig.work.path().parent_path().string());
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.OutLines().at(0), "data centre: ASF");
-    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder())) << rig.SettingsText();
+    EXPECT_TRUE(rig.work.exists("dest.txt"));
+}
+
+// What the desktop program has stored: a working folder and a login.
+const std::string kStoredSettings =
+    "[Directories]\nWorkfolder=/home/anna/scenes/\n\n[User%20Properties]\nUsername-EDC=anna\n";
+
+TEST(BatchList, StoredSettingsStayAsTheyWereWhatever) {
+    CliRig rig;
+    rig.config.write("Scenegrab/Scenegrab.conf", kStoredSettings);
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_FALSE(Has(r.err, "Set your Username and password first")) << r.err;  // the stored login was read
+    EXPECT_EQ(rig.SettingsText(), kStoredSettings);
+    EXPECT_FALSE(std::filesystem::exists(rig.config.path() / "Scenegrab" / "Scenegrab.key"));
+
+    std::filesystem::remove(rig.work.path() / sgtest::kListingName);  // no listing
+    r = rig.List();
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(rig.SettingsText(), kStoredSettings);
 }
 
 TEST(BatchList, FolderWithoutListingFails) {
@@ -137,7 +157,21 @@ TEST(BatchList, FolderWithoutListingFails) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_TRUE(Has(r.err, "No EOS Listing file in this directory\n")) << r.err;
-    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder()));
+}
+
+TEST(BatchList, FolderThatDoesNotExistIsToldApart) {
+    CliRig rig;
+    const std::string missing = (rig.work.path() / "not-there").string();
+    auto r = rig.Run({"--list", missing});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "No such folder: " + missing + "\n");
+
+    rig.work.write("a-file", "x");
+    r = rig.Run({"--list", rig.work.file("a-file")});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Not a folder: " + rig.work.file("a-file") + "\n");
+    EXPECT_FALSE(rig.work.exists("not-there"));
 }
 
 TEST(BatchList, FailedStepIsNamedAndExitsWith1) {
@@ -174,8 +208,6 @@ TEST(BatchList, WrongUsageExitsWith2) {
         {"--list", "--frm", "1", "x"},
         {"--list", "--login", "EDC", "u"},
         {"--login", "EDC"},
-        {"--login", "edc", "u"},
-        {"--login", "undetermined", "u"},
         {"--login", "--to", "3", "EDC", "u"},
         {"--list", ""},
     };
@@ -190,6 +222,17 @@ TEST(BatchList, WrongUsageExitsWith2) {
     const auto help = rig.Run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(Has(help.out, "--list"));
+}
+
+TEST(BatchList, UnknownDataCentreIsOneLineNamingTheCentres) {
+    for (const char* centre : {"undetermined", "EDCX", ""}) {
+        CliRig rig;
+        const auto r = rig.Run({"--login", centre, "u"}, "pw\n");
+        EXPECT_EQ(r.exitCode, 2) << centre;
+        EXPECT_EQ(r.err, std::string("scenegrab-batch: unknown data centre ") + centre +
+                             " (one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC)\n");
+        EXPECT_EQ(r.out, "");
+    }
 }
 
 } // namespace

@@ -38,6 +38,16 @@ TEST(BatchLogin, ThenListFindsTheCredentialsButTheLinkFileHasNone) {
               "1\t150100_102233.jpg\thttp://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=1&sid=EDC");
 }
 
+TEST(BatchLogin, CentreIsTakenInAnyCase) {
+    for (const char* centre : {"edc", "Edc", "EDC"}) {
+        CliRig rig;
+        const auto r = rig.Run({"--login", centre, "joe"}, "pw\n");
+        ASSERT_EQ(r.exitCode, 0) << centre << r.err;
+        EXPECT_TRUE(Has(r.err, "Saved the user name and password for EDC\n")) << r.err;
+        EXPECT_TRUE(Has(rig.SettingsText(), "Username-EDC=joe")) << rig.SettingsText();
+    }
+}
+
 TEST(BatchLogin, CredentialsAreKeptPerCentre) {
     CliRig rig;
     ASSERT_EQ(rig.Run({"--login", "DLR", "anna"}, "x\n").exitCode, 0);

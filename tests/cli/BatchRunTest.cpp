@@ -63,6 +63,25 @@ TEST(BatchRun, FolderWithoutListingFails) {
     const auto r = rig.Run({rig.work.path().string()});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Has(r.err, "No EOS Listing file in this directory\n")) << r.err;
+    // A run stores its folder as the working folder, as a folder choice does.
+    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder())) << rig.SettingsText();
+}
+
+TEST(BatchRun, RelativeFolderIsStoredAbsolute) {
+    CliRig rig;
+    const auto r = rig.Run({rig.work.path().filename().string()}, "", rig.work.path().parent_path().string());
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(rig.SettingsText(), "Workfolder=" + rig.work.folder())) << rig.SettingsText();
+}
+
+TEST(BatchRun, FolderThatDoesNotExistIsNeitherReadNorStored) {
+    CliRig rig;
+    const std::string missing = (rig.work.path() / "not-there").string();
+    const auto r = rig.Run({missing});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "No such folder: " + missing + "\n")) << r.err;
+    EXPECT_FALSE(Has(r.err, "No EOS Listing file")) << r.err;
+    EXPECT_FALSE(Has(rig.SettingsText(), "Workfolder")) << rig.SettingsText();
 }
 
 TEST(BatchRun, UnknownGatewayVersionExitsWith4) {

@@ -45,6 +45,26 @@ TEST(CliArguments, ModesAndTheirOperands) {
         EXPECT_EQ(r.arguments->output, "out.csv");
         EXPECT_EQ(r.arguments->folder, "/w");
     }
+    EXPECT_EQ(ParseArguments({"--version"}).arguments->mode, Mode::Version);
+    EXPECT_EQ(ParseArguments({"--list", "--version", "w"}).arguments->mode, Mode::Version);
+}
+
+TEST(CliArguments, LoginCentreInAnyCaseIsStoredInCapitals) {
+    for (const char* typed : {"edc", "Edc", "eDC", "EDC"}) {
+        const auto r = ParseArguments({"--login", typed, "u"});
+        ASSERT_TRUE(r.arguments) << typed;
+        EXPECT_EQ(r.arguments->centre, "EDC");
+    }
+    EXPECT_EQ(ParseArguments({"--login", "eosdis", "u"}).arguments->centre, "EOSDIS");
+}
+
+TEST(CliArguments, OnlyAnUnknownCentreGoesWithoutTheUsageText) {
+    const auto unknown = ParseArguments({"--login", "Jpl2", "u"});
+    ASSERT_FALSE(unknown.arguments);
+    EXPECT_FALSE(unknown.showUsage);
+    EXPECT_NE(unknown.error.find("one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC"), std::string::npos);
+    EXPECT_TRUE(ParseArguments({"--login", "EDC"}).showUsage);
+    EXPECT_TRUE(ParseArguments({"-x", "w"}).showUsage);
 }
 
 TEST(CliArguments, VerboseGoesWithEveryModeAndIsOffOtherwise) {
@@ -69,7 +89,7 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--list", "--list", "w"}, "--list given twice"},
         {{"-x", "w"}, "unknown option -x"},
         {{"--login", "JPL"}, "data centre and a user"},
-        {{"--login", "Jpl", "u"}, "unknown data centre Jpl"},
+        {{"--login", "Jpl2", "u"}, "unknown data centre Jpl2"},
         {{"--login", "--from", "1", "EDC", "u"}, "do not go with --login"},
         {{"--login", "--list", "EDC", "u"}, "cannot be combined"},
         {{"--export-csv"}, "--export-csv needs a file"},
@@ -91,6 +111,7 @@ TEST(CliArguments, LoginCentresAreTheEightOfTheLoginDialog) {
         EXPECT_TRUE(sg::cli::IsLoginCentre(c)) << c;
     }
     for (const char* c : {"undetermined", "", "edc", "EDC ", "ALL"}) EXPECT_FALSE(sg::cli::IsLoginCentre(c)) << c;
+    for (const char* c : {"undetermined", "", "EDC ", "ALL", "ed c"}) EXPECT_FALSE(sg::cli::LoginCentreNamed(c)) << c;
 }
 
 } // namespace
