@@ -3,6 +3,8 @@
 #include <array>
 #include <cctype>
 
+#include "contactsheet/ContactSheet.h"
+
 namespace sg::cli {
 namespace {
 
@@ -28,7 +30,8 @@ std::optional<std::string> LoginCentreNamed(const std::string& name) {
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     CliArguments result;
-    bool list = false, login = false, exportCsv = false, help = false, version = false, optionsEnded = false;
+    bool list = false, login = false, exportCsv = false, sheet = false, help = false, version = false,
+         optionsEnded = false;
     std::vector<std::string> positional;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -58,6 +61,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             if (result.output.empty()) return Wrong("--export-csv needs a file to write");
         } else if (arg == "--verbose") {
             result.verbose = true;
+        } else if (arg == "--contact-sheet") {
+            if (sheet) return Wrong("--contact-sheet given twice");
+            sheet = true;
+            if (i + 1 >= args.size() || args[i + 1].empty()) return Wrong("--contact-sheet needs a file name");
+            result.output = args[++i];
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--version") {
@@ -83,9 +91,17 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         result.mode = help ? Mode::Help : Mode::Version;
         return ParseResult{result, ""};
     }
-    if (list + login + exportCsv > 1) return Wrong("--list, --login and --export-csv cannot be combined");
+    if (list + login + exportCsv + sheet > 1) {
+        return Wrong("--list, --login, --export-csv and --contact-sheet cannot be combined");
+    }
     if (exportCsv && (result.from || result.to)) {
         return Wrong("--from and --to do not go with --export-csv (it lists every scene)");
+    }
+    if (sheet) {
+        if (result.from || result.to) return Wrong("--from and --to do not go with --contact-sheet");
+        if (!sg::sheet::SheetFormatOf(result.output)) {
+            return Wrong("the contact sheet must end in .pdf or .png: " + result.output);
+        }
     }
     if (login) {
         if (result.from || result.to) return Wrong("--from and --to do not go with --login");
@@ -106,7 +122,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return Wrong(positional.empty() ? "no working folder given" : "more than one working folder given");
     }
     if (positional[0].empty()) return Wrong("the working folder is empty");
-    result.mode = list ? Mode::List : exportCsv ? Mode::ExportCsv : Mode::Batch;
+    result.mode = list ? Mode::List : exportCsv ? Mode::ExportCsv : sheet ? Mode::ContactSheet : Mode::Batch;
     result.folder = positional[0];
     return ParseResult{result, ""};
 }
@@ -123,6 +139,11 @@ std::string UsageText() {
            "      Write every scene of the listing in FOLDER to the CSV file OUT: index,\n"
            "      image, acquisition time, link, file state, size, width, height, bright\n"
            "      share and mark. No network.\n"
+           "  scenegrab-batch --contact-sheet OUT FOLDER\n"
+           "      Draw every scene of FOLDER's listing as a labelled thumbnail into the\n"
+           "      contact sheet OUT: a PDF when OUT ends in .pdf, PNG pages when it ends\n"
+           "      in .png (OUT, then OUT's name with -2, -3, ...). No network; the\n"
+           "      stored settings are left as they are.\n"
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
            "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC (in any case).\n"

@@ -2,6 +2,7 @@
 // The command line of scenegrab-batch:
 //   scenegrab-batch --list [--from N] [--to M] FOLDER
 //   scenegrab-batch --login CENTRE USER        (password on standard input)
+//   scenegrab-batch --contact-sheet OUT FOLDER (OUT: .pdf or .png)
 //   scenegrab-batch [--from N] [--to M] FOLDER (a full batch run)
 //   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
 //   scenegrab-batch --help
@@ -13,14 +14,14 @@
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help, ExportCsv, Version };
+enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet };
 
 struct CliArguments {
     Mode mode = Mode::Batch;
     std::optional<std::string> from;  // texts exactly as typed
     std::optional<std::string> to;
-    std::string folder;               // Batch, List, ExportCsv
-    std::string output;               // ExportCsv: the file to write
+    std::string folder;               // Batch, List, ExportCsv, ContactSheet
+    std::string output;               // ExportCsv, ContactSheet: the file to write
     std::string centre;               // Login: one of the eight, in capitals
     std::string user;                 // Login
     bool verbose = false;             // the web engine's messages on standard error

@@ -1,6 +1,7 @@
 // scenegrab-batch: the working procedures of Scenegrab with a console in place
 // of the main window.
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "cli/BatchMode.h"
 #include "cli/CliArguments.h"
+#include "cli/ContactSheetMode.h"
 #include "cli/ExitCodes.h"
 #include "cli/ExportCsvMode.h"
 #include "cli/ListMode.h"
@@ -35,6 +37,12 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
     }
     case Mode::ExportCsv:
         return sg::cli::RunExportCsvMode(args, std::cerr);
+    case Mode::ContactSheet: {
+        // Fonts and painting only: no window system is needed, nor used.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return sg::cli::RunContactSheetMode(args, std::cout, std::cerr);
+    }
     case Mode::Batch:  // the browser engine, when one starts, brings its own application object
         return sg::cli::RunBatchMode(args, argc, argv, std::cerr);
     }

@@ -1,0 +1,31 @@
+#include <gtest/gtest.h>
+
+#include "contactsheet/SceneLabels.h"
+
+namespace {
+
+using sg::review::FileState;
+using sg::review::SceneRow;
+
+TEST(SceneLabels, NameDateAndBrightShare) {
+    SceneRow row;
+    row.index = 12;
+    row.image = "150100_102233.jpg";
+    row.acquired = "2000-01-15T10:22:33";
+    row.state = FileState::Present;
+    row.facts = sg::review::ImageFacts{640, 480, 0.1234};
+    EXPECT_EQ(sg::sheet::NameLabel(row), "#12 150100_102233.jpg");
+    EXPECT_EQ(sg::sheet::AcquiredLabel(row), "2000-01-15 10:22:33");
+    EXPECT_EQ(sg::sheet::BrightLabel(row), "bright 0.123");
+
+    row.facts.reset();
+    EXPECT_EQ(sg::sheet::BrightLabel(row), "not measured");
+    row.state = FileState::Missing;
+    EXPECT_EQ(sg::sheet::BrightLabel(row), "missing");
+    row.image.clear();
+    row.acquired.clear();
+    EXPECT_EQ(sg::sheet::NameLabel(row), "#12");
+    EXPECT_EQ(sg::sheet::AcquiredLabel(row), "no date");
+}
+
+} // namespace
