@@ -35,6 +35,7 @@
 #include "ui/QueryTab.h"
 #include "ui/RunReportWindow.h"
 #include "ui/ServersInfoWindow.h"
+#include "review/SceneCatalogue.h"
 #include "ui/WindowDialogs.h"
 #include "download/UrlFetcher.h"
 
@@ -92,7 +93,8 @@ StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint),
       services_(services),
       launcher_(services.hosts, services.starter,
-                [this](const std::string& text) { Message(text, sg::MsgIcon::Warning); }) {
+                [this](const std::string& text) { Message(text, sg::MsgIcon::Warning); }),
+      sceneDialogs_(services.dialogs) {
     setObjectName("frmStart");
     setWindowTitle("Scenegrab");
     setWindowIcon(ProgramIcon());
@@ -130,6 +132,7 @@ StartWindow::~StartWindow() {
     delete loginDialog_.data();
     delete serversInfo_.data();
     delete runReport_.data();
+    delete scenes_.data();
 }
 
 void StartWindow::BuildMenus() {
@@ -162,6 +165,10 @@ void StartWindow::BuildMenus() {
     runReport->setObjectName("mnuRunReport");
     menuBar()->addAction(runReport);
     connect(runReport, &QAction::triggered, this, &StartWindow::OnRunReport);
+    auto* scenes = new QAction("Scenes", this);
+    scenes->setObjectName("mnuScenes");
+    menuBar()->addAction(scenes);
+    connect(scenes, &QAction::triggered, this, &StartWindow::ShowScenes);
 }
 
 void StartWindow::BuildStatusBar() {
@@ -416,6 +423,37 @@ void StartWindow::OnServersInfo() {
         serversInfo_->setAttribute(Qt::WA_DeleteOnClose);
     }
     BringForward(serversInfo_);
+}
+
+sg::review::SceneCatalogue StartWindow::ReadScenes(const std::string& folder) {
+    // Reading the listing rewrites its working files: never beside a run.
+    if (operationRunning_) throw sg::StepError("The scenes can be read once the current operation has ended.");
+    operationRunning_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{operationRunning_};
+    return sg::review::LoadSceneCatalogue(folder, services_.hosts);
+}
+
+ScenesWindow* StartWindow::ShowScenes() {
+    const std::string folder = state_.WorkFolder;
+    if (folder.empty()) {
+        Message("Choose the working folder first (the \"...\" button); its scenes are shown here.",
+                sg::MsgIcon::Information);
+        return nullptr;
+    }
+    const bool created = !scenes_;
+    if (created) {
+        scenes_ = new ScenesWindow({sceneDialogs_, [this](const std::string& f) { return ReadScenes(f); }, {}}, nullptr);
+        scenes_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (scenes_->Folder() != folder && !scenes_->OpenFolder(folder)) {
+        if (created) delete scenes_.data();
+        return nullptr;
+    }
+    BringForward(scenes_);
+    return scenes_;
 }
 
 } // namespace sg::ui

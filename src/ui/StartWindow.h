@@ -16,6 +16,8 @@
 #include "ui/ImagePreviewHost.h"
 #include "ui/LoginPropDialog.h"
 #include "ui/RunReportWindow.h"
+#include "ui/SceneDialogs.h"
+#include "ui/ScenesWindow.h"
 #include "ui/ServersInfoWindow.h"
 #include "ui/WelcomeLauncher.h"
 
@@ -95,6 +97,10 @@ public:
     LoginPropDialog* LoginDialog() const { return loginDialog_; }
     ServersInfoWindow* ServersInfo() const { return serversInfo_; }
     RunReportWindow* RunReport() const { return runReport_; }
+    ScenesWindow* Scenes() const { return scenes_; }
+    // The Scenes window on the working folder, opened or brought forward;
+    // nullptr when the folder's scenes cannot be read (the reason was shown).
+    ScenesWindow* ShowScenes();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,6 +132,7 @@ private:
     void RunBatchOperation(bool onlyMissing);
     // The Run report window, opened or brought forward, with the working folder's last report.
     void ShowRunReport();
+    sg::review::SceneCatalogue ReadScenes(const std::string& folder);
 
     QLineEdit* BoxFor(sg::TextBox box) const;
 
@@ -151,6 +158,8 @@ private:
     QPointer<LoginPropDialog> loginDialog_;
     QPointer<ServersInfoWindow> serversInfo_;
     QPointer<RunReportWindow> runReport_;
+    QtSceneDialogs sceneDialogs_;
+    QPointer<ScenesWindow> scenes_;
 };
 
 } // namespace sg::ui

@@ -157,7 +157,7 @@ TEST(StartWindowFirstStart, MenusHoldTheirItemsInOrderWithJplGreyed) {
     WindowRig rig;
     auto& window = rig.Open();
     QList<QAction*> bar = window.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 4);
+    ASSERT_EQ(bar.size(), 5);
     EXPECT_EQ(bar[0]->text(), "Properties");
     EXPECT_EQ(bar[1]->text(), "Open server");
     EXPECT_EQ(bar[2]->text(), "Servers Info");
@@ -166,9 +166,12 @@ TEST(StartWindowFirstStart, MenusHoldTheirItemsInOrderWithJplGreyed) {
     EXPECT_EQ(bar[3]->text(), "Run report");
     EXPECT_EQ(bar[3]->objectName(), "mnuRunReport");
     EXPECT_EQ(bar[3]->menu(), nullptr);
-    // All four fit on one row of the fixed-width window.
-    EXPECT_LE(window.menuBar()->actionGeometry(bar[3]).right(), window.width());
-    EXPECT_EQ(window.menuBar()->actionGeometry(bar[3]).top(), window.menuBar()->actionGeometry(bar[0]).top());
+    EXPECT_EQ(bar[4]->text(), "Scenes");
+    EXPECT_EQ(bar[4]->objectName(), "mnuScenes");
+    EXPECT_EQ(bar[4]->menu(), nullptr);
+    // All five fit on one row of the fixed-width window.
+    EXPECT_LE(window.menuBar()->actionGeometry(bar[4]).right(), window.width());
+    EXPECT_EQ(window.menuBar()->actionGeometry(bar[4]).top(), window.menuBar()->actionGeometry(bar[0]).top());
 
     auto* properties = rig.Find<QMenu>("mnuProperties");
     ASSERT_NE(properties, nullptr);

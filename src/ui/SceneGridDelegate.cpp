@@ -1,0 +1,90 @@
+#include "ui/SceneGridDelegate.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "review/SceneRow.h"
+#include "ui/SceneListModel.h"
+#include "ui/ThumbnailLoader.h"
+
+namespace sg::ui {
+namespace {
+
+constexpr int kPad = 4;
+
+QColor MarkColour(sg::review::Mark mark) {
+    return mark == sg::review::Mark::Keep ? QColor(0, 160, 70) : QColor(210, 40, 40);
+}
+
+void DrawBadge(QPainter* painter, const QRect& box, const QString& text, const QColor& colour, bool right) {
+    const QFontMetrics metrics(painter->font());
+    const int width = metrics.horizontalAdvance(text) + 8, height = metrics.height() + 2;
+    const QRect badge(right ? box.right() - width + 1 : box.left(), box.top(), width, height);
+    painter->fillRect(badge, colour);
+    painter->setPen(Qt::white);
+    painter->drawText(badge, Qt::AlignCenter, text);
+}
+
+} // namespace
+
+SceneGridDelegate::SceneGridDelegate(ThumbnailLoader& loader, QObject* parent)
+    : QStyledItemDelegate(parent), loader_(loader) {}
+
+QSize SceneGridDelegate::CellSize() const {
+    const QFontMetrics metrics(QApplication::font());
+    return QSize(side_ + 2 * kPad, side_ + 2 * kPad + 2 * metrics.height() + 2);
+}
+
+QSize SceneGridDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return CellSize(); }
+
+void SceneGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    painter->save();
+    const QRect cell = option.rect;
+    const bool selected = option.state & QStyle::State_Selected;
+    if (selected) painter->fillRect(cell, option.palette.highlight());
+    const QRect box(cell.left() + kPad, cell.top() + kPad, side_, side_);
+
+    const int scene = index.data(SceneIndexRole).toInt();
+    const auto mark = static_cast<sg::review::Mark>(index.data(SceneMarkRole).toInt());
+    const bool missing = index.data(SceneMissingRole).toBool();
+    const QImage* image = missing ? nullptr : loader_.Find(scene);
+    if (image && !image->isNull()) {
+        QSize size = image->size();
+        size.scale(box.size(), Qt::KeepAspectRatio);
+        const QRect target(box.left() + (box.width() - size.width()) / 2, box.top() + (box.height() - size.height()) / 2,
+                           size.width(), size.height());
+        painter->setRenderHint(QPainter::SmoothPixmapTransform, size != image->size());
+        painter->drawImage(target, *image);
+        if (mark == sg::review::Mark::Reject) painter->fillRect(target, QColor(255, 255, 255, 120));
+    } else {
+        const QString text = missing ? "missing" : loader_.Unreadable(scene) ? "unreadable" : QString("\u2026");
+        painter->setBrush(missing ? QColor(225, 225, 225) : QColor(240, 240, 240));
+        QPen pen(QColor(140, 140, 140));
+        pen.setStyle(missing ? Qt::DashLine : Qt::SolidLine);
+        painter->setPen(pen);
+        painter->drawRect(box.adjusted(0, 0, -1, -1));
+        painter->setPen(QColor(90, 90, 90));
+        painter->drawText(box, Qt::AlignCenter, text);
+    }
+    if (mark != sg::review::Mark::None) {
+        QPen pen(MarkColour(mark));
+        pen.setWidth(3);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(box.adjusted(1, 1, -2, -2));
+        DrawBadge(painter, box, mark == sg::review::Mark::Keep ? "K" : "R", MarkColour(mark), false);
+    }
+    if (index.data(SceneFailedRole).toBool()) DrawBadge(painter, box, "failed", QColor(200, 90, 0), true);
+
+    const QFontMetrics metrics(painter->font());
+    painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text));
+    QRect line(cell.left() + kPad, box.bottom() + 2, side_, metrics.height());
+    painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
+                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, side_));
+    line.translate(0, metrics.height());
+    painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, QString("#%1").arg(scene));
+    painter->restore();
+}
+
+} // namespace sg::ui

@@ -1,0 +1,28 @@
+#pragma once
+// Paints one scene of the grid: its thumbnail (or a placeholder for a missing,
+// unreadable or not yet decoded image), its mark, a mark for a failure in the
+// last run, and under it the acquisition date and time and the index.
+#include <QStyledItemDelegate>
+
+namespace sg::ui {
+class ThumbnailLoader;
+
+class SceneGridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    SceneGridDelegate(ThumbnailLoader& loader, QObject* parent = nullptr);
+
+    void SetSide(int side) { side_ = side; }
+    int Side() const { return side_; }
+    // The whole cell: the thumbnail's square and two lines of text.
+    QSize CellSize() const;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    ThumbnailLoader& loader_;
+    int side_ = 160;
+};
+
+} // namespace sg::ui

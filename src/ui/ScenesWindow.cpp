@@ -1,0 +1,376 @@
+#include "ui/ScenesWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
+#include <filesystem>
+
+#include "contactsheet/ContactSheet.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneMarks.h"
+#include "state/StepError.h"
+#include "ui/FullImageWindow.h"
+#include "ui/ProgramIcon.h"
+#include "ui/SceneDialogs.h"
+#include "ui/SceneFilterModel.h"
+#include "ui/SceneGridDelegate.h"
+#include "ui/SceneGridView.h"
+#include "ui/SceneListModel.h"
+#include "ui/ThumbnailLoader.h"
+
+namespace sg::ui {
+namespace {
+
+constexpr int kMinSide = 64;
+constexpr int kMaxSide = 320;
+constexpr int kStartSide = 160;
+constexpr int kSpacing = 6;
+
+QString FromBytes(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string WithExtension(std::string path, const char* extension) {
+    if (!sg::sheet::SheetFormatOf(path)) path += extension;
+    return path;
+}
+
+} // namespace
+
+ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
+    : QWidget(parent, Qt::Window), services_(std::move(services)),
+      jobPage_(std::make_shared<std::atomic<int>>(0)), jobPages_(std::make_shared<std::atomic<int>>(0)) {
+    setObjectName("frmScenes");
+    setWindowTitle("Scenes - Scenegrab");
+    setWindowIcon(ProgramIcon());
+    scenes_ = new SceneListModel(this);
+    view_ = new SceneFilterModel(this);
+    view_->setSourceModel(scenes_);
+    thumbnails_ = new ThumbnailLoader(ThumbnailLoader::kDefaultCacheBytes, this);
+    delegate_ = new SceneGridDelegate(*thumbnails_, this);
+    BuildControls();
+    ApplySize(kStartSide);
+    resize(980, 720);
+
+    connect(thumbnails_, &ThumbnailLoader::thumbnailReady, this, &ScenesWindow::OnThumbnailReady);
+    connect(thumbnails_, &ThumbnailLoader::measured, this, &ScenesWindow::OnMeasured);
+    connect(thumbnails_, &ThumbnailLoader::remainingChanged, this, [this](int remaining) {
+        UpdateProgressLine();
+        // Bright shares are all known now: the order by them is final.
+        if (remaining == 0 && view_->Sort() == SceneSort::Bright) RefreshView();
+    });
+    connect(&job_, &QFutureWatcher<SceneJobResult>::finished, this, &ScenesWindow::OnJobDone);
+    jobTimer_ = new QTimer(this);
+    jobTimer_->setInterval(200);
+    connect(jobTimer_, &QTimer::timeout, this, [this] {
+        if (jobPages_->load() > 0) {
+            jobLine_->setText(QString("%1: page %2 of %3").arg(jobWhat_).arg(jobPage_->load()).arg(jobPages_->load()));
+        }
+    });
+}
+
+ScenesWindow::~ScenesWindow() {
+    if (job_.isRunning()) job_.waitForFinished();
+}
+
+void ScenesWindow::BuildControls() {
+    sortBox_ = new QComboBox;
+    sortBox_->setObjectName("cmbSort");
+    sortBox_->addItems({"Index", "Acquisition time", "Bright share"});
+    filterBox_ = new QComboBox;
+    filterBox_->setObjectName("cmbFilter");
+    filterBox_->addItems({"All", "Kept", "Rejected", "Unmarked", "Missing"});
+    sizeSlider_ = new QSlider(Qt::Horizontal);
+    sizeSlider_->setObjectName("sldSize");
+    sizeSlider_->setRange(kMinSide, kMaxSide);
+    sizeSlider_->setSingleStep(16);
+    sizeSlider_->setPageStep(32);
+    sizeSlider_->setValue(kStartSide);
+    sizeSlider_->setFixedWidth(160);
+    sizeSlider_->setToolTip("Thumbnail size");
+    reload_ = new QPushButton("Reload");
+    reload_->setObjectName("cmdReload");
+    exportList_ = new QPushButton("Export list\u2026");
+    exportList_->setObjectName("cmdExportList");
+    auto* exportMenu = new QMenu(exportList_);
+    QAction* exportAll = exportMenu->addAction("All scenes\u2026");
+    exportAll->setObjectName("mnuExportAll");
+    QAction* exportKept = exportMenu->addAction("Kept scenes only\u2026");
+    exportKept->setObjectName("mnuExportKept");
+    exportList_->setMenu(exportMenu);
+    contactSheet_ = new QPushButton("Contact sheet\u2026");
+    contactSheet_->setObjectName("cmdContactSheet");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel("Sort by:"));
+    top->addWidget(sortBox_);
+    top->addSpacing(8);
+    top->addWidget(new QLabel("Show:"));
+    top->addWidget(filterBox_);
+    top->addSpacing(8);
+    top->addWidget(new QLabel("Size:"));
+    top->addWidget(sizeSlider_);
+    top->addStretch(1);
+    top->addWidget(reload_);
+    top->addWidget(exportList_);
+    top->addWidget(contactSheet_);
+
+    grid_ = new SceneGridView;
+    grid_->setModel(view_);
+    grid_->setItemDelegate(delegate_);
+    grid_->setSpacing(0);
+
+    progress_ = new QLabel;
+    progress_->setObjectName("lblProgress");
+    jobLine_ = new QLabel;
+    jobLine_->setObjectName("lblJob");
+    jobLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    jobLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(progress_, 1);
+    bottom->addWidget(jobLine_, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addLayout(bottom);
+
+    connect(sortBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        view_->SetSort(static_cast<SceneSort>(i));
+        grid_->scrollToTop();
+    });
+    connect(filterBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
+        view_->SetFilter(static_cast<SceneFilter>(i));
+        UpdateProgressLine();
+    });
+    connect(sizeSlider_, &QSlider::valueChanged, this, &ScenesWindow::ApplySize);
+    connect(reload_, &QPushButton::clicked, this, [this] {
+        if (!folder_.empty()) OpenFolder(folder_);
+    });
+    connect(exportAll, &QAction::triggered, this, [this] { ExportList(sg::review::CsvRows::All); });
+    connect(exportKept, &QAction::triggered, this, [this] { ExportList(sg::review::CsvRows::Kept); });
+    connect(contactSheet_, &QPushButton::clicked, this, &ScenesWindow::WriteContactSheet);
+    connect(grid_, &SceneGridView::markRequested, this, &ScenesWindow::MarkSelected);
+    connect(grid_, &SceneGridView::openRequested, this, &ScenesWindow::OnOpen);
+}
+
+bool ScenesWindow::OpenFolder(const std::string& folder) {
+    sg::review::SceneCatalogue catalogue;
+    try {
+        catalogue = services_.readScenes(folder);
+    } catch (const sg::StepError& e) {
+        services_.dialogs.Message(this, e.what(), sg::MsgIcon::Warning);
+        if (folder_.empty()) progress_->setText(FromBytes(e.what()));
+        return false;
+    }
+    folder_ = catalogue.folder.empty() ? folder : catalogue.folder;
+    setWindowTitle("Scenes - " + FromBytes(folder_) + " - Scenegrab");
+    std::vector<std::string> paths;
+    std::vector<bool> measured;
+    for (const sg::review::SceneRow& row : catalogue.rows) {
+        paths.push_back(row.state == sg::review::FileState::Present ? catalogue.ImagePath(row) : std::string());
+        measured.push_back(row.facts.has_value());
+    }
+    scenes_->SetCatalogue(std::move(catalogue));
+    scenes_->SetFailed(services_.failedScenes ? services_.failedScenes(folder_) : std::set<int>());
+    RefreshView();
+    thumbnails_->Start(std::move(paths), measured);
+    if (view_->rowCount() > 0) grid_->setCurrentIndex(view_->index(0, 0));
+    UpdateProgressLine();
+    return true;
+}
+
+std::vector<int> ScenesWindow::ShownScenes() const {
+    std::vector<int> indexes;
+    indexes.reserve(static_cast<std::size_t>(view_->rowCount()));
+    for (int row = 0; row < view_->rowCount(); ++row) indexes.push_back(view_->index(row, 0).data(SceneIndexRole).toInt());
+    return indexes;
+}
+
+void ScenesWindow::ApplySize(int side) {
+    delegate_->SetSide(side);
+    thumbnails_->SetSide(side);
+    const QSize cell = delegate_->CellSize();
+    grid_->setGridSize(cell + QSize(kSpacing, kSpacing));
+    grid_->viewport()->update();
+}
+
+void ScenesWindow::MarkSelected(sg::review::Mark mark) {
+    QModelIndexList chosen = grid_->selectionModel()->selectedIndexes();
+    if (chosen.isEmpty() && grid_->currentIndex().isValid()) chosen.push_back(grid_->currentIndex());
+    if (chosen.isEmpty()) return;
+    sg::review::SceneCatalogue& catalogue = scenes_->Catalogue();
+    std::vector<std::pair<int, sg::review::Mark>> before;
+    for (const QModelIndex& at : chosen) {
+        const int index = at.data(SceneIndexRole).toInt();
+        sg::review::SceneRow& row = catalogue.rows[static_cast<std::size_t>(index) - 1];
+        before.emplace_back(index, row.mark);
+        row.mark = mark;
+    }
+    try {
+        sg::review::SaveMarks(catalogue);
+    } catch (const sg::StepError& e) {
+        for (const auto& [index, old] : before) catalogue.rows[static_cast<std::size_t>(index) - 1].mark = old;
+        services_.dialogs.Message(this, e.what(), sg::MsgIcon::Warning);
+        return;
+    }
+    for (const auto& pair : before) scenes_->RowChanged(pair.first);
+    if (view_->Filter() != SceneFilter::All && view_->Filter() != SceneFilter::Missing) {
+        // Scenes that no longer match leave the view; the place in it stays.
+        const int place = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
+        RefreshView();
+        if (view_->rowCount() > 0) grid_->setCurrentIndex(view_->index(std::min(place, view_->rowCount() - 1), 0));
+    }
+    UpdateProgressLine();
+}
+
+void ScenesWindow::RefreshView() {
+    view_->Refresh();
+    grid_->viewport()->update();
+}
+
+void ScenesWindow::OnMeasured(int index, const sg::review::ImageFacts& facts, bool ok) {
+    if (ok) scenes_->SetFacts(index, facts);
+}
+
+void ScenesWindow::OnThumbnailReady(int index) {
+    const QModelIndex at = view_->mapFromSource(scenes_->index(index - 1));
+    if (at.isValid()) grid_->update(at);
+}
+
+void ScenesWindow::OnOpen(const QModelIndex& at) {
+    if (!at.isValid()) return;
+    const sg::review::SceneRow* row = scenes_->Row(at.data(SceneIndexRole).toInt());
+    if (!row) return;
+    const std::string path = scenes_->Catalogue().ImagePath(*row);
+    if (row->state == sg::review::FileState::Missing || path.empty()) {
+        jobLine_->setText(QString("Scene #%1 is missing from the folder").arg(row->index));
+        return;
+    }
+    if (!fullImage_) fullImage_ = new FullImageWindow(this);
+    fullImage_->ShowImage(QFile::decodeName(QByteArray::fromStdString(path)),
+                          QString("#%1 %2").arg(row->index).arg(FromBytes(row->image)));
+}
+
+void ScenesWindow::UpdateProgressLine() {
+    const sg::review::SceneCatalogue& catalogue = scenes_->Catalogue();
+    const int total = static_cast<int>(catalogue.rows.size());
+    const int remaining = thumbnails_->Remaining();
+    if (remaining > 0) {
+        progress_->setText(QString("Loading thumbnails: %1 of %2 still loading").arg(remaining).arg(total));
+        return;
+    }
+    int missing = 0, kept = 0, rejected = 0;
+    for (const sg::review::SceneRow& row : catalogue.rows) {
+        if (row.state == sg::review::FileState::Missing) ++missing;
+        if (row.mark == sg::review::Mark::Keep) ++kept;
+        if (row.mark == sg::review::Mark::Reject) ++rejected;
+    }
+    QString text = QString("%1 scenes: %2 present, %3 missing; %4 kept, %5 rejected")
+                       .arg(total).arg(total - missing).arg(missing).arg(kept).arg(rejected);
+    int failed = 0;
+    for (const sg::review::SceneRow& row : catalogue.rows) failed += scenes_->Failed(row.index) ? 1 : 0;
+    if (failed > 0) text += QString("; %1 failed in the last run").arg(failed);
+    if (view_->Filter() != SceneFilter::All) text += QString(" (showing %1)").arg(view_->rowCount());
+    progress_->setText(text);
+}
+
+bool ScenesWindow::JobRunning() const { return job_.isRunning(); }
+
+void ScenesWindow::StartJob(const QString& what, std::function<SceneJobResult()> job) {
+    jobWhat_ = what;
+    jobPage_->store(0);
+    jobPages_->store(0);
+    jobLine_->setText(what + "\u2026");
+    exportList_->setEnabled(false);
+    contactSheet_->setEnabled(false);
+    reload_->setEnabled(false);
+    jobTimer_->start();
+    job_.setFuture(QtConcurrent::run(std::move(job)));
+}
+
+void ScenesWindow::OnJobDone() {
+    jobTimer_->stop();
+    exportList_->setEnabled(true);
+    contactSheet_->setEnabled(true);
+    reload_->setEnabled(true);
+    const SceneJobResult result = job_.result();
+    jobLine_->setText(result.message);
+    if (!result.ok) services_.dialogs.Message(this, result.message.toStdString(), sg::MsgIcon::Warning);
+    emit jobFinished(result.ok, result.message);
+    if (closeWhenDone_) close();
+}
+
+void ScenesWindow::ExportList(sg::review::CsvRows which) {
+    if (JobRunning() || folder_.empty()) return;
+    const std::optional<std::string> chosen = services_.dialogs.ChooseSaveFile(
+        this, which == sg::review::CsvRows::Kept ? "Export the kept scenes" : "Export all scenes",
+        folder_ + (which == sg::review::CsvRows::Kept ? "kept-scenes.csv" : "scenes.csv"), "CSV files (*.csv)");
+    if (!chosen) return;
+    std::string path = *chosen;
+    if (std::filesystem::path(path).extension().empty()) path += ".csv";
+    // Scenes not decoded yet are measured first, so the list is complete.
+    StartJob("Writing the list", [catalogue = scenes_->Catalogue(), path, which]() mutable {
+        try {
+            sg::review::MeasureScenes(catalogue);
+            sg::review::WriteSceneCsvFile(path, catalogue, which);
+        } catch (const sg::StepError& e) {
+            return SceneJobResult{false, QString::fromUtf8(e.what())};
+        }
+        return SceneJobResult{true, "List written: " + QString::fromStdString(path)};
+    });
+}
+
+void ScenesWindow::WriteContactSheet() {
+    if (JobRunning() || folder_.empty()) return;
+    const std::vector<int> shown = ShownScenes();
+    if (shown.empty()) {
+        services_.dialogs.Message(this, "There are no scenes in the view to put on a contact sheet.", sg::MsgIcon::Information);
+        return;
+    }
+    const std::optional<std::string> chosen = services_.dialogs.ChooseSaveFile(
+        this, "Contact sheet", folder_ + "contact-sheet.pdf", "PDF document (*.pdf);;PNG pages (*.png)");
+    if (!chosen) return;
+    const std::string path = WithExtension(*chosen, ".pdf");
+    auto page = jobPage_, pages = jobPages_;
+    StartJob("Writing the contact sheet", [catalogue = scenes_->Catalogue(), path, shown, page, pages] {
+        try {
+            const sg::sheet::SheetResult result = sg::sheet::WriteContactSheet(
+                path, catalogue, shown, [page, pages](int done, int all) {
+                    page->store(done);
+                    pages->store(all);
+                });
+            QString text = QString("Contact sheet written: %1 (%2 %3)")
+                               .arg(QString::fromStdString(path))
+                               .arg(result.pages)
+                               .arg(result.pages == 1 ? "page" : "pages");
+            if (result.files.size() > 1) text += QString(", pages 2 to %1 beside it").arg(result.files.size());
+            return SceneJobResult{true, text};
+        } catch (const sg::StepError& e) {
+            return SceneJobResult{false, QString::fromUtf8(e.what())};
+        }
+    });
+}
+
+void ScenesWindow::closeEvent(QCloseEvent* event) {
+    if (JobRunning()) {
+        // The file asked for is finished first; the window goes then.
+        closeWhenDone_ = true;
+        jobLine_->setText(jobWhat_ + "; the window closes when it is done\u2026");
+        event->ignore();
+        return;
+    }
+    if (fullImage_) fullImage_->close();
+    QWidget::closeEvent(event);
+}
+
+} // namespace sg::ui

@@ -1,0 +1,121 @@
+#pragma once
+// frmScenes: the scenes of the working folder as a grid of thumbnails, to look
+// through, judge (keep or reject) and export: the list as CSV, the view as a
+// contact sheet. Thumbnails load on worker threads; a progress line tells how
+// many are still loading. Marks are saved in the folder at each change.
+#include <QFutureWatcher>
+#include <QWidget>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "review/SceneCsv.h"
+#include "review/SceneRow.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSlider;
+class QTimer;
+
+namespace sg::ui {
+class FullImageWindow;
+class SceneDialogs;
+class SceneFilterModel;
+class SceneGridDelegate;
+class SceneGridView;
+class SceneListModel;
+class ThumbnailLoader;
+
+struct ScenesWindowServices {
+    SceneDialogs& dialogs;
+    // The scenes of a working folder. Throws sg::StepError with a message for the user.
+    std::function<sg::review::SceneCatalogue(const std::string& folder)> readScenes;
+    // The scenes that failed in the folder's last run (none when there is no report).
+    std::function<std::set<int>(const std::string& folder)> failedScenes;
+};
+
+// What a job on a worker thread (the CSV, the contact sheet) ended with.
+struct SceneJobResult {
+    bool ok = false;
+    QString message;
+};
+
+class ScenesWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit ScenesWindow(ScenesWindowServices services, QWidget* parent = nullptr);
+    ~ScenesWindow() override;  // waits for a job in progress
+
+    // Reads the folder's scenes and shows them; false when they cannot be read
+    // (the reason is shown).
+    bool OpenFolder(const std::string& folder);
+    const std::string& Folder() const { return folder_; }
+
+    // The scene indexes the grid shows, in its order.
+    std::vector<int> ShownScenes() const;
+    // Marks the selected scenes and saves the marks.
+    void MarkSelected(sg::review::Mark mark);
+    // "Export list…" and "Contact sheet…": choose the file, then write it on a
+    // worker thread; jobFinished tells the end.
+    void ExportList(sg::review::CsvRows which);
+    void WriteContactSheet();
+    bool JobRunning() const;
+
+    SceneGridView* Grid() const { return grid_; }
+    QComboBox* SortBox() const { return sortBox_; }
+    QComboBox* FilterBox() const { return filterBox_; }
+    QSlider* SizeSlider() const { return sizeSlider_; }
+    QLabel* ProgressLine() const { return progress_; }
+    QLabel* JobLine() const { return jobLine_; }
+    SceneListModel& Scenes() const { return *scenes_; }
+    ThumbnailLoader& Thumbnails() const { return *thumbnails_; }
+    SceneGridDelegate& Delegate() const { return *delegate_; }
+    FullImageWindow* FullImage() const { return fullImage_; }
+
+signals:
+    void jobFinished(bool ok, const QString& message);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void ApplySize(int side);
+    void UpdateProgressLine();
+    void OnMeasured(int index, const sg::review::ImageFacts& facts, bool ok);
+    void OnOpen(const QModelIndex& index);
+    void OnThumbnailReady(int index);
+    void StartJob(const QString& what, std::function<SceneJobResult()> job);
+    void OnJobDone();
+    void RefreshView();
+
+    ScenesWindowServices services_;
+    std::string folder_;
+    SceneListModel* scenes_ = nullptr;
+    SceneFilterModel* view_ = nullptr;
+    ThumbnailLoader* thumbnails_ = nullptr;
+    SceneGridDelegate* delegate_ = nullptr;
+
+    QComboBox* sortBox_ = nullptr;
+    QComboBox* filterBox_ = nullptr;
+    QSlider* sizeSlider_ = nullptr;
+    QPushButton* reload_ = nullptr;
+    QPushButton* exportList_ = nullptr;
+    QPushButton* contactSheet_ = nullptr;
+    SceneGridView* grid_ = nullptr;
+    QLabel* progress_ = nullptr;
+    QLabel* jobLine_ = nullptr;
+    FullImageWindow* fullImage_ = nullptr;
+
+    // The job on a worker thread, and how far it has come (pages of a sheet).
+    QFutureWatcher<SceneJobResult> job_;
+    QString jobWhat_;
+    std::shared_ptr<std::atomic<int>> jobPage_, jobPages_;
+    QTimer* jobTimer_ = nullptr;
+    bool closeWhenDone_ = false;
+};
+
+} // namespace sg::ui
