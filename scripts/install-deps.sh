@@ -9,6 +9,7 @@ packages=(
   libcurl4-openssl-dev libsodium-dev libturbojpeg0-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev googletest
   libcpp-httplib-dev
+  poppler-utils
   fonts-dejavu-core fonts-dejavu-extra
   xdg-utils
 )

@@ -131,6 +131,12 @@ void DrawCell(QPainter& painter, int slot, const Cell& cell, double unit) {
         const QRectF target(box.left() + (box.width() - size.width()) / 2,
                             box.top() + (box.height() - size.height()) / 2, size.width(), size.height());
         painter.drawImage(target, cell.thumb);
+        // A thin frame, so that white cloud at an image's edge still shows where the image ends.
+        QPen frame(QColor(170, 170, 170));
+        frame.setWidthF(0.4 * unit);
+        painter.setPen(frame);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(target);
         if (cell.row->mark != Mark::None) {
             QPen pen(cell.row->mark == Mark::Keep ? QColor(0, 150, 60) : QColor(200, 30, 30));
             pen.setWidthF(1.5 * unit);

@@ -264,23 +264,19 @@ void ScenesWindow::OnOpen(const QModelIndex& at) {
 void ScenesWindow::UpdateProgressLine() {
     const sg::review::SceneCatalogue& catalogue = scenes_->Catalogue();
     const int total = static_cast<int>(catalogue.rows.size());
-    const int remaining = thumbnails_->Remaining();
-    if (remaining > 0) {
-        progress_->setText(QString("Loading thumbnails: %1 of %2 still loading").arg(remaining).arg(total));
-        return;
-    }
-    int missing = 0, kept = 0, rejected = 0;
+    int missing = 0, kept = 0, rejected = 0, failed = 0;
     for (const sg::review::SceneRow& row : catalogue.rows) {
         if (row.state == sg::review::FileState::Missing) ++missing;
         if (row.mark == sg::review::Mark::Keep) ++kept;
         if (row.mark == sg::review::Mark::Reject) ++rejected;
+        if (scenes_->Failed(row.index)) ++failed;
     }
     QString text = QString("%1 scenes: %2 present, %3 missing; %4 kept, %5 rejected")
                        .arg(total).arg(total - missing).arg(missing).arg(kept).arg(rejected);
-    int failed = 0;
-    for (const sg::review::SceneRow& row : catalogue.rows) failed += scenes_->Failed(row.index) ? 1 : 0;
     if (failed > 0) text += QString("; %1 failed in the last run").arg(failed);
     if (view_->Filter() != SceneFilter::All) text += QString(" (showing %1)").arg(view_->rowCount());
+    const int remaining = thumbnails_->Remaining();
+    if (remaining > 0) text = QString("Loading thumbnails: %1 of %2 still loading \u00b7 ").arg(remaining).arg(total) + text;
     progress_->setText(text);
 }
 

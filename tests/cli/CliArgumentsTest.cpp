@@ -35,6 +35,12 @@ TEST(CliArguments, ModesAndTheirOperands) {
     ASSERT_TRUE(r.arguments);
     EXPECT_EQ(r.arguments->from, "");
 
+    r = ParseArguments({"/w", "--contact-sheet", "out.PDF"});
+    ASSERT_TRUE(r.arguments);
+    EXPECT_EQ(r.arguments->mode, Mode::ContactSheet);
+    EXPECT_EQ(r.arguments->output, "out.PDF");
+    EXPECT_EQ(r.arguments->folder, "/w");
+
     EXPECT_EQ(ParseArguments({"--help"}).arguments->mode, Mode::Help);
 
     for (const auto& args : {std::vector<std::string>{"--export-csv", "out.csv", "/w"},
@@ -98,6 +104,12 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--export-csv", "a.csv", "--list", "w"}, "cannot be combined"},
         {{"--export-csv", "a.csv", "--to", "3", "w"}, "do not go with --export-csv"},
         {{"--export-csv", "a.csv"}, "no working folder"},
+        {{"--contact-sheet"}, "--contact-sheet needs a file name"},
+        {{"--contact-sheet", "a.pdf", "--contact-sheet", "b.pdf", "w"}, "--contact-sheet given twice"},
+        {{"--contact-sheet", "a.jpg", "w"}, "must end in .pdf or .png"},
+        {{"--contact-sheet", "a.png", "--to", "3", "w"}, "do not go with --contact-sheet"},
+        {{"--contact-sheet", "a.png"}, "no working folder"},
+        {{"--contact-sheet", "a.png", "--export-csv", "b.csv", "w"}, "cannot be combined"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

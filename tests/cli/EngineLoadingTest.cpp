@@ -13,7 +13,7 @@ using sgtest::CliRig;
 
 struct LoadCase {
     std::string name;
-    std::vector<std::string> args;  // "FOLDER" stands for the working folder, "CSV" for a file in it
+    std::vector<std::string> args;  // "FOLDER" stands for the working folder, "CSV" and "SHEET" for files in it
     std::string input;
     bool imagesPresent = false;      // every image of the listing already in the folder
     std::string interruptWhenErrShows;
@@ -53,6 +53,7 @@ TEST_P(EngineLoading, OnlyABatchThatNeedsABrowserLoadsTheEngine) {
     for (std::string& a : args) {
         if (a == "FOLDER") a = rig.work.path().string();
         if (a == "CSV") a = rig.work.file("scenes.csv");
+        if (a == "SHEET") a = rig.work.file("sheet.pdf");
     }
     const auto r = rig.Run(args, options);
     EXPECT_NE(r.exitCode, -1) << r.err;
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"login", {"--login", "EDC", "someone"}, "secret\n", false, "", false},
                       LoadCase{"help", {"--help"}, "", false, "", false},
                       LoadCase{"export_csv", {"--export-csv", "CSV", "FOLDER"}, "", true, "", false},
+                      LoadCase{"contact_sheet", {"--contact-sheet", "SHEET", "FOLDER"}, "", true, "", false},
                       LoadCase{"batch_with_every_image_present", {"--from", "3", "FOLDER"}, "", true, "", false},
                       // The first browser operation starts the engine; the interrupt
                       // takes effect at the first event pump after it.

@@ -79,12 +79,13 @@ INSTANTIATE_TEST_SUITE_P(Scenes, SheetPages,
                                            PageCase{"one_over", 21, 2}, PageCase{"three", 41, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Colour at the middle of the thumbnail box of cell `slot` on a PNG page.
+// Colour inside the thumbnail box of cell `slot` on a PNG page, a little off
+// its middle (where a placeholder has its text).
 QColor CellColour(const QImage& page, int slot) {
     const double unit = 150.0 / 72.0;
     const double width = (595.28 - 56) / 4, height = (841.89 - 56 - 22) / 5;
     const double x = 28 + (slot % 4) * width + width / 2;
-    const double y = 28 + 22 + (slot / 4) * height + (height - 27) / 2;
+    const double y = 28 + 22 + (slot / 4) * height + (height - 27) / 4;
     return page.pixelColor(static_cast<int>(x * unit), static_cast<int>(y * unit));
 }
 

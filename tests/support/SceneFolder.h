@@ -18,6 +18,17 @@ inline void WriteJpeg(const std::string& path, int width, int height, const QCol
     image.save(QString::fromStdString(path), "JPEG", 90);
 }
 
+// Dark green land with white cloud over its left `cloud` share of the width.
+inline void WriteCloudyJpeg(const std::string& path, int width, int height, double cloud) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(QColor(30, 90, 20));
+    const int cloudWidth = static_cast<int>(width * cloud);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < cloudWidth; ++x) image.setPixelColor(x, y, QColor(245, 245, 245));
+    }
+    image.save(QString::fromStdString(path), "JPEG", 95);
+}
+
 class SceneFolder {
 public:
     SceneFolder() {
@@ -41,6 +52,14 @@ public:
         }
         catalogue.rows.push_back(row);
         return catalogue.rows.back();
+    }
+    // Adds a scene whose image is cloudy over `cloud` of its width.
+    sg::review::SceneRow& AddCloudy(double cloud, std::string acquired, int width = 96, int height = 80) {
+        sg::review::SceneRow& row = Add(QColor(), std::move(acquired));
+        WriteCloudyJpeg(dir.file(row.image), width, height, cloud);
+        row.state = sg::review::FileState::Present;
+        row.bytes = std::filesystem::file_size(dir.file(row.image));
+        return row;
     }
     void AddMany(int count, const QColor& colour) {
         for (int i = 0; i < count; ++i) Add(colour);

@@ -1,0 +1,386 @@
+// The Scenes window as a user works it: sorting, filters, the keys of judging,
+// the full-size view, the size slider, the progress line, the exports, and
+// its entry in the main window's menu bar.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSlider>
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <memory>
+
+#include "review/SceneMarks.h"
+#include "support/PdfInfo.h"
+#include "support/SceneFolder.h"
+#include "ui/FullImageWindow.h"
+#include "ui/SceneDialogs.h"
+#include "ui/SceneGridDelegate.h"
+#include "ui/SceneGridView.h"
+#include "ui/SceneListModel.h"
+#include "ui/ScenesWindow.h"
+#include "ui/ThumbnailLoader.h"
+#include "WindowRig.h"
+
+namespace {
+
+using sg::review::Mark;
+using sg::ui::ScenesWindow;
+using Scenes = std::vector<int>;
+
+class FakeSceneDialogs : public sg::ui::SceneDialogs {
+public:
+    std::optional<std::string> ChooseSaveFile(QWidget*, const std::string& title, const std::string& start,
+                                              const std::string&) override {
+        requests.emplace_back(title, start);
+        if (replies.empty()) return std::nullopt;
+        auto reply = replies.front();
+        replies.pop_front();
+        return reply;
+    }
+    void Message(QWidget*, const std::string& text, sg::MsgIcon) override { messages.push_back(text); }
+
+    std::deque<std::optional<std::string>> replies;
+    std::vector<std::pair<std::string, std::string>> requests;
+    std::vector<std::string> messages;
+};
+
+bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+class ScenesRig {
+public:
+    ScenesWindow& Open() {
+        window = std::make_unique<ScenesWindow>(sg::ui::ScenesWindowServices{
+            dialogs, [this](const std::string&) { return scenes.catalogue; },
+            [this](const std::string&) { return failed; }});
+        window->resize(800, 600);
+        window->OpenFolder(scenes.catalogue.folder);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return *window;
+    }
+    void WaitLoaded() const {
+        ASSERT_TRUE(WaitUntil([this] { return window->Thumbnails().Remaining() == 0; }));
+        QCoreApplication::processEvents();
+    }
+    QModelIndex At(int place) const { return window->Grid()->model()->index(place, 0); }
+    void SelectPlace(int place) const { window->Grid()->setCurrentIndex(At(place)); }
+    int CurrentScene() const { return window->Grid()->currentIndex().data(sg::ui::SceneIndexRole).toInt(); }
+    Mark MarkOf(int index) const { return window->Scenes().Row(index)->mark; }
+    void Press(int key) const { QTest::keyClick(window->Grid(), static_cast<Qt::Key>(key)); }
+
+    sgtest::SceneFolder scenes;
+    FakeSceneDialogs dialogs;
+    std::set<int> failed;
+    std::unique_ptr<ScenesWindow> window;
+};
+
+// Four scenes: 1 all cloud, 2 no date and clear, 3 half cloud, 4 missing.
+void FourScenes(ScenesRig& rig) {
+    rig.scenes.AddCloudy(1.0, "2001-03-01T00:00:00");
+    rig.scenes.AddCloudy(0.0, "");
+    rig.scenes.AddCloudy(0.5, "1999-12-31T23:59:59");
+    rig.scenes.Add(QColor(), "2000-06-01T12:00:00");
+}
+
+TEST(ScenesWindow, SortsByIndexAcquisitionTimeAndBrightShare) {
+    ScenesRig rig;
+    FourScenes(rig);
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    EXPECT_EQ(window.ShownScenes(), (Scenes{1, 2, 3, 4}));
+    window.SortBox()->setCurrentIndex(1);  // acquisition time; no date last
+    EXPECT_EQ(window.ShownScenes(), (Scenes{3, 4, 1, 2}));
+    window.SortBox()->setCurrentIndex(2);  // bright share, least cloud first; missing (unmeasured) last
+    EXPECT_EQ(window.ShownScenes(), (Scenes{2, 3, 1, 4}));
+    window.SortBox()->setCurrentIndex(0);
+    EXPECT_EQ(window.ShownScenes(), (Scenes{1, 2, 3, 4}));
+}
+
+TEST(ScenesWindow, BrightShareSortSettlesWhenTheLastThumbnailHasLoaded) {
+    ScenesRig rig;
+    FourScenes(rig);
+    auto& window = rig.Open();
+    window.SortBox()->setCurrentIndex(2);  // before anything is measured
+    rig.WaitLoaded();
+    EXPECT_EQ(window.ShownScenes(), (Scenes{2, 3, 1, 4}));
+    EXPECT_NEAR(window.Scenes().Row(3)->facts->brightShare, 0.5, 0.05);
+}
+
+TEST(ScenesWindow, FiltersByMarkAndByMissingImage) {
+    ScenesRig rig;
+    FourScenes(rig);
+    rig.scenes.catalogue.rows[0].mark = Mark::Keep;
+    rig.scenes.catalogue.rows[1].mark = Mark::Reject;
+    auto& window = rig.Open();
+    const std::pair<int, Scenes> cases[] = {
+        {1, {1}}, {2, {2}}, {3, {3, 4}}, {4, {4}}, {0, {1, 2, 3, 4}},
+    };
+    for (const auto& [filter, shown] : cases) {
+        window.FilterBox()->setCurrentIndex(filter);
+        EXPECT_EQ(window.ShownScenes(), shown) << window.FilterBox()->currentText().toStdString();
+    }
+    window.FilterBox()->setCurrentIndex(1);
+    window.SortBox()->setCurrentIndex(1);  // a filter stays through a new order
+    EXPECT_EQ(window.ShownScenes(), (Scenes{1}));
+}
+
+TEST(ScenesWindow, KRAndSpaceMarkTheSelectedScenesAndSaveThem) {
+    ScenesRig rig;
+    FourScenes(rig);
+    auto& window = rig.Open();
+    const std::string folder = rig.scenes.catalogue.folder;
+    rig.SelectPlace(1);
+    rig.Press(Qt::Key_K);
+    EXPECT_EQ(rig.MarkOf(2), Mark::Keep);
+    auto saved = sg::review::ReadMarksFile(folder);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[2].image, "scene2.jpg");
+    EXPECT_EQ(saved[2].mark, Mark::Keep);
+
+    rig.Press(Qt::Key_R);
+    EXPECT_EQ(rig.MarkOf(2), Mark::Reject);
+    EXPECT_EQ(sg::review::ReadMarksFile(folder)[2].mark, Mark::Reject);
+    rig.Press(Qt::Key_Space);
+    EXPECT_EQ(rig.MarkOf(2), Mark::None);
+    EXPECT_TRUE(sg::review::ReadMarksFile(folder).empty());
+
+    // Several selected scenes at once.
+    window.Grid()->selectionModel()->select(rig.At(0), QItemSelectionModel::Select);
+    window.Grid()->selectionModel()->select(rig.At(2), QItemSelectionModel::Select);
+    rig.Press(Qt::Key_K);
+    EXPECT_EQ(rig.MarkOf(1), Mark::Keep);
+    EXPECT_EQ(rig.MarkOf(3), Mark::Keep);
+    EXPECT_EQ(sg::review::ReadMarksFile(folder).size(), 3u);  // 2 was still selected
+    EXPECT_NE(window.ProgressLine()->text().indexOf("3 kept"), -1) << window.ProgressLine()->text().toStdString();
+}
+
+TEST(ScenesWindow, AMarkThatCannotBeSavedIsUndoneAndTold) {
+    ScenesRig rig;
+    FourScenes(rig);
+    rig.Open();
+    rig.SelectPlace(0);
+    std::filesystem::create_directory(rig.scenes.dir.path() / sg::review::kMarksFileName);  // a folder in its way
+    rig.Press(Qt::Key_K);
+    EXPECT_EQ(rig.MarkOf(1), Mark::None);
+    EXPECT_EQ(rig.dialogs.messages.size(), 1u);
+}
+
+TEST(ScenesWindow, JudgingInTheUnmarkedViewMovesOnToTheNextScene) {
+    ScenesRig rig;
+    FourScenes(rig);
+    auto& window = rig.Open();
+    window.FilterBox()->setCurrentIndex(3);  // unmarked
+    rig.SelectPlace(0);
+    window.Grid()->selectionModel()->select(rig.At(0), QItemSelectionModel::ClearAndSelect);
+    rig.Press(Qt::Key_K);
+    EXPECT_EQ(window.ShownScenes(), (Scenes{2, 3, 4}));
+    EXPECT_EQ(rig.CurrentScene(), 2);
+    rig.Press(Qt::Key_R);
+    EXPECT_EQ(window.ShownScenes(), (Scenes{3, 4}));
+    EXPECT_EQ(rig.CurrentScene(), 3);
+}
+
+TEST(ScenesWindow, ArrowKeysMoveThroughTheGrid) {
+    ScenesRig rig;
+    rig.scenes.AddMany(30, QColor(40, 80, 160));
+    auto& window = rig.Open();
+    rig.SelectPlace(0);
+    rig.Press(Qt::Key_Right);
+    EXPECT_EQ(rig.CurrentScene(), 2);
+    rig.Press(Qt::Key_Left);
+    EXPECT_EQ(rig.CurrentScene(), 1);
+    const int columns = window.Grid()->viewport()->width() / window.Grid()->gridSize().width();
+    ASSERT_GT(columns, 1);
+    ASSERT_LT(columns, 30);
+    rig.Press(Qt::Key_Down);
+    EXPECT_EQ(rig.CurrentScene(), 1 + columns);
+    rig.Press(Qt::Key_Up);
+    EXPECT_EQ(rig.CurrentScene(), 1);
+}
+
+TEST(ScenesWindow, EnterOrADoubleClickOpensTheImageAtFullSize) {
+    ScenesRig rig;
+    rig.scenes.Add(QColor(200, 30, 30), "2000-01-15T10:22:33", 640, 480);
+    rig.scenes.Add(QColor());
+    rig.scenes.Add(QColor(30, 30, 200), "2000-01-16T10:22:33", 300, 200);
+    auto& window = rig.Open();
+    rig.SelectPlace(0);
+    rig.Press(Qt::Key_Return);
+    ASSERT_NE(window.FullImage(), nullptr);
+    EXPECT_TRUE(window.FullImage()->isVisible());
+    EXPECT_EQ(window.FullImage()->Image().size(), QSize(640, 480));  // not a thumbnail
+
+    rig.WaitLoaded();
+    const QRect third = window.Grid()->visualRect(rig.At(2));
+    // A double click as the window system gives it: a click, then the second press.
+    QTest::mouseClick(window.Grid()->viewport(), Qt::LeftButton, {}, third.center());
+    QTest::mouseDClick(window.Grid()->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(window.FullImage()->Image().size(), QSize(300, 200));
+    EXPECT_NE(window.FullImage()->windowTitle().indexOf("#3"), -1);
+
+    rig.SelectPlace(1);  // missing: nothing to open, and the window says so
+    rig.Press(Qt::Key_Enter);
+    EXPECT_EQ(window.FullImage()->Image().size(), QSize(300, 200));
+    EXPECT_NE(window.JobLine()->text().indexOf("missing"), -1);
+}
+
+TEST(ScenesWindow, TheSliderSetsTheThumbnailSize) {
+    ScenesRig rig;
+    rig.scenes.Add(QColor(200, 30, 30), "2000-01-15T10:22:33", 800, 600);
+    rig.scenes.Add(QColor(30, 30, 200), "2000-01-16T10:22:33", 800, 600);
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    ASSERT_TRUE(WaitUntil([&] { return window.Thumbnails().Find(1) != nullptr; }));
+    EXPECT_EQ(window.Thumbnails().Find(1)->width(), 160);
+    const int before = window.Grid()->visualRect(rig.At(0)).width();
+
+    window.SizeSlider()->setValue(96);
+    EXPECT_EQ(window.Delegate().Side(), 96);
+    EXPECT_LT(window.Grid()->visualRect(rig.At(0)).width(), before);
+
+    window.SizeSlider()->setValue(window.SizeSlider()->maximum());
+    EXPECT_GT(window.Grid()->visualRect(rig.At(0)).width(), before);
+    // Thumbnails are decoded again at the larger size once shown.
+    ASSERT_TRUE(WaitUntil([&] {
+        window.Grid()->viewport()->repaint();
+        const QImage* image = window.Thumbnails().Find(1);
+        return image && image->width() == 320;
+    }));
+}
+
+TEST(ScenesWindow, ProgressLineCountsWhatIsStillLoadingThenSumsUp) {
+    ScenesRig rig;
+    FourScenes(rig);
+    rig.scenes.catalogue.rows[0].mark = Mark::Keep;
+    rig.failed = {3};
+    auto& window = rig.Open();
+    // Shown before the first thumbnail can have arrived.
+    EXPECT_TRUE(window.ProgressLine()->text().startsWith("Loading thumbnails: ")) << window.ProgressLine()->text().toStdString();
+    EXPECT_NE(window.ProgressLine()->text().indexOf(" of 4 still loading"), -1);
+    rig.WaitLoaded();
+    EXPECT_EQ(window.ProgressLine()->text(), "4 scenes: 3 present, 1 missing; 1 kept, 0 rejected; 1 failed in the last run");
+    EXPECT_TRUE(window.Grid()->model()->index(2, 0).data(sg::ui::SceneFailedRole).toBool());
+    EXPECT_FALSE(window.Grid()->model()->index(1, 0).data(sg::ui::SceneFailedRole).toBool());
+
+    // The first thumbnail is painted: its cloud shows at the left of its cell.
+    window.Grid()->viewport()->repaint();
+    const QImage shot = window.Grid()->viewport()->grab().toImage();
+    const QRect cell = window.Grid()->visualRect(rig.At(0));
+    const QColor seen = shot.pixelColor(cell.left() + 20, cell.top() + 40);
+    EXPECT_GT(seen.lightness(), 200) << seen.name().toStdString();
+    const QRect clear = window.Grid()->visualRect(rig.At(1));
+    EXPECT_LT(shot.pixelColor(clear.left() + 40, clear.top() + 40).lightness(), 120);
+}
+
+TEST(ScenesWindow, ExportListWritesAllOrOnlyTheKeptScenes) {
+    ScenesRig rig;
+    FourScenes(rig);
+    rig.scenes.catalogue.rows[2].mark = Mark::Keep;
+    auto& window = rig.Open();
+    const std::string kept = rig.scenes.dir.file("kept.csv");
+    rig.dialogs.replies = {kept};
+    QSignalSpy done(&window, &ScenesWindow::jobFinished);
+    window.findChild<QAction*>("mnuExportKept")->trigger();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done[0][0].toBool()) << done[0][1].toString().toStdString();
+    const std::string text = rig.scenes.dir.read("kept.csv");
+    EXPECT_EQ(text.rfind("index,image,acquired,link,state,bytes,width,height,bright_share,mark\r\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\r\n3,scene3.jpg,1999-12-31T23:59:59,"), std::string::npos) << text;
+    EXPECT_NE(text.find(",present,"), std::string::npos);
+    EXPECT_EQ(text.find("scene1.jpg"), std::string::npos);
+
+    rig.dialogs.replies = {rig.scenes.dir.file("all")};  // no extension given
+    window.findChild<QAction*>("mnuExportAll")->trigger();
+    ASSERT_TRUE(done.wait(10000));
+    const std::string all = rig.scenes.dir.read("all.csv");
+    EXPECT_NE(all.find("\r\n4,scene4.jpg,2000-06-01T12:00:00,http://gateway.example/browse?item=4,missing,,,,,\r\n"),
+              std::string::npos) << all;
+
+    // A cancelled chooser writes nothing.
+    window.findChild<QAction*>("mnuExportAll")->trigger();
+    EXPECT_FALSE(window.JobRunning());
+    EXPECT_EQ(rig.dialogs.requests.size(), 3u);
+}
+
+TEST(ScenesWindow, ContactSheetHoldsTheScenesInView) {
+    ScenesRig rig;
+    rig.scenes.AddMany(23, QColor(40, 80, 160));
+    for (int i = 0; i < 21; ++i) rig.scenes.catalogue.rows[static_cast<std::size_t>(i)].mark = Mark::Keep;
+    auto& window = rig.Open();
+    QSignalSpy done(&window, &ScenesWindow::jobFinished);
+
+    window.FilterBox()->setCurrentIndex(1);  // the 21 kept scenes: two pages
+    const std::string pdf = rig.scenes.dir.file("kept.pdf");
+    rig.dialogs.replies = {pdf};
+    window.findChild<QPushButton*>("cmdContactSheet")->click();
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(done[0][0].toBool()) << done[0][1].toString().toStdString();
+    EXPECT_EQ(sgtest::PdfPageCount(pdf), 2);
+
+    window.FilterBox()->setCurrentIndex(2);  // no rejected scene: nothing to draw
+    window.findChild<QPushButton*>("cmdContactSheet")->click();
+    EXPECT_FALSE(window.JobRunning());
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.requests.size(), 1u);
+}
+
+TEST(ScenesWindow, ClosingDuringAJobWaitsForItsFile) {
+    ScenesRig rig;
+    rig.scenes.AddMany(60, QColor(40, 80, 160));
+    auto& window = rig.Open();
+    QSignalSpy done(&window, &ScenesWindow::jobFinished);
+    const std::string png = rig.scenes.dir.file("sheet.png");
+    rig.dialogs.replies = {png};
+    window.WriteContactSheet();
+    window.close();
+    EXPECT_TRUE(window.isVisible() || !done.isEmpty());
+    ASSERT_TRUE(done.count() > 0 || done.wait(20000));
+    EXPECT_TRUE(done[0][0].toBool());
+    EXPECT_TRUE(rig.scenes.dir.exists("sheet-3.png"));
+    EXPECT_TRUE(WaitUntil([&] { return !window.isVisible(); }));
+}
+
+TEST(StartWindowScenes, MenuEntryOpensTheWorkingFolderScenes) {
+    sgtest::WindowRig rig;
+    auto& main = rig.Open();
+    QAction* entry = rig.window->findChild<QAction*>("mnuScenes");
+    ASSERT_NE(entry, nullptr);
+
+    entry->trigger();  // no working folder yet
+    EXPECT_EQ(main.Scenes(), nullptr);
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+
+    sgtest::TempDir work;
+    work.write("EOS Data Gateway Listing.htm", sgtest::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
+    sgtest::WriteJpeg(work.file("150100_102233.jpg"), 64, 48, QColor(10, 120, 10));
+    main.State().WorkFolder = work.folder();
+    entry->trigger();
+    ASSERT_NE(main.Scenes(), nullptr);
+    EXPECT_TRUE(main.Scenes()->isVisible());
+    EXPECT_EQ(main.Scenes()->ShownScenes(), (Scenes{1, 2, 3}));
+    EXPECT_EQ(main.Scenes()->Scenes().Row(1)->state, sg::review::FileState::Present);
+    EXPECT_EQ(main.Scenes()->Scenes().Row(2)->state, sg::review::FileState::Missing);
+
+    // Again: the same window comes forward.
+    ScenesWindow* first = main.Scenes();
+    entry->trigger();
+    EXPECT_EQ(main.Scenes(), first);
+    main.Scenes()->close();
+}
+
+} // namespace
