@@ -1,5 +1,6 @@
 #include "ui/RunReportWindow.h"
 
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -47,10 +48,19 @@ RunReportWindow::RunReportWindow(std::function<void()> fetchMissing, QWidget* pa
         if (fetchMissing_) fetchMissing_();
     });
 
+    cmdScenes = new QPushButton("Scenes", this);
+    cmdScenes->setObjectName("cmdScenes");
+    cmdScenes->setToolTip("Look through the folder's scenes as thumbnails");
+    connect(cmdScenes, &QPushButton::clicked, this, &RunReportWindow::scenesRequested);
+
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblSummary);
     layout->addWidget(tblItems, 1);
-    layout->addWidget(cmdFetchMissing, 0, Qt::AlignRight);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdScenes);
+    buttons->addWidget(cmdFetchMissing);
+    layout->addLayout(buttons);
     resize(620, 360);
 }
 

@@ -27,6 +27,10 @@ public:
     QTableWidget* tblItems = nullptr;
     QLabel* lblSummary = nullptr;
     QPushButton* cmdFetchMissing = nullptr;
+    QPushButton* cmdScenes = nullptr;  // opens the Scenes window
+
+signals:
+    void scenesRequested();
 
 private:
     std::function<void()> fetchMissing_;

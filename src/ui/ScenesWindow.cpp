@@ -15,6 +15,7 @@
 #include <filesystem>
 
 #include "contactsheet/ContactSheet.h"
+#include "download/RunReport.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
 #include "state/StepError.h"
@@ -45,6 +46,21 @@ std::string WithExtension(std::string path, const char* extension) {
 }
 
 } // namespace
+
+std::set<int> FailedInLastRun(const std::string& folder) {
+    std::set<int> failed;
+    std::error_code ec;
+    const std::string path = folder + sg::kReportFileName;
+    if (!std::filesystem::exists(path, ec)) return failed;
+    try {
+        for (const sg::LedgerEntry& entry : sg::ReadReportFile(path).items) {
+            if (entry.outcome == sg::ItemOutcome::Failed) failed.insert(entry.index);
+        }
+    } catch (const std::exception&) {
+        // A report that does not read marks nothing.
+    }
+    return failed;
+}
 
 ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
     : QWidget(parent, Qt::Window), services_(std::move(services)),

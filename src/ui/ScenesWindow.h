@@ -37,6 +37,10 @@ struct ScenesWindowServices {
     std::function<std::set<int>(const std::string& folder)> failedScenes;
 };
 
+// The scenes that failed in the last run report of `folder`: none when it has
+// no report, or one that cannot be read.
+std::set<int> FailedInLastRun(const std::string& folder);
+
 // What a job on a worker thread (the CSV, the contact sheet) ended with.
 struct SceneJobResult {
     bool ok = false;

@@ -395,6 +395,7 @@ void StartWindow::ShowRunReport() {
     if (!runReport_) {
         runReport_ = new RunReportWindow([this] { OnFetchMissing(); }, nullptr);
         runReport_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(runReport_, &RunReportWindow::scenesRequested, this, &StartWindow::ShowScenes);
     }
     std::optional<sg::RunLedger> ledger;
     std::string note;
@@ -445,7 +446,9 @@ ScenesWindow* StartWindow::ShowScenes() {
     }
     const bool created = !scenes_;
     if (created) {
-        scenes_ = new ScenesWindow({sceneDialogs_, [this](const std::string& f) { return ReadScenes(f); }, {}}, nullptr);
+        scenes_ = new ScenesWindow({sceneDialogs_, [this](const std::string& f) { return ReadScenes(f); },
+                                    FailedInLastRun},
+                                   nullptr);
         scenes_->setAttribute(Qt::WA_DeleteOnClose);
     }
     if (scenes_->Folder() != folder && !scenes_->OpenFolder(folder)) {

@@ -16,7 +16,9 @@
 #include <functional>
 #include <memory>
 
+#include "download/RunReport.h"
 #include "review/SceneMarks.h"
+#include "ui/RunReportWindow.h"
 #include "support/PdfInfo.h"
 #include "support/SceneFolder.h"
 #include "ui/FullImageWindow.h"
@@ -381,6 +383,44 @@ TEST(StartWindowScenes, MenuEntryOpensTheWorkingFolderScenes) {
     entry->trigger();
     EXPECT_EQ(main.Scenes(), first);
     main.Scenes()->close();
+}
+
+void WriteReport(const sgtest::TempDir& work) {
+    sg::RunLedger ledger;
+    ledger.from = 1;
+    ledger.to = 3;
+    ledger.items = {{1, "150100_102233.jpg", "l1", sg::ItemOutcome::Fetched, "", 10, 1.0},
+                    {2, "50100_102257.jpg", "l2", sg::ItemOutcome::Failed, "HTTP 404", 0, 1.0},
+                    {3, "301001_102805.jpg", "l3", sg::ItemOutcome::Refused, "no link", 0, 0.0}};
+    sg::WriteReportFile(work.file(sg::kReportFileName), ledger);
+}
+
+TEST(ScenesWindow, FailedInLastRunReadsTheReportOfTheFolder) {
+    sgtest::TempDir work;
+    EXPECT_TRUE(sg::ui::FailedInLastRun(work.folder()).empty());
+    work.write(sg::kReportFileName, "{ not a report");
+    EXPECT_TRUE(sg::ui::FailedInLastRun(work.folder()).empty());
+    WriteReport(work);
+    EXPECT_EQ(sg::ui::FailedInLastRun(work.folder()), (std::set<int>{2}));
+}
+
+TEST(StartWindowScenes, TheRunReportWindowOpensTheScenesWithTheFailuresMarked) {
+    sgtest::WindowRig rig;
+    auto& main = rig.Open();
+    sgtest::TempDir work;
+    work.write("EOS Data Gateway Listing.htm", sgtest::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
+    WriteReport(work);
+    main.State().WorkFolder = work.folder();
+    rig.window->findChild<QAction*>("mnuRunReport")->trigger();
+    ASSERT_NE(main.RunReport(), nullptr);
+    main.RunReport()->cmdScenes->click();
+    ASSERT_NE(main.Scenes(), nullptr);
+    EXPECT_TRUE(main.Scenes()->isVisible());
+    EXPECT_TRUE(main.Scenes()->Scenes().Failed(2));
+    EXPECT_FALSE(main.Scenes()->Scenes().Failed(1));
+    EXPECT_NE(main.Scenes()->ProgressLine()->text().indexOf("1 failed in the last run"), -1);
+    main.Scenes()->close();
+    main.RunReport()->close();
 }
 
 } // namespace
