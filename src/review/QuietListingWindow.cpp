@@ -15,9 +15,8 @@ std::string QuietListingWindow::ServerText() {
     return server_ >= 0 && server_ <= sg::kUndeterminedPosition ? sg::ServerName(server_) : "";
 }
 
-sg::MsgAnswer QuietListingWindow::Message(const std::string& text, sg::MsgIcon, sg::MsgButtons buttons,
+sg::MsgAnswer QuietListingWindow::Message(const std::string&, sg::MsgIcon, sg::MsgButtons buttons,
                                           sg::MsgAnswer defaultAnswer) {
-    messages_.push_back(text);
     return buttons == sg::MsgButtons::Ok ? sg::MsgAnswer::Ok : defaultAnswer;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 // A main window for reading a listing without one: it keeps the texts the
-// listing procedures set, answers every message box with its default and
-// records the messages, and never ends the program.
+// listing procedures set, answers every message box with its default, and
+// never ends the program (the procedure that asks for it throws after it).
 #include <map>
 #include <string>
-#include <vector>
 
 #include "state/MainWindowPort.h"
 
@@ -31,13 +30,10 @@ public:
     std::optional<sg::ChosenFile> ChooseOpenFile(const std::string&) override { return std::nullopt; }
     void EndProgram(int) override {}
 
-    const std::vector<std::string>& Messages() const { return messages_; }
-
 private:
     std::map<sg::TextBox, std::string> texts_;
     std::string gatewayVerCaption_;
     int server_ = -1;
-    std::vector<std::string> messages_;
 };
 
 } // namespace sg::review

@@ -1,6 +1,10 @@
 #include "review/SceneCatalogue.h"
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <atomic>
 #include <filesystem>
 #include <map>
@@ -23,6 +27,7 @@
 #include "state/SettingsBackend.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
+#include "state/TextValues.h"
 
 namespace sg::review {
 namespace {
@@ -43,6 +48,35 @@ public:
     void Pause(int) override {}
     std::int64_t NowSeconds() override { return 0; }
 };
+
+// A private folder under the system's temporary folder, removed with the
+// object, where the listing procedures write their intermediate files.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "scenegrab-catalogue-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            throw sg::StepError("Making a temporary folder for reading the listing failed: " +
+                                std::string(std::strerror(errno)));
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& Path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
 
 std::vector<std::string> ReadLinkLines(sg::FileChannels& files, const std::string& linkFile, std::size_t count) {
     std::vector<std::string> links;
@@ -65,19 +99,32 @@ SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConf
     NoWaitLoop loop;
     sg::ListingContext ctx{state, files, window, settings, loop, hosts};
 
-    if (!sg::IntakeFolder(ctx, folder)) {
-        throw sg::StepError(window.Messages().empty() ? "No EOS Listing file in this directory"
-                                                      : window.Messages().back());
-    }
-    sg::CreateArray(ctx);
+    // The procedures run on a copy of the listing, so the working folder is
+    // only read: a batch running on it meanwhile is not disturbed, and a
+    // read-only folder can be looked through too.
+    const std::string workFolder = WithSeparator(folder);
+    const std::filesystem::path listing = workFolder + sg::kListingFileName;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(listing, ec)) throw sg::StepError("No EOS Listing file in this directory");
+    ScratchFolder scratch;
+    std::filesystem::copy_file(listing, scratch.Path() / sg::kListingFileName, ec);
+    if (ec) throw sg::StepError("Reading " + listing.string() + " failed: " + ec.message());
+
     try {
+        if (!sg::IntakeFolder(ctx, scratch.Path().string())) {
+            throw sg::StepError("No EOS Listing file in this directory");
+        }
+        sg::CreateArray(ctx);
         sg::CollectImageNames(ctx);
     } catch (const sg::ProgramEnded&) {
         throw UnknownGatewayVersion();
+    } catch (const sg::StepError& e) {
+        // The user knows the working folder, not the private copy.
+        throw sg::StepError(sg::ReplaceAll(e.what(), state.WorkFolder, workFolder));
     }
 
     SceneCatalogue catalogue;
-    catalogue.folder = state.WorkFolder;
+    catalogue.folder = workFolder;
     catalogue.dataCentre = window.ServerText();
     catalogue.gatewayVersion = state.GatewayVersion;
 

@@ -1,8 +1,10 @@
 #pragma once
 // The rows of a working folder, read through the listing procedures as
 // "scenegrab-batch --list" reads them: no network, no message boxes, and the
-// stored settings are neither read for credentials nor written. Like --list it
-// (re)writes "temp0.txt" and "dest.txt" in the folder.
+// stored settings are neither read for credentials nor written. The working
+// folder is only read: the procedures' intermediate files go to a private
+// temporary folder, so a batch running on the folder is not disturbed.
+// Safe to call from a worker thread (it shares nothing).
 #include <string>
 
 #include "review/SceneRow.h"

@@ -1,6 +1,8 @@
 // The rows of a working folder.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "ReviewRig.h"
 #include "review/SceneCatalogue.h"
 #include "state/ConfigFolder.h"
@@ -52,9 +54,14 @@ TEST(SceneCatalogue, RowsFromTheListingAndTheFolder) {
     EXPECT_EQ(r[2].link, std::string(kEdcLink) + "4&sid=EDC");
     EXPECT_EQ(r[2].state, FileState::Missing);
 
-    // Read as --list reads: the stored settings are not written.
+    // Read as --list reads, but the stored settings are not written, and the
+    // folder is only read.
     EXPECT_FALSE(std::filesystem::exists(sg::SettingsFile()));
-    EXPECT_FALSE(rig.work.exists("temp.txt"));
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(rig.work.path())) {
+        files.insert(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, (std::set<std::string>{"EOS Data Gateway Listing.htm", "150100_102233.jpg", "50100_102257.jpg"}));
 }
 
 TEST(SceneCatalogue, MeasuringDecodesThePresentImagesOnly) {
@@ -115,7 +122,9 @@ TEST(SceneCatalogue, FolderProblemsAreErrorsForTheUser) {
     EXPECT_THROW(LoadSceneCatalogue(unknown.work.folder(), kHosts), sg::review::UnknownGatewayVersion);
     ReviewRig empty("");
     empty.work.write("EOS Data Gateway Listing.htm", "");
-    EXPECT_NE(LoadError(empty.work.folder()).find("first line"), std::string::npos);
+    const std::string error = LoadError(empty.work.folder());
+    EXPECT_NE(error.find("first line of " + empty.work.folder() + "EOS Data Gateway Listing.htm"), std::string::npos)
+        << error;
 }
 
 } // namespace
