@@ -17,6 +17,7 @@
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
 #include "download/BatchTexts.h"
+#include "download/RunControl.h"
 #include "net/CurlFetcher.h"
 #include "state/EventLoop.h"
 #include "state/StepError.h"
@@ -85,10 +86,10 @@ void CancelSteps(ConsoleSession& session) {
     std::filesystem::remove(session.state.WorkFolder + sg::batch::kLinesFile, ec);
 }
 
-int ExitCodeOf(sg::BatchOutcome outcome) {
+int ExitCodeOf(sg::BatchOutcome outcome, const sg::RunControl& control) {
     switch (outcome) {
     case sg::BatchOutcome::Completed:
-        return kExitDone;
+        return control.ledger.missingInRange.empty() ? kExitDone : kExitImagesMissing;
     case sg::BatchOutcome::SignInRequired:
         return kExitSignIn;
     case sg::BatchOutcome::NoWorkFolder:
@@ -99,9 +100,30 @@ int ExitCodeOf(sg::BatchOutcome outcome) {
     return kExitFailed;
 }
 
+// A text of one field of a tab-separated line.
+std::string Field(std::string text) {
+    for (char& c : text) {
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    }
+    return text;
+}
+
+// The results of a run: each item left without its image, then the summary.
+void PrintResults(const sg::RunLedger& ledger, std::ostream& out) {
+    for (const sg::LedgerEntry* entry : ledger.NotFetched()) {
+        out << sg::OutcomeWord(entry->outcome) << '\t' << entry->index << '\t' << Field(entry->image) << '\t'
+            << Field(entry->reason) << '\n';
+    }
+    const sg::OutcomeCounts counts = ledger.Counts();
+    out << "summary: fetched " << counts.fetched << ", present " << counts.present << ", failed " << counts.failed
+        << ", refused " << counts.refused << ", missing outside the range " << ledger.missingOutsideRange.size()
+        << '\n';
+    out.flush();
+}
+
 } // namespace
 
-int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& err) {
+int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& out, std::ostream& err) {
     ConsoleSession session(err, args);
     session.window.SetEchoCountCaption(true);
     // The embedded browser's engine starts with the first browser operation.
@@ -111,16 +133,30 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     ConsolePreview preview;
     InterruptHandlers interrupts(fetcher);
 
+    sg::RunControl control;
+    control.onlyMissing = args.missing;
+    if (!args.report.empty()) control.reportCopyPath = args.report;
+
     sg::ListingContext listing = session.Context(loop);
+    int code = kExitFailed;
     try {
         if (!session.TakeInFolder(listing)) return kExitFailed;
-        sg::BatchContext ctx{listing, browser, fetcher, preview};
-        return ExitCodeOf(sg::RunBatch(ctx));
+        // The missing images of the whole listing unless a range was given.
+        if (args.missing && !args.from) session.window.SetText(sg::TextBox::From, "1");
+        sg::BatchContext ctx{listing, browser, fetcher, preview, &control};
+        code = ExitCodeOf(sg::RunBatch(ctx), control);
     } catch (const sg::RunStopped&) {
         CancelSteps(session);
         err << "scenegrab-batch: interrupted\n";
-        return kExitFailed;
+        code = kExitFailed;
     }
+    // A run that got as far as its ledger tells what it did.
+    if (!control.ledger.started.empty()) PrintResults(control.ledger, out);
+    if (!control.reportError.empty()) {
+        err << "scenegrab-batch: " << control.reportError << "\n";
+        if (code == kExitDone || code == kExitImagesMissing) code = kExitFailed;
+    }
+    return code;
 }
 
 } // namespace sg::cli

@@ -5,8 +5,10 @@ namespace sg::cli {
 struct CliArguments;
 
 // The full run: the intake of the folder, then the batch with the embedded
-// browser and the URL fetcher. SIGINT and SIGTERM act as Cancel. Returns the
-// exit code: 0 completed, 3 sign-in needed, 1 other failure.
-int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& err);
+// browser and the URL fetcher. SIGINT and SIGTERM act as Cancel. Progress goes
+// to `err`; the items left without their image and the summary to `out`.
+// Returns the exit code: 0 every image of the range present, 5 through the
+// range with images missing, 3 sign-in needed, 1 other failure.
+int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& out, std::ostream& err);
 
 } // namespace sg::cli

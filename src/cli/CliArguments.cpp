@@ -66,6 +66,18 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             sheet = true;
             if (i + 1 >= args.size() || args[i + 1].empty()) return Wrong("--contact-sheet needs a file name");
             result.output = args[++i];
+        } else if (arg == "--missing") {
+            if (result.missing) return Wrong("--missing given twice");
+            result.missing = true;
+        } else if (arg == "--report" || arg.rfind("--report=", 0) == 0) {
+            if (!result.report.empty()) return Wrong("--report given twice");
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                result.report = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                result.report = args[++i];
+            }
+            if (result.report.empty()) return Wrong("--report needs a file to write");
         } else if (arg == "--help" || arg == "-h") {
             help = true;
         } else if (arg == "--version") {
@@ -93,6 +105,9 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     }
     if (list + login + exportCsv + sheet > 1) {
         return Wrong("--list, --login, --export-csv and --contact-sheet cannot be combined");
+    }
+    if ((list || login || exportCsv || sheet) && (result.missing || !result.report.empty())) {
+        return Wrong("--missing and --report go only with a batch run");
     }
     if (exportCsv && (result.from || result.to)) {
         return Wrong("--from and --to do not go with --export-csv (it lists every scene)");
@@ -129,12 +144,22 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "Usage:\n"
-           "  scenegrab-batch [--from N] [--to M] FOLDER\n"
+           "  scenegrab-batch [--from N] [--to M] [--missing] [--report FILE] FOLDER\n"
            "      Read the saved listing in FOLDER and download the browse images of\n"
            "      scenes N to M (default: from the resume index to the last scene).\n"
+           "      Progress goes to standard error. Standard output gets one line per\n"
+           "      scene left without its image, \"failed\" or \"refused\", its index, image\n"
+           "      and reason separated by tabs, then the line \"summary: fetched N,\n"
+           "      present N, failed N, refused N, missing outside the range N\".\n"
+           "      Every run leaves scenegrab-report.json (JSON) in FOLDER.\n"
+           "      --missing  only the scenes whose image is absent or empty, in index\n"
+           "                 order (all scenes, or those from N to M); the resume\n"
+           "                 index never moves backwards\n"
+           "      --report FILE  write the run report to FILE as well\n"
            "  scenegrab-batch --list [--from N] [--to M] FOLDER\n"
            "      Read the listing and print the data centre, the gateway version, the\n"
-           "      range and every scene's image name and link. No network.\n"
+           "      range, the scenes whose image is missing (as 1-3,7) and every scene's\n"
+           "      image name and link. No network.\n"
            "  scenegrab-batch --export-csv OUT FOLDER\n"
            "      Write every scene of the listing in FOLDER to the CSV file OUT: index,\n"
            "      image, acquisition time, link, file state, size, width, height, bright\n"
@@ -150,8 +175,10 @@ std::string UsageText() {
            "  scenegrab-batch --version\n"
            "  --verbose\n"
            "      Also show the embedded browser engine's own messages on standard error.\n"
-           "Exit codes: 0 done, 1 failure, 2 wrong usage, 3 sign-in needed,\n"
-           "            4 unknown gateway version.\n";
+           "Exit codes: 0 done, every image of the range present; 1 failure or\n"
+           "            interrupted; 2 wrong usage; 3 sign-in needed; 4 unknown gateway\n"
+           "            version; 5 the run went through its range but images of it are\n"
+           "            missing.\n";
 }
 
 } // namespace sg::cli

@@ -3,7 +3,8 @@
 //   scenegrab-batch --list [--from N] [--to M] FOLDER
 //   scenegrab-batch --login CENTRE USER        (password on standard input)
 //   scenegrab-batch --contact-sheet OUT FOLDER (OUT: .pdf or .png)
-//   scenegrab-batch [--from N] [--to M] FOLDER (a full batch run)
+//   scenegrab-batch [--from N] [--to M] [--missing] [--report FILE] FOLDER
+//                                              (a full batch run)
 //   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
 //   scenegrab-batch --help
 //   scenegrab-batch --version
@@ -25,6 +26,8 @@ struct CliArguments {
     std::string centre;               // Login: one of the eight, in capitals
     std::string user;                 // Login
     bool verbose = false;             // the web engine's messages on standard error
+    bool missing = false;             // Batch: only the items whose image is missing
+    std::string report;               // Batch: a copy of the run report (empty: none)
 };
 
 struct ParseResult {

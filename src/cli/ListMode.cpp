@@ -9,6 +9,7 @@
 #include "cli/UnpausedEventLoop.h"
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
+#include "listing/MissingImages.h"
 #include "state/StepError.h"
 
 namespace sg::cli {
@@ -30,11 +31,16 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
         << "names: " << state.ImageNames.size() << '\n'
         << "range: " << session.window.CountCaption() << '\n';
 
+    // The scenes of the whole listing whose image is absent or empty.
+    const std::size_t count = std::max(state.BrowseUrls.size(), state.ImageNames.size());
+    out << "missing: "
+        << sg::IndexRangesText(sg::MissingImages(state.WorkFolder, state.ImageNames, 1, static_cast<int>(count)))
+        << '\n';
+
     // Scene i: its name and line i of the link file (the links without credentials).
     const std::string linkFile = state.WorkFolder + "dest.txt";
     sg::FileChannels& files = session.files;
     files.OpenForReading(1, linkFile);
-    const std::size_t count = std::max(state.BrowseUrls.size(), state.ImageNames.size());
     for (std::size_t i = 1; i <= count; ++i) {
         const std::string link = files.AtEnd(1) ? std::string() : files.ReadLine(1);
         const std::string name = i <= state.ImageNames.size() ? state.ImageNames[i - 1] : std::string();

@@ -44,7 +44,7 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         return sg::cli::RunContactSheetMode(args, std::cout, std::cerr);
     }
     case Mode::Batch:  // the browser engine, when one starts, brings its own application object
-        return sg::cli::RunBatchMode(args, argc, argv, std::cerr);
+        return sg::cli::RunBatchMode(args, argc, argv, std::cout, std::cerr);
     }
     return sg::cli::kExitUsage;
 }

@@ -68,15 +68,16 @@ void LoadCredentials(ListingContext& ctx) {
 
 } // namespace
 
-void BrowseForWorkFolder(ListingContext& ctx) {
+bool BrowseForWorkFolder(ListingContext& ctx) {
     const std::optional<std::string> chosen = ctx.window.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
-    if (!chosen) return;
+    if (!chosen) return false;
     try {
-        IntakeFolder(ctx, *chosen);
+        return IntakeFolder(ctx, *chosen);
     } catch (const StepError& e) {
         ctx.window.Message(std::string("The working folder could not be read in.\n") + e.what(),
                            MsgIcon::Critical, MsgButtons::Ok);
     }
+    return false;
 }
 
 bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {

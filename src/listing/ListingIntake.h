@@ -6,8 +6,9 @@ struct ListingContext;
 
 inline constexpr const char* kListingFileName = "EOS Data Gateway Listing.htm";
 
-// The "..." button cmdBrowse: the folder chooser, then IntakeFolder.
-void BrowseForWorkFolder(ListingContext& ctx);
+// The "..." button cmdBrowse: the folder chooser, then IntakeFolder. True
+// when a folder with a listing was taken in.
+bool BrowseForWorkFolder(ListingContext& ctx);
 // The intake of a chosen folder (from appending the separator to NormaliseListing).
 // Failing steps throw StepError; messages of the intake itself go to the window.
 // Returns false when the folder holds no listing (its message was shown).

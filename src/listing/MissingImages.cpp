@@ -1,5 +1,6 @@
 #include "listing/MissingImages.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -23,6 +24,12 @@ std::vector<int> MissingImages(const std::string& folder, const std::vector<std:
         if (!named || !IsPlainFileName(name) || !ImagePresent(folder + name)) missing.push_back(index);
     }
     return missing;
+}
+
+std::string MissingBeforeResumeText(int missing, int resumeIndex) {
+    if (missing <= 0) return {};
+    return std::to_string(missing) + (missing == 1 ? " image before item " : " images before item ") +
+           std::to_string(resumeIndex) + (missing == 1 ? " is missing" : " are missing");
 }
 
 std::string IndexRangesText(const std::vector<int>& indexes) {

@@ -15,6 +15,10 @@ bool ImagePresent(const std::string& path);
 std::vector<int> MissingImages(const std::string& folder, const std::vector<std::string>& names, int first,
                                int last);
 
+// The notice after a folder choice whose resume index lies past missing
+// images: "3 images before item 8 are missing" ("" when `missing` is 0).
+std::string MissingBeforeResumeText(int missing, int resumeIndex);
+
 // Increasing indexes as comma-separated ranges: 1-3,7,9-10 (empty: "").
 std::string IndexRangesText(const std::vector<int>& indexes);
 

@@ -22,6 +22,9 @@
 #include "download/RunReport.h"
 #include "listing/ListingContext.h"
 #include "listing/ListingIntake.h"
+#include "listing/MissingImages.h"
+#include "review/SceneCatalogue.h"
+#include "state/TextValues.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "ui/AboutTab.h"
@@ -279,8 +282,25 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
 void StartWindow::OnBrowse() {
     RunOperation([this] {
         sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
-        sg::BrowseForWorkFolder(ctx);
+        if (sg::BrowseForWorkFolder(ctx)) TellMissingBeforeResume();
     });
+}
+
+void StartWindow::TellMissingBeforeResume() {
+    const double resume = sg::NumericValue(goOn_->txtFrom->text().toStdString());
+    if (resume <= 1 || resume > INT16_MAX || state_.WorkFolder.empty()) return;
+    try {
+        // The images of the listing, read as --list reads them (no network, no messages).
+        const sg::review::SceneCatalogue catalogue = sg::review::LoadSceneCatalogue(state_.WorkFolder, services_.hosts);
+        int missing = 0;
+        for (const sg::review::SceneRow& row : catalogue.rows) {
+            if (row.index < resume && row.state == sg::review::FileState::Missing) ++missing;
+        }
+        const std::string notice = sg::MissingBeforeResumeText(missing, static_cast<int>(resume));
+        if (!notice.empty()) SetStatusText(2, notice);
+    } catch (const std::exception&) {
+        // The listing's own intake has told what was wrong with it.
+    }
 }
 
 void StartWindow::OnBegin() { RunBatchOperation(false); }

@@ -117,6 +117,8 @@ private:
     void RunOperation(const std::function<void()>& body);
 
     void OnBrowse();
+    // Panel 2 tells of images missing before the resume index in the From box.
+    void TellMissingBeforeResume();
     void OnBegin();
     void OnCancel();
     void OnShowToggled(bool ticked);

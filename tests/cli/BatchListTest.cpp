@@ -1,6 +1,8 @@
 // scenegrab-batch --list, run as a program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "CliRig.h"
 
 namespace {
@@ -18,7 +20,7 @@ TEST(BatchList, PrintsFactsAndEveryScene) {
     const auto r = rig.List();
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.OutLines(), (Lines{"data centre: EDC", "gateway version: 3.6.2", "links: 3", "names: 3",
-                                   "range: 1 of 3", "1\t150100_102233.jpg\t" + kEdc + "1&sid=EDC",
+                                   "range: 1 of 3", "missing: 1-3", "1\t150100_102233.jpg\t" + kEdc + "1&sid=EDC",
                                    "2\t50100_102257.jpg\t" + kEdc + "2&sid=EDC",
                                    "3\t301001_102805.jpg\t" + kEdc + "4&sid=EDC"}));
     // Message boxes and status panel 2 are lines on standard error.
@@ -37,10 +39,37 @@ TEST(BatchList, LoneLfListingOverHttps) {
     const auto r = rig.List();
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const Lines lines = r.OutLines();
-    ASSERT_EQ(lines.size(), 7u) << r.out;
+    ASSERT_EQ(lines.size(), 8u) << r.out;
     EXPECT_EQ(lines[0], "data centre: DLR");
     EXPECT_EQ(lines[1], "gateway version: 3.1.1");
-    EXPECT_EQ(lines[6], "2\t170402_100145.jpg\thttps://ims.dfd.dlr.de:8443/cgi-bin/edg?m=VIEWBROWSE&granule=LE7193027002107");
+    EXPECT_EQ(lines[7], "2\t170402_100145.jpg\thttps://ims.dfd.dlr.de:8443/cgi-bin/edg?m=VIEWBROWSE&granule=LE7193027002107");
+}
+
+TEST(BatchList, MissingLineNamesTheAbsentAndEmptyImagesAsRanges) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    struct Case {
+        std::vector<std::string> present;  // image files with content
+        std::vector<std::string> empty;    // image files of size 0
+        const char* line;
+    } cases[] = {
+        {{"50100_102257.jpg"}, {"150100_102233.jpg"}, "missing: 1,3"},
+        {{"150100_102233.jpg"}, {}, "missing: 2-3"},
+        {{"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"}, {}, "missing: "},
+    };
+    for (const Case& c : cases) {
+        for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"}) {
+            std::filesystem::remove(rig.work.path() / name);
+        }
+        for (const std::string& name : c.present) rig.work.write(name, "\xFF\xD8\xFF");
+        for (const std::string& name : c.empty) rig.work.write(name, "");
+        // The range does not limit it: the whole listing is looked at.
+        const auto r = rig.List({"--from", "2", "--to", "2"});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        ASSERT_GE(r.OutLines().size(), 6u) << r.out;
+        EXPECT_EQ(r.OutLines()[4], "range: 2 of 2");
+        EXPECT_EQ(r.OutLines()[5], c.line);
+    }
 }
 
 struct RangeCase {
@@ -97,7 +126,7 @@ TEST(BatchList, HostsIniDecidesTheDataCentre) {
     auto r = rig.List();
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.OutLines(), (Lines{"data centre: EDC", "gateway version: 3.6", "links: 1", "names: 1",
-                                   "range: 1 of 1",
+                                   "range: 1 of 1", "missing: 1",
                                    "1\t150100_102233.jpg\thttp://edc.gateway.localhost:8080/b?m=VIEWBROWSE&i=1"}));
 
     // The built-in EDC host no longer matches; the empty GSFC host matches nothing.

@@ -32,7 +32,9 @@ TEST(BatchRun, ImagesAlreadyPresentNeedNoBrowser) {
     EXPECT_TRUE(Has(r.err, "3 of 3\n"));
     EXPECT_TRUE(Has(r.err, "Все загружено, блин\n")) << r.err;
     EXPECT_EQ(rig.work.read("lastfile"), " 3 \r\n");
-    EXPECT_EQ(r.out, "");
+    // Results on standard output: nothing left without its image, then the summary.
+    EXPECT_EQ(r.out, "summary: fetched 0, present 2, failed 0, refused 0, missing outside the range 0\n");
+    EXPECT_TRUE(rig.work.exists("scenegrab-report.json"));
 }
 
 TEST(BatchRun, ImageNameLeadingOutOfTheFolderIsRefused) {
@@ -52,8 +54,11 @@ TEST(BatchRun, ImageNameLeadingOutOfTheFolderIsRefused) {
 
     // ...but the run neither tests nor writes a file for it.
     const auto r = rig.Run({folder});
-    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.exitCode, 5) << r.err;  // through the range, but its image is missing
     EXPECT_TRUE(Has(r.err, "Refused unsafe image name for item 1")) << r.err;
+    EXPECT_EQ(r.OutLines(), (std::vector<std::string>{
+                                "refused\t1\t../evil.jpg\tRefused unsafe image name for item 1",
+                                "summary: fetched 0, present 0, failed 0, refused 1, missing outside the range 0"}));
     EXPECT_FALSE(rig.work.exists("evil.jpg"));
     EXPECT_FALSE(rig.work.exists("in/lastfile"));
 }
@@ -115,8 +120,8 @@ TEST_F(BatchRunAgainstGateway, DownloadsTheImagesOfTheRange) {
     const auto list = rig.List();
     ASSERT_EQ(list.exitCode, 0) << list.err;
     const std::vector<std::string> lines = list.OutLines();
-    ASSERT_EQ(lines.size(), 7u) << list.out;
-    const std::string second = lines[6].substr(2, lines[6].find('\t', 2) - 2);
+    ASSERT_EQ(lines.size(), 8u) << list.out;
+    const std::string second = lines[7].substr(2, lines[7].find('\t', 2) - 2);
 
     const auto r = rig.Run({"--from", "2", rig.work.path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -153,6 +158,10 @@ TEST_F(BatchRunAgainstGateway, TerminationActsAsCancel) {
     EXPECT_EQ(rig.work.read("lastfile"), " 1 \r\n");
     EXPECT_FALSE(rig.work.exists("first.txt"));
     EXPECT_FALSE(rig.work.exists("first2.txt"));
+    // The report tells how the run ended; the results of the items done are on standard output.
+    EXPECT_TRUE(Has(rig.work.read("scenegrab-report.json"), "\"ended_by\": \"interrupted\"")) << r.out;
+    EXPECT_TRUE(Has(r.out, "summary: fetched 1, present 0, failed 0, refused 0, missing outside the range 0\n"))
+        << r.out;
 }
 
 #endif

@@ -86,6 +86,20 @@ TEST(CliArguments, VerboseGoesWithEveryModeAndIsOffOtherwise) {
     EXPECT_NE(sg::cli::UsageText().find("--verbose"), std::string::npos);
 }
 
+TEST(CliArguments, MissingAndReportGoWithABatchRun) {
+    auto r = ParseArguments({"--missing", "--from", "3", "--report", "out.json", "/w"});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_EQ(r.arguments->mode, Mode::Batch);
+    EXPECT_TRUE(r.arguments->missing);
+    EXPECT_EQ(r.arguments->report, "out.json");
+    EXPECT_EQ(r.arguments->from, "3");
+
+    r = ParseArguments({"--report=r.json", "/w"});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_FALSE(r.arguments->missing);
+    EXPECT_EQ(r.arguments->report, "r.json");
+}
+
 TEST(CliArguments, WrongUsageIsNamed) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "no working folder"},
@@ -110,6 +124,12 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--contact-sheet", "a.png", "--to", "3", "w"}, "do not go with --contact-sheet"},
         {{"--contact-sheet", "a.png"}, "no working folder"},
         {{"--contact-sheet", "a.png", "--export-csv", "b.csv", "w"}, "cannot be combined"},
+        {{"--report"}, "--report needs a file"},
+        {{"--report=", "w"}, "--report needs a file"},
+        {{"--report", "a.json", "--report", "b.json", "w"}, "--report given twice"},
+        {{"--missing", "--missing", "w"}, "--missing given twice"},
+        {{"--list", "--missing", "w"}, "only with a batch run"},
+        {{"--report", "a.json", "--export-csv", "b.csv", "w"}, "only with a batch run"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

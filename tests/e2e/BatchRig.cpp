@@ -88,6 +88,8 @@ int BatchRig::RunBatch(const std::vector<std::string>& args, std::chrono::second
     return RunToEnd(o, timeout);
 }
 
+std::string BatchRig::Out() const { return ReadFile(temp_.path() / "batch.out"); }
+
 std::string BatchRig::Output() const {
     return ReadFile(temp_.path() / "batch.out") + ReadFile(temp_.path() / "batch.err");
 }

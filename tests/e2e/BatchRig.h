@@ -40,6 +40,8 @@ public:
     int RunBatch(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(300));
     // Output of the last RunBatch or Login (stdout, then stderr).
     std::string Output() const;
+    // Standard output of the last RunBatch alone.
+    std::string Out() const;
 
 private:
     std::map<std::string, std::string> ProgramEnv() const;

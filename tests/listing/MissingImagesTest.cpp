@@ -34,4 +34,10 @@ TEST(MissingImages, IndexesAreWrittenAsRanges) {
     for (const auto& c : cases) EXPECT_EQ(sg::IndexRangesText(c.indexes), c.text);
 }
 
+TEST(MissingImages, NoticeBeforeTheResumeIndex) {
+    EXPECT_EQ(sg::MissingBeforeResumeText(3, 8), "3 images before item 8 are missing");
+    EXPECT_EQ(sg::MissingBeforeResumeText(1, 2), "1 image before item 2 is missing");
+    EXPECT_EQ(sg::MissingBeforeResumeText(0, 8), "");
+}
+
 } // namespace

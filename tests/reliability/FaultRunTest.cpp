@@ -67,7 +67,8 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
 
     BackgroundBatch run(rig, {"--from", "1", "--to", "2"}, "first-run");
     const int code = run.Finish();
-    ASSERT_EQ(code, 0) << run.Output();
+    // 5: the run went through its range, but the first image is missing.
+    ASSERT_EQ(code, c.first == First::Missing ? 5 : 0) << run.Output();
     const LogLines log = rig.Gateway().LogLines();
 
     // The fault was met (its switch is used up).
@@ -147,7 +148,7 @@ TEST(FaultRunTimeout, StalledImageIsGivenUpAfterTheFetchersTimeOut) {
 
     const auto started = std::chrono::steady_clock::now();
     BackgroundBatch run(rig, {"--from", "1", "--to", "2"}, "run");
-    ASSERT_EQ(run.Finish(), 0) << run.Output();
+    ASSERT_EQ(run.Finish(), 5) << run.Output();  // the first image is missing
     const auto took = std::chrono::steady_clock::now() - started;
 
     EXPECT_LT(took, std::chrono::seconds(140)) << "the stalled fetch was not given up before the stall ended";
