@@ -147,7 +147,7 @@ TEST(BatchList, MoreLinksThanNamesLeaveTheNameEmpty) {
     const auto r = rig.List();
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.OutLines(), (Lines{"data centre: EDC", "gateway version: 3.6.2", "links: 2", "names: 1",
-                                   "range: 1 of 2", "1\t150100_102233.jpg\thttp://edc/VIEWBROWSE/1",
+                                   "range: 1 of 2", "missing: 1-2", "1\t150100_102233.jpg\thttp://edc/VIEWBROWSE/1",
                                    "2\t\thttp://edc/VIEWBROWSE/2"}));
 }
 

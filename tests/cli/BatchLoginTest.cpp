@@ -34,7 +34,7 @@ TEST(BatchLogin, ThenListFindsTheCredentialsButTheLinkFileHasNone) {
     EXPECT_FALSE(Has(r.out + r.err, "Pa55-word"));
     EXPECT_FALSE(Has(r.out, "joe"));
     EXPECT_FALSE(Has(rig.work.read("dest.txt"), "joe"));
-    EXPECT_EQ(r.OutLines().at(5),
+    EXPECT_EQ(r.OutLines().at(6),
               "1\t150100_102233.jpg\thttp://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=1&sid=EDC");
 }
 
