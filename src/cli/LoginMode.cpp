@@ -54,8 +54,7 @@ int RunLoginMode(const CliArguments& args, std::istream& in, std::ostream& err) 
     if (!password.empty() && password.back() == '\r') password.pop_back();
 
     ConsoleSettings settings;
-    settings.store.WriteSetting(sg::kSectionUser, sg::kUserNamePrefix + args.centre, args.user);
-    settings.store.WriteSetting(sg::kSectionUser, sg::kUserPasswordPrefix + args.centre, password);
+    settings.store.WriteLogin(args.centre, args.user, password);
     err << "Saved the user name and password for " << args.centre << "\n";
     return kExitDone;
 }

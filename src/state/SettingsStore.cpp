@@ -44,4 +44,11 @@ void SettingsStore::WriteSetting(const std::string& section, const std::string& 
     backend_.Set(section, key, value);
 }
 
+void SettingsStore::WriteLogin(const std::string& centre, const std::string& user, const std::string& password) {
+    const std::string userKey = kUserNamePrefix + centre;
+    const std::string passwordKey = kUserPasswordPrefix + centre;
+    std::string sealed = seal_.Seal(passwordKey, password);  // throws before anything is written
+    backend_.SetAll(kSectionUser, {{userKey, user}, {passwordKey, std::move(sealed)}});
+}
+
 } // namespace sg

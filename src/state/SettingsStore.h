@@ -23,6 +23,10 @@ public:
 
     std::string ReadSetting(const std::string& section, const std::string& key);
     void WriteSetting(const std::string& section, const std::string& key, const std::string& value);
+    // The user name and password of a data centre, as a pair: the password is
+    // sealed first, and only then are both written, so that a failure (StepError)
+    // leaves both stored values as they were.
+    void WriteLogin(const std::string& centre, const std::string& user, const std::string& password);
 
 private:
     SettingsBackend& backend_;

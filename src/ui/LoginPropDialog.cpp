@@ -73,6 +73,10 @@ LoginPropDialog::LoginPropDialog(sg::SettingsStore& store, QWidget* parent)
     txtUserPassword_->setObjectName(QStringLiteral("txtUserPassword"));
     txtUserPassword_->setGeometry(Twips(1560, 1080, 1935, 285));
     txtUserPassword_->setEchoMode(QLineEdit::Password);
+    // Every character shown as "*" (styles differ: Fusion draws a dot), none
+    // shown for a moment while it is typed.
+    txtUserPassword_->setStyleSheet(
+        QStringLiteral("lineedit-password-character: 42; lineedit-password-mask-delay: 0;"));
 
     QPushButton* cmdSave = MakeButton(this, "cmdSave", "Save", Twips(600, 1440, 855, 255));
     // Esc rejects the dialog, which is what this button does.
@@ -108,8 +112,7 @@ void LoginPropDialog::ShowStoredPair() {
 void LoginPropDialog::Save() {
     const std::string centre = cmbServers_->currentText().toStdString();
     try {
-        store_.WriteSetting(kSectionUser, kUserNamePrefix + centre, txtUserName_->text().toStdString());
-        store_.WriteSetting(kSectionUser, kUserPasswordPrefix + centre, txtUserPassword_->text().toStdString());
+        store_.WriteLogin(centre, txtUserName_->text().toStdString(), txtUserPassword_->text().toStdString());
     } catch (const sg::StepError& e) {
         if (failureReport_) {
             failureReport_(this, QStringLiteral("The login of %1 could not be saved: %2")

@@ -41,10 +41,17 @@ std::string QtSettingsBackend::Get(const std::string& section, const std::string
 }
 
 void QtSettingsBackend::Set(const std::string& section, const std::string& key, const std::string& value) {
+    SetAll(section, {{key, value}});
+}
+
+void QtSettingsBackend::SetAll(const std::string& section,
+                               const std::vector<std::pair<std::string, std::string>>& values) {
     EnsureFolder(iniFile_);
     QSettings settings(QString::fromStdString(iniFile_.string()), QSettings::IniFormat);
-    settings.setValue(SettingsKey(section, key),
-                      QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+    for (const auto& [key, value] : values) {
+        settings.setValue(SettingsKey(section, key),
+                          QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+    }
     settings.sync();
     if (settings.status() != QSettings::NoError)
         throw sg::StepError("cannot write the settings file " + iniFile_.string());

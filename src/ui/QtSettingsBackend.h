@@ -11,6 +11,8 @@ public:
     explicit QtSettingsBackend(std::filesystem::path iniFile);
     std::string Get(const std::string& section, const std::string& key) override;
     void Set(const std::string& section, const std::string& key, const std::string& value) override;
+    // All values in one write of the file (through a temporary file).
+    void SetAll(const std::string& section, const std::vector<std::pair<std::string, std::string>>& values) override;
 
 private:
     std::filesystem::path iniFile_;

@@ -38,6 +38,19 @@ TEST(BatchLogin, ThenListFindsTheCredentialsButTheLinkFileHasNone) {
               "1\t150100_102233.jpg\thttp://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=1&sid=EDC");
 }
 
+TEST(BatchLogin, PasswordThatCannotBeSealedLeavesTheStoredPairAsItWas) {
+    CliRig rig;
+    ASSERT_EQ(rig.Run({"--login", "EDC", "anna"}, "old-pw\n").exitCode, 0);
+    const std::string before = rig.SettingsText();
+    std::filesystem::resize_file(rig.config.path() / "Scenegrab" / "Scenegrab.key", 5);  // a damaged key file
+
+    const auto r = rig.Run({"--login", "EDC", "joe"}, "new-pw\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "scenegrab-batch: The key file")) << r.err;
+    EXPECT_FALSE(Has(r.err, "Saved")) << r.err;
+    EXPECT_EQ(rig.SettingsText(), before);
+}
+
 TEST(BatchLogin, CentreIsTakenInAnyCase) {
     for (const char* centre : {"edc", "Edc", "EDC"}) {
         CliRig rig;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -67,6 +70,24 @@ struct Controls {
     QPushButton* save;
     QPushButton* cancel;
 };
+
+// Shows the dialog, types a pair for `centre` and presses Save; gives the
+// failure reports shown meanwhile (each for the dialog itself).
+std::vector<QString> SaveReporting(LoginPropDialog& dialog, const char* centre, const QString& name,
+                                   const QString& password) {
+    std::vector<QString> reports;
+    dialog.SetFailureReport([&](QWidget* owner, const QString& text) {
+        EXPECT_EQ(owner, &dialog);
+        reports.push_back(text);
+    });
+    dialog.show();
+    Controls c(dialog);
+    c.Pick(centre);
+    c.Type(name, password);
+    QTest::mouseClick(c.save, Qt::LeftButton);
+    dialog.SetFailureReport(nullptr);
+    return reports;
+}
 
 TEST(LoginPropDialog, WindowAndControlsAsLaidOut) {
     sgtest::MemorySettings backend;
@@ -239,6 +260,44 @@ TEST(LoginPropDialog, OpeningAgainStartsAtAsfWithTheStoredPair) {
     EXPECT_EQ(c.password->text(), "");
 }
 
+TEST(LoginPropDialog, PasswordShowsAnAsteriskPerCharacterInEveryStyle) {
+    const QString styleBefore = QApplication::style()->name();
+    const QStringList styles = QStyleFactory::keys();
+    ASSERT_FALSE(styles.isEmpty());
+    for (const QString& name : styles) {
+        SCOPED_TRACE(name.toStdString());
+        QApplication::setStyle(name);
+        sgtest::MemorySettings backend;
+        sgtest::TempDir dir;
+        sg::PasswordSeal seal(dir.path() / "key");
+        sg::SettingsStore store(backend, seal);
+        LoginPropDialog dialog(store);
+        dialog.show();
+        Controls c(dialog);
+        c.Type("anna", "pw s#");
+        EXPECT_EQ(c.password->displayText(), "*****");
+        EXPECT_EQ(c.password->text(), "pw s#");
+        c.password->setText(QString::fromUtf8("p\xC3\xA4\xE2\x82\xAC"));  // characters beyond ASCII
+        EXPECT_EQ(c.password->displayText(), "***");
+    }
+    QApplication::setStyle(styleBefore);
+}
+
+TEST(LoginPropDialog, PasswordThatCannotBeSealedLeavesTheStoredPairAsItWas) {
+    IniRig rig;
+    rig.store.WriteLogin("EDC", "anna", "old-pw");
+    const std::string before = sgtest::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf");
+    std::filesystem::resize_file(rig.dir.path() / "Scenegrab.key", 5);  // a damaged key file
+
+    LoginPropDialog dialog(rig.store);
+    const std::vector<QString> reports = SaveReporting(dialog, "EDC", "joe", "new-pw");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].startsWith("The login of EDC could not be saved: ")) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains("key file")) << reports[0].toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(sgtest::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf"), before);  // neither name nor password
+}
+
 TEST(LoginPropDialog, StoreThatCannotWriteIsReportedAndTheDialogStaysOpen) {
     WatchedSettings backend;
     backend.refuse = true;
@@ -246,16 +305,8 @@ TEST(LoginPropDialog, StoreThatCannotWriteIsReportedAndTheDialogStaysOpen) {
     sg::PasswordSeal seal(dir.path() / "key");
     sg::SettingsStore store(backend, seal);
     LoginPropDialog dialog(store);
-    std::vector<QString> reports;
-    dialog.SetFailureReport([&](QWidget* owner, const QString& text) {
-        EXPECT_EQ(owner, &dialog);
-        reports.push_back(text);
-    });
-    dialog.show();
+    const std::vector<QString> reports = SaveReporting(dialog, "EOSDIS", "u", "p");
     Controls c(dialog);
-    c.Pick("EOSDIS");
-    c.Type("u", "p");
-    QTest::mouseClick(c.save, Qt::LeftButton);
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_TRUE(reports[0].contains("EOSDIS")) << reports[0].toStdString();
     EXPECT_TRUE(reports[0].contains("cannot write the settings file")) << reports[0].toStdString();

@@ -132,4 +132,26 @@ TEST_F(SettingsStoreTest, PasswordNotWrittenWhenItCannotBeSealed) {
     EXPECT_TRUE(backend.values.empty());
 }
 
+TEST_F(SettingsStoreTest, LoginIsWrittenAsAPairWithTheSealedPassword) {
+    store.WriteLogin("DLR", "anna", "pw-anna");
+    EXPECT_EQ(store.ReadSetting(kSectionUser, "Username-DLR"), "anna");
+    EXPECT_EQ(store.ReadSetting(kSectionUser, "User password-DLR"), "pw-anna");
+    EXPECT_FALSE(StoredAnywhere("pw-anna"));
+    EXPECT_EQ(backend.values.size(), 2u);
+}
+
+TEST_F(SettingsStoreTest, LoginThatCannotBeSealedLeavesTheStoredPairAsItWas) {
+    store.WriteLogin("EDC", "anna", "old-pw");
+    const auto before = backend.values;
+    std::filesystem::resize_file(keyFile, 5);  // a damaged key file
+    EXPECT_THROW(store.WriteLogin("EDC", "joe", "new-pw"), sg::StepError);
+    EXPECT_EQ(backend.values, before);
+
+    dir.write("blocker", "x");  // no key file can be made at all
+    sg::PasswordSeal broken(dir.path() / "blocker" / "Scenegrab.key");
+    sg::SettingsStore store2(backend, broken);
+    EXPECT_THROW(store2.WriteLogin("EDC", "joe", "new-pw"), sg::StepError);
+    EXPECT_EQ(backend.values, before);
+}
+
 } // namespace
