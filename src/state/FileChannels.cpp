@@ -36,23 +36,20 @@ struct FileChannels::Channel {
     bool eof = false;
     std::uint64_t fileSize = 0;    // at open, for regular files (0 otherwise)
     std::uint64_t bufferStart = 0; // file offset of buf[0]
+    bool lfPending = false;        // the last line taken ended at a CR that was the buffer's last byte
+    std::string longLine;          // a line longer than the buffer
 
     // Writing: a write failure already reported to the caller (not reported again on Close).
     bool failed = false;
     bool failureReported = false;
     int failureErrno = 0;
 
-    // Refills the read buffer when it is consumed; false at the end of the file.
-    bool Fill() {
-        if (pos < len) return true;
-        if (eof) return false;
-        bufferStart += len;
-        pos = 0;
-        len = 0;
+    // Reads into buf[len..) as much as the descriptor gives; false at the end of the file.
+    bool ReadInto() {
         for (;;) {
-            ssize_t n = ::read(fd, buf.data(), buf.size());
+            ssize_t n = ::read(fd, buf.data() + len, buf.size() - len);
             if (n > 0) {
-                len = static_cast<std::size_t>(n);
+                len += static_cast<std::size_t>(n);
                 return true;
             }
             if (n == 0) {
@@ -64,6 +61,99 @@ struct FileChannels::Channel {
             eof = true;
             throw StepError("Cannot read the file \"" + path + "\": " + ErrnoText(err));
         }
+    }
+
+    // Makes sure an unread byte is at hand, refilling the consumed buffer;
+    // false at the end of the file. An LF that ends a line begun by a CR at the
+    // end of the previous buffer is taken here.
+    bool Fill() {
+        for (;;) {
+            if (pos < len) {
+                if (lfPending) {
+                    lfPending = false;
+                    if (buf[pos] == '\n') {
+                        ++pos;
+                        continue;
+                    }
+                }
+                return true;
+            }
+            if (eof) return false;
+            bufferStart += len;
+            pos = 0;
+            len = 0;
+            if (!ReadInto()) return false;
+        }
+    }
+
+    // Moves the unread bytes to the front and reads more after them; false at
+    // the end of the file or when the buffer is full of unread bytes.
+    bool ReadMore() {
+        if (pos > 0) {
+            std::memmove(buf.data(), buf.data() + pos, len - pos);
+            bufferStart += pos;
+            len -= pos;
+            pos = 0;
+        }
+        if (eof || len == buf.size()) return false;
+        return ReadInto();
+    }
+
+    // A CR at pos - 1 has ended a line: an LF right after it belongs to it.
+    void TakeLfAfterCr() {
+        if (pos < len) {
+            if (buf[pos] == '\n') ++pos;
+        } else {
+            lfPending = true;
+        }
+    }
+
+    // Line reading: the next line (at least one byte is at hand). It lies in the
+    // buffer, or in `longLine` (then `inLongLine` is set) when it is longer.
+    std::string_view NextLine(bool& inLongLine) {
+        inLongLine = false;
+        std::size_t scanned = 0;  // unread bytes known to hold no CR
+        for (;;) {
+            const char* start = buf.data() + pos;
+            const std::size_t n = len - pos;
+            if (const void* cr = std::memchr(start + scanned, '\r', n - scanned)) {
+                const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+                pos += k + 1;
+                TakeLfAfterCr();
+                return {start, k};
+            }
+            scanned = n;
+            if (!ReadMore()) break;
+        }
+        if (eof) {  // the last line, without an end
+            std::string_view rest(buf.data() + pos, len - pos);
+            pos = len;
+            return rest;
+        }
+        // Longer than the buffer: gathered on its own, with room for the rest of
+        // the file at once (a listing with lone LFs is one line of the whole file).
+        inLongLine = true;
+        longLine.clear();
+        const std::uint64_t here = bufferStart + pos;
+        if (fileSize > here && fileSize - here < longLine.max_size()) {
+            longLine.reserve(static_cast<std::size_t>(fileSize - here));
+        }
+        longLine.append(buf.data() + pos, len - pos);
+        pos = len;
+        while (Fill()) {
+            const char* start = buf.data() + pos;
+            const std::size_t n = len - pos;
+            if (const void* cr = std::memchr(start, '\r', n)) {
+                const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+                longLine.append(start, k);
+                pos += k + 1;
+                TakeLfAfterCr();
+                break;
+            }
+            longLine.append(start, n);
+            pos = len;
+        }
+        return longLine;
     }
 
     // Writes `size` bytes to the descriptor; false (with failureErrno) on failure.
@@ -124,6 +214,8 @@ struct FileChannels::Channel {
         pos = len = 0;
         fileSize = bufferStart = 0;
         eof = false;
+        lfPending = false;
+        std::string().swap(longLine);
         failed = failureReported = false;
         failureErrno = 0;
         std::vector<char>().swap(buf);
@@ -266,34 +358,43 @@ std::string FileChannels::ReadLine(int channel) {
     if (!ch.Fill()) {
         throw StepError("Read past the end of the file \"" + ch.path + "\"");
     }
-    std::string line;
-    for (;;) {
-        if (!ch.Fill()) break;  // the last line need not be ended
-        const char* start = ch.buf.data() + ch.pos;
-        std::size_t n = ch.len - ch.pos;
-        const void* cr = std::memchr(start, '\r', n);
-        if (cr == nullptr) {
-            if (line.empty()) {
-                // A line longer than the buffer (a listing with lone LFs is one
-                // line of the whole file): room for the rest of the file at once.
-                std::uint64_t here = ch.bufferStart + ch.pos;
-                if (ch.fileSize > here && ch.fileSize - here > n && ch.fileSize - here < line.max_size()) {
-                    line.reserve(static_cast<std::size_t>(ch.fileSize - here));
-                }
-            }
-            line.append(start, n);
-            ch.pos = ch.len;
-            continue;
-        }
-        std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-        line.append(start, k);
-        ch.pos += k + 1;
-        if (ch.Fill() && ch.buf[ch.pos] == '\n') ++ch.pos;
-        break;
-    }
+    bool inLongLine = false;
+    const std::string_view line = ch.NextLine(inLongLine);
+    if (!inLongLine) return std::string(line);
+    std::string taken = std::move(ch.longLine);
+    ch.longLine = std::string();
     // Room reserved for the rest of the file but not needed is given back.
-    if (line.capacity() > 2 * line.size() + kReadBufferSize) line.shrink_to_fit();
-    return line;
+    if (taken.capacity() > 2 * taken.size() + kReadBufferSize) taken.shrink_to_fit();
+    return taken;
+}
+
+std::string_view FileChannels::ReadLines(int channel) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
+    if (!ch.Fill()) {
+        throw StepError("Read past the end of the file \"" + ch.path + "\"");
+    }
+    const char* start = ch.buf.data() + ch.pos;
+    const std::size_t n = ch.len - ch.pos;
+    if (const void* cr = ::memrchr(start, '\r', n)) {
+        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - start) + 1;
+        ch.pos += k;
+        const std::size_t before = ch.pos;
+        ch.TakeLfAfterCr();
+        return {start, k + (ch.pos - before)};
+    }
+    // No line end at hand: one line, taken as line reading takes it.
+    bool inLongLine = false;
+    return ch.NextLine(inLongLine);
+}
+
+std::string_view FileChannels::ReadBytes(int channel) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
+    if (!ch.Fill()) return {};
+    std::string_view bytes(ch.buf.data() + ch.pos, ch.len - ch.pos);
+    ch.pos = ch.len;
+    return bytes;
 }
 
 std::int16_t FileChannels::ReadNumber(int channel) {

@@ -31,6 +31,15 @@ public:
     bool AtEnd(int channel);
     // Line reading: the next line without its CR / CR LF; fails at the end.
     std::string ReadLine(int channel);
+    // Line reading in bulk: the next whole lines as they stand in the file,
+    // each but the last followed by its CR or CR LF (the last may have its end
+    // or not). Never empty; fails at the end like line reading. A line longer
+    // than the read buffer comes alone. The view holds until the next call on
+    // the channel.
+    std::string_view ReadLines(int channel);
+    // The next bytes exactly as they stand in the file, as many as are at hand;
+    // empty at the end of the file. The view holds until the next call on the channel.
+    std::string_view ReadBytes(int channel);
     // Number reading: blanks skipped, ends at blank, comma or line end, 16-bit.
     std::int16_t ReadNumber(int channel);
 

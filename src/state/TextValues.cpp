@@ -3,9 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <system_error>
 
+#include "state/ByteScan.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -180,8 +182,22 @@ bool Contains(std::string_view line, std::string_view pattern) {
     // the asterisks is taken as the text that remains (a plain substring test).
     if (!pattern.empty() && pattern.front() == '*') pattern.remove_prefix(1);
     if (!pattern.empty() && pattern.back() == '*') pattern.remove_suffix(1);
-    if (pattern.empty()) return true;
-    return line.find(pattern) != std::string_view::npos;
+    return FindText(line, pattern) != std::string_view::npos;
+}
+
+std::size_t FindText(std::string_view text, std::string_view part, std::size_t from) {
+    if (from > text.size()) return std::string_view::npos;
+    if (part.empty()) return from;
+    const char* const begin = text.data() + from;
+    const char* const end = text.data() + text.size();
+    const char* hit = nullptr;
+    if (part.size() == 1) {
+        hit = static_cast<const char*>(std::memchr(begin, part[0], text.size() - from));
+    } else {
+        hit = FindBytes(begin, end, part.data(), part.size());
+        if (hit == end) hit = nullptr;
+    }
+    return hit ? static_cast<std::size_t>(hit - text.data()) : std::string_view::npos;
 }
 
 namespace {
@@ -189,8 +205,8 @@ namespace {
 // Number of non-overlapping occurrences of `find` (not empty) in `text`.
 std::size_t CountOccurrences(std::string_view text, std::string_view find) {
     std::size_t count = 0;
-    for (std::size_t pos = text.find(find); pos != std::string_view::npos;
-         pos = text.find(find, pos + find.size())) {
+    for (std::size_t pos = FindText(text, find); pos != std::string_view::npos;
+         pos = FindText(text, find, pos + find.size())) {
         ++count;
     }
     return count;
@@ -200,7 +216,7 @@ std::size_t CountOccurrences(std::string_view text, std::string_view find) {
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
     if (find.empty()) return std::string(text);
-    std::size_t pos = text.find(find);
+    std::size_t pos = FindText(text, find);
     if (pos == std::string_view::npos) return std::string(text);
     std::string out;
     if (replacement.size() > find.size()) {
@@ -214,7 +230,7 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
         out.append(text.data() + from, pos - from);
         out.append(replacement.data(), replacement.size());
         from = pos + find.size();
-        pos = text.find(find, from);
+        pos = FindText(text, find, from);
     }
     out.append(text.data() + from, text.size() - from);
     return out;
@@ -223,7 +239,7 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 void ReplaceAllIn(std::string& text, std::string_view find, std::string_view replacement) {
     if (find.empty()) return;
     std::string_view view(text);
-    std::size_t pos = view.find(find);
+    std::size_t pos = FindText(view, find);
     if (pos == std::string_view::npos) return;
     if (replacement.size() > find.size()) {
         // Grows: build the result once and take it.
@@ -233,10 +249,16 @@ void ReplaceAllIn(std::string& text, std::string_view find, std::string_view rep
     }
     // Same length or shorter: compact in place in one pass. The write position
     // never passes the read position, and the find text is searched in the
-    // original bytes still ahead of the read position. `replacement` may point
-    // into `text`, so copy it first.
-    std::string repl(replacement);
-    std::string fnd(find);
+    // original bytes still ahead of the read position. `find` or `replacement`
+    // may point into `text`: then they are copied first.
+    const auto inText = [&](std::string_view part) {
+        return !part.empty() && std::less_equal<const char*>()(text.data(), part.data()) &&
+               std::less<const char*>()(part.data(), text.data() + text.size());
+    };
+    std::string findCopy, replacementCopy;
+    std::string_view fnd = find, repl = replacement;
+    if (inText(find)) fnd = findCopy.assign(find);
+    if (inText(replacement)) repl = replacementCopy.assign(replacement);
     char* data = text.data();
     std::size_t size = text.size();
     std::size_t read = 0;
@@ -249,7 +271,7 @@ void ReplaceAllIn(std::string& text, std::string_view find, std::string_view rep
         if (!repl.empty()) std::memcpy(data + write, repl.data(), repl.size());
         write += repl.size();
         read = pos + fnd.size();
-        pos = rest.find(fnd, read);
+        pos = FindText(rest, fnd, read);
     }
     std::size_t tail = size - read;
     if (write != read && tail > 0) std::memmove(data + write, data + read, tail);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "state/FileChannels.h"
+#include "state/LineBlocks.h"
 #include "state/StepError.h"
 #include "support/TempDir.h"
 
@@ -294,3 +295,87 @@ TEST(Channels, CloseAllClosesBothAndTheDestructorFlushes) {
 }
 
 } // namespace
+
+namespace {
+
+// Files whose line ends fall on and around the 64 KiB read buffer's edges.
+std::vector<std::string> EdgeFiles() {
+    std::vector<std::string> files;
+    for (const char* bytes : {"a\nb\r\nc", "x\r\r\ny", "a\r\n", "\r\n", "only", "a\n", "\n\n", "a\n\rb", "\r", "\r\r"}) {
+        files.emplace_back(bytes);
+    }
+    const std::size_t buffer = std::size_t(1) << 16;
+    for (std::size_t at : {buffer - 2, buffer - 1, buffer, buffer + 1}) {
+        files.push_back(std::string(at, 'x') + "\r\ny\r\n");  // CR LF split by the buffer's end
+        files.push_back(std::string(at, 'x') + "\rz\n\r");     // lone CR there, lone LF after it
+    }
+    for (std::size_t length : {buffer - 1, buffer, buffer + 1, 3 * buffer + 7}) {
+        files.push_back("a\r\n" + std::string(length, 'q') + "\r\nb");  // a line longer than the buffer
+        files.push_back(std::string(length, 'w'));                       // one line without an end
+    }
+    std::string many;
+    for (int i = 0; i < 20000; ++i) many += (i % 3 ? "<td>" : "\n") + std::to_string(i) + (i % 5 ? "\r\n" : "\r");
+    files.push_back(many);
+    return files;
+}
+
+std::vector<std::string> LinesOfBlocks(FileChannels& files, const std::string& path, bool alternate) {
+    std::vector<std::string> lines;
+    files.OpenForReading(1, path);
+    for (bool bulk = true; !files.AtEnd(1); bulk = !alternate || !bulk) {
+        if (!bulk) {
+            lines.push_back(files.ReadLine(1));
+            continue;
+        }
+        const std::string_view block = files.ReadLines(1);
+        EXPECT_FALSE(block.empty());
+        for (std::size_t from = 0; from < block.size();) {
+            const sg::LineSpan line = sg::LineAt(block, from);
+            lines.emplace_back(line.In(block));
+            from = line.next;
+        }
+    }
+    files.Close(1);
+    return lines;
+}
+
+} // namespace
+
+TEST(BulkLineReading, GivesTheLinesOfLineReading) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    int n = 0;
+    for (const std::string& bytes : EdgeFiles()) {
+        dir.write("in.txt", bytes);
+        const std::vector<std::string> expected = ReadAllLines(files, dir.file("in.txt"));
+        EXPECT_EQ(LinesOfBlocks(files, dir.file("in.txt"), false), expected) << "file " << n;
+        EXPECT_EQ(LinesOfBlocks(files, dir.file("in.txt"), true), expected) << "file " << n << ", mixed";
+        ++n;
+    }
+}
+
+TEST(BulkLineReading, AtTheEndFailsLikeLineReading) {
+    sgtest::TempDir dir;
+    dir.write("one.txt", std::string((1u << 16) - 1, 'x') + "\r\n");  // its LF comes with the next read
+    FileChannels files;
+    files.OpenForReading(1, dir.file("one.txt"));
+    EXPECT_EQ(files.ReadLines(1).size(), (1u << 16));
+    EXPECT_TRUE(files.AtEnd(1));
+    EXPECT_THROW(files.ReadLines(1), StepError);
+    files.Close(1);
+}
+
+TEST(RawReading, GivesTheBytesExactlyThenNothing) {
+    sgtest::TempDir dir;
+    FileChannels files;
+    for (const std::string& bytes : EdgeFiles()) {
+        dir.write("in.txt", bytes);
+        files.OpenForReading(1, dir.file("in.txt"));
+        std::string read;
+        for (std::string_view part = files.ReadBytes(1); !part.empty(); part = files.ReadBytes(1)) read += part;
+        EXPECT_EQ(read, bytes);
+        EXPECT_TRUE(files.AtEnd(1));
+        EXPECT_TRUE(files.ReadBytes(1).empty());
+        files.Close(1);
+    }
+}
