@@ -1,14 +1,17 @@
 #include "listing/BrowseLinks.h"
 
 #include <string>
+#include <string_view>
 
 #include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
+#include "listing/TagSplitter.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
+#include "state/LineBlocks.h"
 #include "state/MainWindowPort.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
@@ -17,6 +20,8 @@ namespace sg {
 namespace {
 
 constexpr int kMaxItems = 32767;
+// A link line passes the contains test "*VIEWBROWSE*".
+constexpr std::string_view kLinkLineText = "VIEWBROWSE";
 
 // Phase 1: one tag per line, quoted link values of indented hrefs on lines of
 // their own, no double quotes, empty cells (with the break after them) gone.
@@ -29,14 +34,12 @@ void SplitListing(ListingContext& ctx) {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, state.Temp0Path);
         channels.OpenForWriting(2, state.TempPath);
-        std::string line;
+        std::string out;
         while (!ctx.files.AtEnd(1)) {
-            line = ctx.files.ReadLine(1);
-            ReplaceAllIn(line, "            href=\"", "\r\n");
-            ReplaceAllIn(line, "\"", "");
-            ReplaceAllIn(line, "><", ">\r\n<");
-            ReplaceAllIn(line, "<td>\xA0</td>\r\n", "");
-            ctx.files.WriteLine(2, line);
+            const std::string_view lines = ctx.files.ReadLines(1);
+            if (out.size() < SplitCapacity(lines.size())) out.resize(SplitCapacity(lines.size()));
+            const char* const end = SplitLines(lines, out.data());
+            ctx.files.WriteBytes(2, std::string_view(out.data(), static_cast<std::size_t>(end - out.data())));
         }
         channels.Close(1);
         channels.Close(2);
@@ -62,22 +65,27 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         std::string line;
         std::string link;
         while (!ctx.files.AtEnd(1)) {
-            line = ctx.files.ReadLine(1);
-            if (!Contains(line, "*VIEWBROWSE*")) continue;
-            if (state.BrowseUrls.size() >= static_cast<std::size_t>(kMaxItems)) {
-                throw StepError("the listing holds more than 32767 browse links");
+            const std::string_view lines = ctx.files.ReadLines(1);
+            std::size_t from = 0;
+            for (std::size_t hit; (hit = FindText(lines, kLinkLineText, from)) != std::string_view::npos;) {
+                const LineSpan span = LineAround(lines, from, hit);
+                from = span.next;
+                if (state.BrowseUrls.size() >= static_cast<std::size_t>(kMaxItems)) {
+                    throw StepError("the listing holds more than 32767 browse links");
+                }
+                line.assign(span.In(lines));
+                ReplaceAllIn(line, "<A HREF=", "");
+                ReplaceAllIn(line, ">", "");
+                if (withCredentials) {
+                    link = ReplaceAll(line, plainStart, signedStart);
+                    ReplaceAllIn(link, "&amp;", "&");
+                    ReplaceAllIn(link, "Image</A", "");
+                }
+                ReplaceAllIn(line, "&amp;", "&");
+                ReplaceAllIn(line, "Image</A", "");
+                ctx.files.WriteLine(2, line);
+                state.BrowseUrls.push_back(withCredentials ? link : line);
             }
-            ReplaceAllIn(line, "<A HREF=", "");
-            ReplaceAllIn(line, ">", "");
-            if (withCredentials) {
-                link = ReplaceAll(line, plainStart, signedStart);
-                ReplaceAllIn(link, "&amp;", "&");
-                ReplaceAllIn(link, "Image</A", "");
-            }
-            ReplaceAllIn(line, "&amp;", "&");
-            ReplaceAllIn(line, "Image</A", "");
-            ctx.files.WriteLine(2, line);
-            state.BrowseUrls.push_back(withCredentials ? link : line);
         }
         state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());
         channels.Close(1);

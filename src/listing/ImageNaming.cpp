@@ -1,6 +1,8 @@
 #include "listing/ImageNaming.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "listing/StepContext.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
+#include "state/LineBlocks.h"
 #include "state/MainWindowPort.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
@@ -20,18 +23,19 @@ namespace {
 
 constexpr int kMaxItems = 32767;
 constexpr int kUnknownVersionExitCode = 4;
-constexpr std::string_view kGreyFtpPattern = "*item-ftp-grey.gif*";
+// A marker line is passed over when it passes the contains test "*item-ftp-grey.gif*".
+constexpr std::string_view kGreyFtpText = "item-ftp-grey.gif";
 
-// Where the date cell of a scene stands: the marker line, then `distance`
-// lines further on.
+// Where the date cell of a scene stands: the marker line (the one passing the
+// contains test "*" marker "*"), then `distance` lines further on.
 struct DateCellRule {
     std::string_view marker;
     int distance;
 };
 
 std::optional<DateCellRule> RuleForVersion(const std::string& version) {
-    if (version == "3.6.2" || version == "3.6.1" || version == "3.6") return DateCellRule{"*>Sample<*", 2};
-    if (version == "3.1.1" || version == "3.2.1") return DateCellRule{"*Request Sample Image*", 4};
+    if (version == "3.6.2" || version == "3.6.1" || version == "3.6") return DateCellRule{">Sample<", 2};
+    if (version == "3.1.1" || version == "3.2.1") return DateCellRule{"Request Sample Image", 4};
     return std::nullopt;
 }
 
@@ -45,11 +49,46 @@ constexpr std::array<Replacement, 7> kYears = {{
     {"1999", "99"}, {"2000", "00"}, {"2001", "01"}, {"2002", "02"}, {"2003", "03"}, {"2004", "04"}, {"2005", "05"},
 }};
 
+static_assert([] {
+    for (const Replacement& year : kYears) if (year.find.size() != 4) return false;
+    return true;
+}());
+
 // Each month, with one blank on either side, by its two-digit number, in this order.
 constexpr std::array<Replacement, 12> kMonths = {{
     {" Jan ", "01"}, {" Feb ", "02"}, {" Mar ", "03"}, {" Apr ", "04"}, {" May ", "05"}, {" Jun ", "06"},
     {" Jul ", "07"}, {" Aug ", "08"}, {" Sep ", "09"}, {" Oct ", "10"}, {" Nov ", "11"}, {" Dec ", "12"},
 }};
+
+// The first year of the table, from entry `from` on, that `text` holds; the
+// table's size when none.
+std::size_t FirstYearHeld(std::string_view text, std::size_t from) {
+    std::size_t first = kYears.size();
+    for (std::size_t i = 0; i + 4 <= text.size(); ++i) {
+        if (text[i] != '1' && text[i] != '2') continue;
+        for (std::size_t y = from; y < first; ++y) {
+            if (std::memcmp(text.data() + i, kYears[y].find.data(), 4) == 0) first = y;
+        }
+    }
+    return first;
+}
+
+// The months of the table that `text` holds, one bit each.
+unsigned MonthsHeld(std::string_view text) {
+    unsigned held = 0;
+    for (std::size_t i = 0; i + 5 <= text.size(); ++i) {
+        if (text[i] != ' ' || text[i + 4] != ' ') continue;
+        for (std::size_t m = 0; m < kMonths.size(); ++m) {
+            if (std::memcmp(text.data() + i, kMonths[m].find.data(), 5) == 0) held |= 1u << m;
+        }
+    }
+    return held;
+}
+
+static_assert([] {
+    for (const Replacement& month : kMonths) if (month.find.size() != 5) return false;
+    return true;
+}());
 
 } // namespace
 
@@ -59,12 +98,24 @@ void MakeImageName(DownloadState& state, const std::string& dateText, std::int16
                         " is before the first character");
     }
     std::string text = dateText;
-    for (const Replacement& year : kYears) ReplaceAllIn(text, year.find, year.by);
-    for (const Replacement& month : kMonths) ReplaceAllIn(text, month.find, month.by);
+    // Each year in turn. A year the text does not hold when its turn comes
+    // changes nothing; a replacement can join a later year out of its
+    // neighbours ("220001" gives "2001"), so the text is looked at again after it.
+    for (std::size_t y = FirstYearHeld(text, 0); y < kYears.size(); y = FirstYearHeld(text, y + 1)) {
+        ReplaceAllIn(text, kYears[y].find, kYears[y].by);
+    }
+    // Each month in turn. Digits never join a month out of its neighbours, so
+    // only the months held before the first replacement can be replaced (one
+    // may still take another's blank: " Jan Feb ").
+    const unsigned months = MonthsHeld(text);
+    for (std::size_t m = 0; m < kMonths.size(); ++m) {
+        if (months & (1u << m)) ReplaceAllIn(text, kMonths[m].find, kMonths[m].by);
+    }
     ReplaceAllIn(text, ":", "");
     ReplaceAllIn(text, ", ", "_");
     const std::size_t start = static_cast<std::size_t>(startPosition) - 1;
-    state.LastImageName = (start < text.size() ? text.substr(start, 13) : std::string()) + ".jpg";
+    state.LastImageName.assign(text, std::min(start, text.size()), 13);
+    state.LastImageName.append(".jpg");
 }
 
 void CollectImageNames(ListingContext& ctx) {
@@ -83,24 +134,36 @@ void CollectImageNames(ListingContext& ctx) {
         channels.OpenForReading(1, state.TempPath);
         state.ImageNames.clear();
         state.DateCells.clear();
-        std::string line;
+        std::string dateCell;
+        int linesToDateCell = 0;  // after a marker line: lines still to read up to its date cell
         while (!ctx.files.AtEnd(1)) {
-            line = ctx.files.ReadLine(1);
-            if (!Contains(line, rule->marker) || Contains(line, kGreyFtpPattern)) continue;
-            for (int step = 1; step <= rule->distance; ++step) {
-                if (ctx.files.AtEnd(1)) {
-                    throw StepError("the file ends " + std::to_string(step - 1) +
-                                    " line(s) after a date-cell marker, before the date cell");
+            const std::string_view lines = ctx.files.ReadLines(1);
+            std::size_t from = 0;
+            while (from < lines.size()) {
+                if (linesToDateCell > 0) {
+                    const LineSpan span = LineAt(lines, from);
+                    from = span.next;
+                    if (--linesToDateCell > 0) continue;
+                    dateCell.assign(span.In(lines));
+                    ReplaceAllIn(dateCell, "<td>", "");
+                    ReplaceAllIn(dateCell, "</td>", "");
+                    if (state.NameCount >= kMaxItems) throw StepError("the listing holds more than 32767 image names");
+                    MakeImageName(state, dateCell, 1);
+                    ++state.NameCount;
+                    state.ImageNames.push_back(state.LastImageName);
+                    state.DateCells.push_back(dateCell);
+                    continue;
                 }
-                line = ctx.files.ReadLine(1);
+                const std::size_t hit = FindText(lines, rule->marker, from);
+                if (hit == std::string_view::npos) break;
+                const LineSpan span = LineAround(lines, from, hit);
+                from = span.next;
+                if (FindText(span.In(lines), kGreyFtpText) == std::string_view::npos) linesToDateCell = rule->distance;
             }
-            ReplaceAllIn(line, "<td>", "");
-            ReplaceAllIn(line, "</td>", "");
-            if (state.NameCount >= kMaxItems) throw StepError("the listing holds more than 32767 image names");
-            MakeImageName(state, line, 1);
-            ++state.NameCount;
-            state.ImageNames.push_back(state.LastImageName);
-            state.DateCells.push_back(line);
+        }
+        if (linesToDateCell > 0) {
+            throw StepError("the file ends " + std::to_string(rule->distance - linesToDateCell) +
+                            " line(s) after a date-cell marker, before the date cell");
         }
         state.ItemCount = state.NameCount;
         channels.Close(1);

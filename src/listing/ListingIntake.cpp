@@ -1,15 +1,18 @@
 #include "listing/ListingIntake.h"
 
 #include <string>
+#include <string_view>
 
 #include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
+#include "listing/LineEndNormaliser.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
 #include "state/FileExists.h"
 #include "state/HostsConfig.h"
+#include "state/LineBlocks.h"
 #include "state/MainWindowPort.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
@@ -24,6 +27,15 @@ constexpr const char* kNoCredentialsMessage =
     "Set your Username and password first, or skip if you use GUEST account";
 constexpr const char* kVersionLinePattern = "*Created by EOS Data Gateway version*";
 constexpr const char* kVersionLineText = "Created by EOS Data Gateway version";
+
+// The version text of a version line.
+std::string VersionOfLine(std::string_view versionLine) {
+    std::string text(versionLine);
+    ReplaceAllIn(text, kVersionLineText, "");
+    ReplaceAllIn(text, " ", "");
+    ReplaceAllIn(text, "<BR>", "");
+    return text;
+}
 
 // The resume index of "lastfile" into the From box.
 void TakeResumeIndex(ListingContext& ctx) {
@@ -110,11 +122,16 @@ void NormaliseListing(ListingContext& ctx) {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, state.ListingPath);
         channels.OpenForWriting(2, state.Temp0Path);
-        while (!ctx.files.AtEnd(1)) {
-            state.LineBuffer = ctx.files.ReadLine(1);
-            ReplaceAllIn(state.LineBuffer, "\n", "\r\n");
-            ctx.files.WriteLine(2, state.LineBuffer);
+        LineEndNormaliser normaliser;
+        std::string out;
+        for (std::string_view bytes = ctx.files.ReadBytes(1); !bytes.empty(); bytes = ctx.files.ReadBytes(1)) {
+            out.clear();
+            normaliser.Append(bytes, out);
+            ctx.files.WriteBytes(2, out);
         }
+        out.clear();
+        normaliser.Finish(out);
+        ctx.files.WriteBytes(2, out);
         channels.Close(1);
         channels.Close(2);
     });
@@ -122,15 +139,21 @@ void NormaliseListing(ListingContext& ctx) {
     RunStep("Reading the gateway version from " + state.Temp0Path, [&] {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, state.Temp0Path);
+        bool anyLine = false;
         while (!ctx.files.AtEnd(1)) {
-            state.LineBuffer = ctx.files.ReadLine(1);
-            if (!Contains(state.LineBuffer, kVersionLinePattern)) continue;
-            ReplaceAllIn(state.LineBuffer, kVersionLineText, "");
-            ReplaceAllIn(state.LineBuffer, " ", "");
-            ReplaceAllIn(state.LineBuffer, "<BR>", "");
-            state.GatewayVersion = state.LineBuffer;
-            ctx.window.SetGatewayVerCaption(ctx.window.GatewayVerCaption() + " " + state.GatewayVersion);
+            const std::string_view lines = ctx.files.ReadLines(1);
+            std::size_t from = 0;
+            for (std::size_t hit; (hit = FindText(lines, kVersionLineText, from)) != std::string_view::npos;) {
+                const LineSpan line = LineAround(lines, from, hit);
+                state.GatewayVersion = VersionOfLine(line.In(lines));
+                ctx.window.SetGatewayVerCaption(ctx.window.GatewayVerCaption() + " " + state.GatewayVersion);
+                from = line.next;
+            }
+            state.LineBuffer.assign(LastLine(lines));
+            anyLine = true;
         }
+        // The line buffer ends as the last line of "temp0.txt", treated when it is a version line.
+        if (anyLine && Contains(state.LineBuffer, kVersionLinePattern)) state.LineBuffer = VersionOfLine(state.LineBuffer);
         channels.Close(1);
     });
 }

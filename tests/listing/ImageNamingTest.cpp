@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "ListingRig.h"
+#include "harness_common.h"
 #include "state/StepError.h"
 
 namespace {
@@ -36,6 +39,38 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Jan 2001, 10:22:33", "Jan 01_102233.jpg"},
                       NameCase{"12 Mar 2002 , 08:15:00", "120302 _08150.jpg"},
                       NameCase{"", ".jpg"}));
+
+// Every year and month of the tables replaced in turn, as the rules say, against
+// the naming that passes over those a date cannot hold; dates made of pieces
+// where one replacement joins or breaks another ("220001", " Jan Feb ").
+TEST(MakeImageNameTables, AgreeWithEveryReplacementInTurn) {
+    auto plainName = [](std::string text) {
+        for (const char* year : {"1999", "2000", "2001", "2002", "2003", "2004", "2005"}) {
+            text = sgfuzz::Replaced(text, year, std::string(year + 2));
+        }
+        const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        for (int m = 0; m < 12; ++m) {
+            text = sgfuzz::Replaced(text, std::string(" ") + months[m] + " ", (m < 9 ? "0" : "") + std::to_string(m + 1));
+        }
+        text = sgfuzz::Replaced(sgfuzz::Replaced(text, ":", ""), ", ", "_");
+        return text.substr(0, 13) + ".jpg";
+    };
+    const char* const pieces[] = {"1999", "2000", "2001", "2005", "2", "20", "0", "1", "19", "9",
+                                  " ",    "Jan",  "Feb",  "Dec",  " Jan ", " Feb ", ",", ":", ", ", "JAN"};
+    sg::DownloadState state;
+    for (const char* date : {"220001", "2200005", "199999", " Jan Feb ", " Feb Jan ", " Jan Jan ", "20 Jan 2000 Feb 1999"}) {
+        sg::MakeImageName(state, date, 1);
+        EXPECT_EQ(state.LastImageName, plainName(date)) << date;
+    }
+    std::mt19937 random(9);
+    for (int round = 0; round < 5000; ++round) {
+        std::string date;
+        const int count = static_cast<int>(random() % 12);
+        for (int i = 0; i < count; ++i) date += pieces[random() % std::size(pieces)];
+        sg::MakeImageName(state, date, 1);
+        ASSERT_EQ(state.LastImageName, plainName(date)) << "date \"" << date << "\"";
+    }
+}
 
 TEST(MakeImageNameStart, StartPositionCountsFromOne) {
     sg::DownloadState state;
