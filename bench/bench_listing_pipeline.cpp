@@ -1,12 +1,16 @@
 // Times the listing pipeline (intake with normalisation, link extraction,
 // image naming) on a generated 32000-scene listing against a plain copy of the
-// same file, and reports the peak memory against the longest line.
+// same file, in CPU time (user and system), and reports the peak memory against
+// the listing's size.
 //
 // Baseline: an in-process read()/write() copy with a 64 KiB buffer (no process
-// start-up in the figure). Best of 3 for each. Run twice: with CR LF line ends
-// (short lines) and with lone LF line ends (the whole file is one line).
+// start-up in the figure). Best of 5 for each. Run twice, each in a process of
+// its own so that its peak memory is its own: with CR LF line ends (short
+// lines) and with lone LF line ends (the whole file is one line).
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -157,13 +161,26 @@ long PeakRssKiB() {
     return usage.ru_maxrss;
 }
 
+double CpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+struct Times {
+    double cpu = 1e30;
+    double wall = 1e30;
+};
+
 template <typename Body>
-double BestOf3(Body&& body) {
-    double best = 1e30;
-    for (int run = 0; run < 3; ++run) {
-        const auto start = Clock::now();
+Times BestOf5(Body&& body) {
+    Times best;
+    for (int run = 0; run < 5; ++run) {
+        const double cpuStart = CpuSeconds();
+        const auto wallStart = Clock::now();
         body();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+        best.cpu = std::min(best.cpu, CpuSeconds() - cpuStart);
+        best.wall = std::min(best.wall, std::chrono::duration<double>(Clock::now() - wallStart).count());
     }
     return best;
 }
@@ -177,22 +194,30 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
     const long rssBefore = PeakRssKiB();
 
     const fs::path copyTarget = root / (std::string(label) + "-copy.htm");
-    const double copySeconds = BestOf3([&] { CopyFile(listingPath, copyTarget); });
+    const Times copy = BestOf5([&] { CopyFile(listingPath, copyTarget); });
 
     MapSettings backend;
     sg::PasswordSeal seal(root / "bench.key");
     sg::SettingsStore store(backend, seal);
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
     std::size_t links = 0, names = 0;
-    const double pipelineSeconds = BestOf3([&] {
+    double intakeCpu = 1e30, linksCpu = 1e30, namesCpu = 1e30;
+    const Times pipeline = BestOf5([&] {
         sg::DownloadState state;
         sg::FileChannels files;
         BenchWindow window;
         NoPauseLoop loop;
         sg::ListingContext ctx{state, files, window, store, loop, hosts};
+        const double t0 = CpuSeconds();
         if (!sg::IntakeFolder(ctx, folder.string())) throw std::runtime_error("no listing");
+        const double t1 = CpuSeconds();
         sg::CreateArray(ctx);
+        const double t2 = CpuSeconds();
         sg::CollectImageNames(ctx);
+        const double t3 = CpuSeconds();
+        intakeCpu = std::min(intakeCpu, t1 - t0);
+        linksCpu = std::min(linksCpu, t2 - t1);
+        namesCpu = std::min(namesCpu, t3 - t2);
         links = state.BrowseUrls.size();
         names = state.ImageNames.size();
     });
@@ -200,15 +225,40 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
 
     std::printf("%-6s listing %.1f MB, longest line %zu bytes, %zu links, %zu names\n", label, size / 1e6, longest,
                 links, names);
-    std::printf("       copy %.1f ms, pipeline %.1f ms, ratio %.2fx\n", copySeconds * 1e3, pipelineSeconds * 1e3,
-                pipelineSeconds / copySeconds);
-    std::printf("       peak RSS %.1f MB before the pipeline, %.1f MB after;"
-                " longest line %.1f MB\n",
-                rssBefore / 1024.0, rssAfter / 1024.0, longest / 1e6);
+    std::printf("       CPU: copy %.1f ms, pipeline %.1f ms, ratio %.2fx"
+                " (intake %.1f ms, links %.1f ms, names %.1f ms)\n",
+                copy.cpu * 1e3, pipeline.cpu * 1e3, pipeline.cpu / copy.cpu, intakeCpu * 1e3, linksCpu * 1e3,
+                namesCpu * 1e3);
+    std::printf("       wall: copy %.1f ms, pipeline %.1f ms, ratio %.2fx\n", copy.wall * 1e3, pipeline.wall * 1e3,
+                pipeline.wall / copy.wall);
+    std::printf("       peak RSS of the process %.1f MB before the pipeline, %.1f MB after"
+                " (the listing is %.1f MB)\n",
+                rssBefore / 1024.0, rssAfter / 1024.0, size / 1048576.0);
     if (links != kScenes || names != kScenes) {
         std::printf("       UNEXPECTED COUNTS\n");
         std::exit(1);
     }
+}
+
+// Runs one measurement in a child process, so that its peak memory is its own.
+bool MeasureApart(const char* label, const char* eol, const fs::path& root) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        try {
+            Measure(label, eol, root);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bench failed: %s\n", e.what());
+            std::fflush(stdout);
+            _exit(1);
+        }
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 } // namespace
@@ -217,14 +267,13 @@ int main() {
     std::random_device rd;
     const fs::path root = fs::temp_directory_path() / ("scenegrab-bench-" + std::to_string(rd()));
     fs::create_directories(root);
+    bool ok = false;
     try {
-        Measure("CRLF", "\r\n", root);
-        Measure("LF", "\n", root);
+        ok = MeasureApart("CRLF", "\r\n", root);
+        ok = MeasureApart("LF", "\n", root) && ok;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench failed: %s\n", e.what());
-        fs::remove_all(root);
-        return 1;
     }
     fs::remove_all(root);
-    return 0;
+    return ok ? 0 : 1;
 }
