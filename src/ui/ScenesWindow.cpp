@@ -201,6 +201,7 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
     RefreshView();
     thumbnails_->Start(std::move(paths), measured);
     if (view_->rowCount() > 0) grid_->setCurrentIndex(view_->index(0, 0));
+    grid_->setFocus(Qt::OtherFocusReason);  // the keys of judging work at once
     UpdateProgressLine();
     return true;
 }

@@ -14,6 +14,9 @@ namespace {
 constexpr int kTiers[] = {80, 160, 320};
 // Display requests older than this many are dropped: the grid has moved on.
 constexpr std::size_t kMaxShown = 600;
+// Enough to keep ahead of the grid; more threads only add memory (each keeps
+// its own allocator arena) and take the machine from other work.
+constexpr int kMaxThreads = 4;
 
 int TierFor(int side) {
     for (int tier : kTiers) {
@@ -26,7 +29,7 @@ int TierFor(int side) {
 
 ThumbnailLoader::ThumbnailLoader(qint64 cacheBytes, QObject* parent) : QObject(parent) {
     cache_.setMaxCost(cacheBytes);
-    pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
+    pool_.setMaxThreadCount(std::clamp(QThread::idealThreadCount(), 1, kMaxThreads));
 }
 
 ThumbnailLoader::~ThumbnailLoader() {

@@ -71,6 +71,7 @@ public:
             [this](const std::string&) { return failed; }});
         window->resize(800, 600);
         window->OpenFolder(scenes.catalogue.folder);
+        lineAtOpen = window->ProgressLine()->text();  // before any decode can have come back
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return *window;
@@ -89,6 +90,7 @@ public:
     FakeSceneDialogs dialogs;
     std::set<int> failed;
     std::unique_ptr<ScenesWindow> window;
+    QString lineAtOpen;
 };
 
 // Four scenes: 1 all cloud, 2 no date and clear, 3 half cloud, 4 missing.
@@ -145,6 +147,7 @@ TEST(ScenesWindow, KRAndSpaceMarkTheSelectedScenesAndSaveThem) {
     ScenesRig rig;
     FourScenes(rig);
     auto& window = rig.Open();
+    EXPECT_EQ(window.focusWidget(), window.Grid());  // the keys go to the grid from the start
     const std::string folder = rig.scenes.catalogue.folder;
     rig.SelectPlace(1);
     rig.Press(Qt::Key_K);
@@ -271,9 +274,7 @@ TEST(ScenesWindow, ProgressLineCountsWhatIsStillLoadingThenSumsUp) {
     rig.scenes.catalogue.rows[0].mark = Mark::Keep;
     rig.failed = {3};
     auto& window = rig.Open();
-    // Shown before the first thumbnail can have arrived.
-    EXPECT_TRUE(window.ProgressLine()->text().startsWith("Loading thumbnails: ")) << window.ProgressLine()->text().toStdString();
-    EXPECT_NE(window.ProgressLine()->text().indexOf(" of 4 still loading"), -1);
+    EXPECT_TRUE(rig.lineAtOpen.startsWith("Loading thumbnails: 3 of 4 still loading")) << rig.lineAtOpen.toStdString();
     rig.WaitLoaded();
     EXPECT_EQ(window.ProgressLine()->text(), "4 scenes: 3 present, 1 missing; 1 kept, 0 rejected; 1 failed in the last run");
     EXPECT_TRUE(window.Grid()->model()->index(2, 0).data(sg::ui::SceneFailedRole).toBool());
