@@ -12,6 +12,7 @@ packages=(
   poppler-utils
   fonts-dejavu-core fonts-dejavu-extra
   xdg-utils
+  scdoc librsvg2-bin dpkg-dev file appstream desktop-file-utils bash-completion
 )
 # Extra packages asked for by the caller (e.g. fuzzing or sanitizer runtimes).
 packages+=("$@")
