@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build tree, as `cpack -G DEB` does, and
+# checks its name, what it installs, and its Depends line. Needs neither root
+# nor the network.
+#   package_test.sh CPACK BUILD_DIR OUT_DIR VERSION
+set -uo pipefail
+cpack=$1 build=$2 out=$3 version=$4
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+rm -rf "$out"
+mkdir -p "$out"
+if ! "$cpack" --config "$build/CPackConfig.cmake" -G DEB -B "$out" >"$out/cpack.log" 2>&1; then
+    cat "$out/cpack.log"
+    echo "FAIL: cpack did not make the package"
+    exit 1
+fi
+deb="$out/scenegrab_${version}_amd64.deb"
+if [[ ! -f $deb ]]; then
+    ls -l "$out"
+    echo "FAIL: no $deb"
+    exit 1
+fi
+
+# The control fields.
+[[ $(dpkg-deb -f "$deb" Package) == scenegrab ]] || fail "package name $(dpkg-deb -f "$deb" Package)"
+[[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "package version $(dpkg-deb -f "$deb" Version), not $version"
+[[ $(dpkg-deb -f "$deb" Architecture) == amd64 ]] || fail "architecture $(dpkg-deb -f "$deb" Architecture)"
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+# xdg-utils is named by hand; the libraries come from the programs themselves,
+# each with its lowest version, the web engine's helper process with them.
+[[ ", $depends," == *", xdg-utils,"* ]] || fail "Depends lacks xdg-utils"
+for library in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6webenginecore6 libqt6webenginewidgets6 \
+    libqt6webenginecore6-bin libcurl4 libsodium23; do
+    [[ ", $depends," =~ ", $library (>= "[^\)]+")," ]] ||
+        fail "Depends lacks $library with its version"
+done
+
+# The files.
+mapfile -t files < <(dpkg-deb -c "$deb" | awk '{ print substr($6, 2) }' | grep -v '/$' | sort)
+printf '%s\n' "${files[@]}" >"$out/files.txt"
+expected=(
+    /usr/bin/scenegrab
+    /usr/bin/scenegrab-batch
+    /usr/share/applications/scenegrab.desktop
+    /usr/share/metainfo/org.example.scenegrab.metainfo.xml
+    /usr/share/icons/hicolor/scalable/apps/scenegrab.svg
+    /usr/share/man/man1/scenegrab.1.gz
+    /usr/share/man/man1/scenegrab-batch.1.gz
+    /usr/share/bash-completion/completions/scenegrab-batch
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/scenegrab.png")
+done
+for file in "${expected[@]}"; do
+    grep -qxF "$file" "$out/files.txt" || fail "the package lacks $file"
+done
+# Nothing else: no demo gateway, no tests, no benchmarks.
+for file in "${files[@]}"; do
+    printf '%s\n' "${expected[@]}" | grep -qxF "$file" || fail "the package holds $file, which it should not"
+done
+
+# What the files hold.
+tree="$out/tree"
+dpkg-deb -x "$deb" "$tree"
+for program in scenegrab scenegrab-batch; do
+    kind=$(file -b "$tree/usr/bin/$program")
+    [[ $kind == ELF*executable* || $kind == ELF*pie* ]] || fail "$program is not a program: $kind"
+    [[ $kind == *", stripped"* ]] || fail "$program is not stripped: $kind"
+    page=$(gzip -dc "$tree/usr/share/man/man1/$program.1.gz") || fail "$program.1.gz does not unpack"
+    [[ $page == *".TH \"$program\" \"1\""* ]] || fail "$program.1.gz is not the man page of $program(1)"
+done
+for size in 16 48 256; do
+    kind=$(file -b "$tree/usr/share/icons/hicolor/${size}x${size}/apps/scenegrab.png")
+    [[ $kind == "PNG image data, $size x $size,"* ]] || fail "the ${size}x${size} icon is $kind"
+done
+grep -qF "<release version=\"$version\"" "$tree/usr/share/metainfo/org.example.scenegrab.metainfo.xml" ||
+    fail "the metainfo does not name release $version"
+grep -qx 'Icon=scenegrab' "$tree/usr/share/applications/scenegrab.desktop" || fail "the desktop entry names another icon"
+appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
+bash -n "$tree/usr/share/bash-completion/completions/scenegrab-batch" || fail "the completion is no bash script"
+
+if ((failures > 0)); then
+    echo "$failures checks of the package failed"
+    exit 1
+fi
+echo "the package $deb holds what it should"
