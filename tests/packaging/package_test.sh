@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, as `cpack -G DEB` does, and
-# checks its name, what it installs, and its Depends line. Needs neither root
-# nor the network.
-#   package_test.sh CPACK BUILD_DIR OUT_DIR VERSION
+# checks its name, what it installs, and its Depends line, and that the
+# packaged scenegrab-batch starts its packaged browser module. Needs neither
+# root nor the network.
+#   package_test.sh CPACK BUILD_DIR OUT_DIR VERSION ENGINE_MODULE LISTING
+# ENGINE_MODULE is the browser module's installed path, LISTING a saved listing.
 set -uo pipefail
-cpack=$1 build=$2 out=$3 version=$4
+cpack=$1 build=$2 out=$3 version=$4 module=$5 listing=$6
 
 failures=0
 fail() {
@@ -47,6 +49,7 @@ printf '%s\n' "${files[@]}" >"$out/files.txt"
 expected=(
     /usr/bin/scenegrab
     /usr/bin/scenegrab-batch
+    "$module"
     /usr/share/applications/scenegrab.desktop
     /usr/share/metainfo/org.example.scenegrab.metainfo.xml
     /usr/share/icons/hicolor/scalable/apps/scenegrab.svg
@@ -75,6 +78,9 @@ for program in scenegrab scenegrab-batch; do
     page=$(gzip -dc "$tree/usr/share/man/man1/$program.1.gz") || fail "$program.1.gz does not unpack"
     [[ $page == *".TH \"$program\" \"1\""* ]] || fail "$program.1.gz is not the man page of $program(1)"
 done
+kind=$(file -b "$tree$module")
+[[ $kind == "ELF 64-bit LSB shared object"*", stripped" ]] || fail "the browser module is $kind"
+nm -D --defined-only "$tree$module" | grep -qw sg_create_webengine || fail "the browser module lacks its entry point"
 for size in 16 48 256; do
     kind=$(file -b "$tree/usr/share/icons/hicolor/${size}x${size}/apps/scenegrab.png")
     [[ $kind == "PNG image data, $size x $size,"* ]] || fail "the ${size}x${size} icon is $kind"
@@ -84,6 +90,30 @@ grep -qF "<release version=\"$version\"" "$tree/usr/share/metainfo/org.example.s
 grep -qx 'Icon=scenegrab' "$tree/usr/share/applications/scenegrab.desktop" || fail "the desktop entry names another icon"
 appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
 bash -n "$tree/usr/share/bash-completion/completions/scenegrab-batch" || fail "the completion is no bash script"
+
+# The packaged scenegrab-batch finds the packaged browser module beside it and
+# starts the engine at its first browser operation. The reset page refuses at
+# once, and the run is ended as soon as it starts, before any other request.
+run="$out/run"
+mkdir -p "$run/config/Scenegrab" "$run/work" "$run/ld"
+printf '[Pages]\nResetPageUrl=http://127.0.0.1:9/\n' >"$run/config/Scenegrab/hosts.ini"
+cp "$listing" "$run/work/EOS Data Gateway Listing.htm"
+XDG_CONFIG_HOME="$run/config" LD_DEBUG=files LD_DEBUG_OUTPUT="$run/ld/trace" \
+    timeout 60 "$tree/usr/bin/scenegrab-batch" "$run/work" >"$run/out.txt" 2>"$run/err.txt" &
+batch=$!
+for _ in $(seq 1 300); do
+    grep -q 'URLs Collected' "$run/err.txt" && break
+    sleep 0.1
+done
+kill -TERM "$batch" 2>/dev/null
+wait "$batch"
+loaded=$(cat "$run/ld/"trace* 2>/dev/null)
+modules=$(grep -o 'file=[^ ]*scenegrab-webengine\.so' <<<"$loaded" | cut -d= -f2- | sort -u | xargs -r realpath -m)
+if [[ $modules != "$(realpath -m "$tree$module")" ]]; then
+    cat "$run/err.txt"
+    fail "the packaged scenegrab-batch loaded \"$modules\", not the packaged $module"
+fi
+[[ $loaded == *"libQt6WebEngineCore"* ]] || fail "the packaged browser module did not start Qt WebEngine"
 
 if ((failures > 0)); then
     echo "$failures checks of the package failed"
