@@ -75,6 +75,8 @@ for program in scenegrab scenegrab-batch; do
     kind=$(file -b "$tree/usr/bin/$program")
     [[ $kind == ELF*executable* || $kind == ELF*pie* ]] || fail "$program is not a program: $kind"
     [[ $kind == *", stripped"* ]] || fail "$program is not stripped: $kind"
+    shown=$("$tree/usr/bin/$program" --version 2>&1)
+    [[ $shown == "$program $version" ]] || fail "$program --version says \"$shown\", the package is $version"
     page=$(gzip -dc "$tree/usr/share/man/man1/$program.1.gz") || fail "$program.1.gz does not unpack"
     [[ $page == *".TH \"$program\" \"1\""* ]] || fail "$program.1.gz is not the man page of $program(1)"
 done
