@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -188,7 +189,12 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
         if (folder_.empty()) progress_->setText(FromBytes(e.what()));
         return false;
     }
-    folder_ = catalogue.folder.empty() ? folder : catalogue.folder;
+    // A new reading of the same folder keeps the place in the grid.
+    const std::string newFolder = catalogue.folder.empty() ? folder : catalogue.folder;
+    const bool again = newFolder == folder_;
+    const int currentScene = again && grid_->currentIndex().isValid() ? grid_->currentIndex().data(SceneIndexRole).toInt() : 0;
+    const int scrolled = again ? grid_->verticalScrollBar()->value() : 0;
+    folder_ = newFolder;
     setWindowTitle("Scenes - " + FromBytes(folder_) + " - Scenegrab");
     std::vector<std::string> paths;
     std::vector<bool> measured;
@@ -200,7 +206,12 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
     scenes_->SetFailed(services_.failedScenes ? services_.failedScenes(folder_) : std::set<int>());
     RefreshView();
     thumbnails_->Start(std::move(paths), measured);
-    if (view_->rowCount() > 0) grid_->setCurrentIndex(view_->index(0, 0));
+    if (view_->rowCount() > 0) {
+        const QModelIndex current = currentScene > 0 ? view_->mapFromSource(scenes_->index(currentScene - 1)) : QModelIndex();
+        grid_->setCurrentIndex(current.isValid() ? current : view_->index(0, 0));
+        grid_->doItemsLayout();
+        grid_->verticalScrollBar()->setValue(scrolled);
+    }
     grid_->setFocus(Qt::OtherFocusReason);  // the keys of judging work at once
     UpdateProgressLine();
     return true;

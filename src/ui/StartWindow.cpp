@@ -339,6 +339,10 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         return;
     }
     if (showReport && !services_.loop.StopRequested()) ShowRunReport();
+    // An open Scenes window shows what the run brought, and what failed in it.
+    if (scenes_ && scenes_->isVisible() && scenes_->Folder() == state_.WorkFolder && !services_.loop.StopRequested()) {
+        scenes_->OpenFolder(state_.WorkFolder);
+    }
 }
 
 void StartWindow::OnCancel() {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -198,6 +199,29 @@ TEST(ScenesWindow, JudgingInTheUnmarkedViewMovesOnToTheNextScene) {
     rig.Press(Qt::Key_R);
     EXPECT_EQ(window.ShownScenes(), (Scenes{3, 4}));
     EXPECT_EQ(rig.CurrentScene(), 3);
+}
+
+TEST(ScenesWindow, ReadingTheFolderAgainShowsNewImagesAndKeepsThePlace) {
+    ScenesRig rig;
+    rig.scenes.AddMany(40, QColor(40, 80, 160));
+    rig.scenes.Add(QColor());  // 41, missing
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    rig.SelectPlace(35);
+    window.Grid()->scrollTo(rig.At(35));
+    const int scrolled = window.Grid()->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    sgtest::WriteJpeg(rig.scenes.dir.file("scene41.jpg"), 96, 80, QColor(200, 30, 30));
+    auto& row = rig.scenes.catalogue.rows.back();
+    row.state = sg::review::FileState::Present;
+    row.bytes = 100;
+    window.findChild<QPushButton*>("cmdReload")->click();
+    EXPECT_EQ(rig.CurrentScene(), 36);
+    EXPECT_EQ(window.Grid()->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(window.Scenes().Row(41)->state, sg::review::FileState::Present);
+    rig.WaitLoaded();
+    EXPECT_NE(window.Thumbnails().Find(41), nullptr);
 }
 
 TEST(ScenesWindow, ArrowKeysMoveThroughTheGrid) {
