@@ -54,6 +54,11 @@ void ConsoleWindow::SetStatusText(int panel, const std::string& text) {
     if (panel == 2) Progress(text);
 }
 
+void ConsoleWindow::ShowWait(const std::string& text, int secondsLeft) {
+    if (!waiting_ && secondsLeft > 0) Progress(text);
+    waiting_ = secondsLeft > 0;
+}
+
 sg::MsgAnswer ConsoleWindow::Message(const std::string& text, sg::MsgIcon, sg::MsgButtons buttons,
                                      sg::MsgAnswer defaultAnswer) {
     Line(text);

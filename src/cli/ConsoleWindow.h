@@ -34,6 +34,9 @@ public:
     void SetProgressRange(double minimum, double maximum) override;
     void SetProgressValue(double value) override { progressValue_ = value; }
     void SetStatusText(int panel, const std::string& text) override;
+    // A wait is one line, its first text ("... in 15 s"); the countdown is not repeated.
+    void ShowWait(const std::string& text, int secondsLeft) override;
+    void SetProgressText(const std::string& text) override { Progress(text); }
     bool PreviewTicked() override { return false; }
     void SelectTab(int) override {}
 
@@ -54,6 +57,7 @@ private:
     std::string countCaption_;
     bool echoCountCaption_ = false;
     std::string lastProgress_;
+    bool waiting_ = false;  // a wait's first line was written
     int serverIndex_ = 8;
     double progressMin_ = 0, progressMax_ = 0, progressValue_ = 0;
 };

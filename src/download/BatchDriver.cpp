@@ -17,6 +17,7 @@
 #include "download/RunMode.h"
 #include "download/RunReport.h"
 #include "download/StopCheckingLoop.h"
+#include "download/TimeLeft.h"
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
 #include "listing/MissingImages.h"
@@ -72,6 +73,7 @@ public:
         } catch (const StopAsked&) {
             Finish(RunEnding::Stopped);
             DeletePageFiles();
+            ShowStopped();
             return BatchOutcome::Stopped;
         } catch (const RunStopped&) {
             Finish(control_.endingWhenPumpStops);
@@ -104,13 +106,18 @@ private:
         } else {
             for (int index = first; index <= last; ++index) indexes.push_back(index);
         }
-        for (const int index : indexes) {
+        last_ = last;
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
             if (control_.stopRequested) throw StopAsked{};
-            state_.CurrentIndex = static_cast<std::int16_t>(index);
+            state_.CurrentIndex = static_cast<std::int16_t>(indexes[i]);
+            itemsLeft_ = static_cast<int>(indexes.size() - i - 1);
+            itemUnderWay_ = true;
             if (RunItem() == ItemEnd::SignIn) {
                 Finish(RunEnding::SignIn);
                 return BatchOutcome::SignInRequired;
             }
+            itemUnderWay_ = false;
+            ++itemsDone_;
         }
         // One past the last item, or the first index when the range was empty.
         const int after = std::max(first, last + 1);
@@ -183,6 +190,7 @@ private:
             } else {
                 Record(entry, ItemOutcome::Failed, lastFailure_);
             }
+            ShowProgress(browsed);
             return ItemEnd::Next;
         } catch (const std::exception& e) {
             // A strict step failed: the run ends here, the item with it.
@@ -195,6 +203,26 @@ private:
                 Record(entry, ItemOutcome::Fetched, "");
             }
             throw;
+        }
+    }
+
+    // The progress bar's text after an item; only items that went through the
+    // browser and the fetch count towards the time per item.
+    void ShowProgress(bool browsed) {
+        if (browsed) timeLeft_.AddFetched(ctx_.listing.loop.WallMilliseconds() - entryStart_);
+        const std::string text = timeLeft_.Text(state_.CurrentIndex, last_, itemsLeft_);
+        mode_.Step("Showing the progress", [&] { window_.SetProgressText(text); });
+    }
+
+    // Where a run ended by Stop stopped; the window is still there.
+    void ShowStopped() {
+        mode_.Step("Hiding the warning mark", [&] { window_.SetWarningVisible(false); });
+        if (itemUnderWay_) {
+            Notice(kStoppedAtItem + std::to_string(state_.CurrentIndex));
+        } else if (itemsDone_ > 0) {
+            Notice(kStoppedAfterItem + std::to_string(state_.CurrentIndex));
+        } else {
+            Notice(kStoppedBeforeTheFirstItem);
         }
     }
 
@@ -273,6 +301,11 @@ private:
     std::vector<std::string> plainLinks_;
     bool named_ = false;
     std::int64_t entryStart_ = 0;
+    TimeLeft timeLeft_;
+    int last_ = 0;
+    int itemsLeft_ = 0;
+    bool itemUnderWay_ = false;
+    int itemsDone_ = 0;
 };
 
 } // namespace

@@ -1,5 +1,7 @@
 #pragma once
 // Page titles the batch recognises and the texts it shows.
+#include <string>
+
 namespace sg::batch {
 
 inline constexpr const char* kResetTitleFull = "USGS Landsat Project - Landsat 7 Home page";
@@ -14,6 +16,20 @@ inline constexpr const char* kSignInMessage = "You need to sign-in to account fi
 inline constexpr const char* kAllLoaded = "Все загружено, блин";
 inline constexpr const char* kBrowseInProgress = "Browse in progress...";
 inline constexpr const char* kBrowseComplete = "Browse Complete...";
+
+// What a wait for the gateway is for; CountdownText adds when it ends.
+inline constexpr const char* kBusyWait = "Gateway busy — asking again";
+inline constexpr const char* kNotFoundWait = "Server not reachable — trying again";
+inline constexpr const char* kNotShownWait = "Browse product page not shown yet — loading it again";
+// "<what> in 12 s", and "<what> now" once the wait is over.
+inline std::string CountdownText(const char* what, int secondsLeft) {
+    if (secondsLeft <= 0) return std::string(what) + " now";
+    return std::string(what) + " in " + std::to_string(secondsLeft) + " s";
+}
+// Panel 2 after Stop; the first two are followed by the item's number.
+inline const std::string kStoppedAtItem = "Stopped at item ";
+inline const std::string kStoppedAfterItem = "Stopped after item ";
+inline constexpr const char* kStoppedBeforeTheFirstItem = "Stopped before the first item";
 
 inline constexpr const char* kAlreadyLoaded = "File already loaded...skipping";
 inline constexpr const char* kDownloadingPage = "Downloading BROWSE product page...";

@@ -43,10 +43,10 @@ BrowserState BrowserPhase::Enter(BrowserState state) {
         Navigate(ctx_.listing.state.CurrentUrl, "Loading the browse product page");
         return Enter(BrowserState::AwaitBrowsePage);
     case BrowserState::RecoverAfterCompleted:
-        EnterRecover(1);
+        EnterRecover(1, kBusyWait);
         return state;
     case BrowserState::RecoverAfterNotFound:
-        EnterRecover(15);
+        EnterRecover(15, kNotFoundWait);
         return state;
     case BrowserState::BrowsePageReady:
         EnterBrowsePageReady();
@@ -81,7 +81,7 @@ BrowserState BrowserPhase::PassAwaitResetPage() {
     if (TitleIs(kResetTitleFull) || TitleIs(kResetTitleShort)) return BrowserState::OpenBrowsePage;
     Pump();
     if (TitleIs(kServerNotFoundTitle)) {
-        Wait(15);
+        Wait(15, kNotFoundWait);
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     }
     ReadTitle();
@@ -96,7 +96,7 @@ BrowserState BrowserPhase::PassAwaitBrowsePage() {
     if (TitleIs(kSignInTitle)) return BrowserState::SignInRequired;
     if (TitleIs(kResetTitleFull)) {
         // The browse product page has not replaced the reset page yet: load it once more.
-        Wait(15);
+        Wait(15, kNotShownWait);
         return BrowserState::OpenBrowsePage;
     }
     if (TitleIs(kBrowseCompletedTitle)) return BrowserState::RecoverAfterCompleted;
@@ -105,10 +105,10 @@ BrowserState BrowserPhase::PassAwaitBrowsePage() {
     return BrowserState::AwaitBrowsePage;
 }
 
-void BrowserPhase::EnterRecover(int waitSeconds) {
+void BrowserPhase::EnterRecover(int waitSeconds, const char* what) {
     SetCaption();
     ShowWarning(true);
-    Wait(waitSeconds);
+    Wait(waitSeconds, what);
     Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
 }
 
@@ -123,7 +123,7 @@ BrowserState BrowserPhase::PassRecover(BrowserState state) {
                         (state == BrowserState::RecoverAfterCompleted && TitleIs(kBrowseCompletedTitle));
     if (reload) {
         SetCaption();
-        Wait(15);
+        Wait(15, TitleIs(kServerNotFoundTitle) ? kNotFoundWait : kBusyWait);
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     }
     Pump();
@@ -154,7 +154,12 @@ void BrowserPhase::ReadTitle() {
 
 void BrowserPhase::Pump() { ctx_.listing.loop.Pump(); }
 
-void BrowserPhase::Wait(int seconds) { WaitSeconds(ctx_.listing.loop, static_cast<std::int16_t>(seconds)); }
+void BrowserPhase::Wait(int seconds, const char* what) {
+    MainWindowPort& window = ctx_.listing.window;
+    WaitSeconds(ctx_.listing.loop, static_cast<std::int16_t>(seconds), [&](int left) {
+        mode_.Step("Showing the wait", [&] { window.ShowWait(CountdownText(what, left), left); });
+    });
+}
 
 void BrowserPhase::Navigate(const std::string& address, const char* what) {
     mode_.Step(what, [&] { ctx_.browser.Navigate(address); });

@@ -34,14 +34,15 @@ private:
     BrowserState PassAwaitResetPage();
     BrowserState PassAwaitBrowsePage();
     BrowserState PassRecover(BrowserState state);
-    void EnterRecover(int waitSeconds);
+    void EnterRecover(int waitSeconds, const char* what);
     void EnterBrowsePageReady();
     void EnterSignInRequired();
 
     // The recurring steps.
     void ReadTitle();
     void Pump();
-    void Wait(int seconds);
+    // WaitSeconds with its countdown in the window: `what` the wait is for.
+    void Wait(int seconds, const char* what);
     void Navigate(const std::string& address, const char* what);
     void SetCaption();
     void ShowWarning(bool visible);

@@ -4,12 +4,22 @@
 
 namespace sg {
 
-void WaitSeconds(EventLoop& loop, std::int16_t seconds) {
+void WaitSeconds(EventLoop& loop, std::int16_t seconds) { WaitSeconds(loop, seconds, Countdown()); }
+
+void WaitSeconds(EventLoop& loop, std::int16_t seconds, const Countdown& countdown) {
     const std::int64_t start = loop.NowSeconds();
+    std::int64_t told = -1;
     for (;;) {
-        if (loop.NowSeconds() - start >= seconds) return;
+        const std::int64_t elapsed = loop.NowSeconds() - start;
+        if (elapsed >= seconds) break;
+        const std::int64_t left = seconds - elapsed;
+        if (countdown && left != told) {
+            countdown(static_cast<int>(left));
+            told = left;
+        }
         loop.Pump();  // RunStopped passes through: nothing runs after the window went
     }
+    if (countdown) countdown(0);
 }
 
 } // namespace sg

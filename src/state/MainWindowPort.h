@@ -41,6 +41,15 @@ public:
     virtual void SetProgressRange(double minimum, double maximum) = 0;  // ProgressBar1
     virtual void SetProgressValue(double value) = 0;
     virtual void SetStatusText(int panel, const std::string& text) = 0; // panels 1..3
+    // During a wait for the gateway: what it waits for and how long, in panel 2
+    // and as the warning mark's tooltip. Told at each whole second left, last
+    // with 0 when the wait is over.
+    virtual void ShowWait(const std::string& text, int secondsLeft) {
+        (void)secondsLeft;
+        SetStatusText(2, text);
+    }
+    // The text on the progress bar ("3 of 10 — about 2 min left").
+    virtual void SetProgressText(const std::string& text) { (void)text; }
     virtual bool PreviewTicked() = 0;                                // chkShow
     virtual void SelectTab(int index) = 0;                           // SSTab1
 

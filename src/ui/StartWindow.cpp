@@ -33,6 +33,7 @@
 #include "ui/GoOnTab.h"
 #include "ui/LogTab.h"
 #include "ui/LoginPropDialog.h"
+#include "ui/MiddleElidedLabel.h"
 #include "ui/ProgramIcon.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QueryTab.h"
@@ -181,13 +182,13 @@ void StartWindow::BuildStatusBar() {
     setStatusBar(StatusBar1);
     const int widths[3] = {110, 0, 44};
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new QLabel(StatusBar1);
+        auto* panel = new MiddleElidedLabel(StatusBar1);
         panel->setObjectName(QString("Panel%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (widths[i] > 0) {
             panel->setFixedWidth(widths[i]);
         } else {
-            // Long messages are cut at the panel's edge instead of widening the window.
+            // A long message is cut out in the middle instead of widening the window.
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             panel->setMinimumWidth(40);
         }
@@ -303,7 +304,14 @@ void StartWindow::TellMissingBeforeResume() {
     }
 }
 
-void StartWindow::OnBegin() { RunBatchOperation(false); }
+void StartWindow::OnBegin() {
+    if (batchRunning_) {
+        // "Stop": the run ends after its current step; the program stays.
+        runControl_.RequestStop();
+        return;
+    }
+    RunBatchOperation(false);
+}
 
 void StartWindow::OnFetchMissing() {
     if (operationRunning_) return;
@@ -322,10 +330,14 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         runControl_ = sg::RunControl{};
         runControl_.onlyMissing = onlyMissing;
         batchRunning_ = true;
+        goOn_->cmdBegin->setText("Stop");
         struct Reset {
-            bool& flag;
-            ~Reset() { flag = false; }
-        } reset{batchRunning_};
+            StartWindow& window;
+            ~Reset() {
+                window.batchRunning_ = false;
+                window.goOn_->cmdBegin->setText("Begin");
+            }
+        } reset{*this};
         const sg::BatchOutcome outcome = sg::RunBatch(ctx);
         if (outcome == sg::BatchOutcome::NoWorkFolder) return;
         if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);

@@ -80,6 +80,8 @@ public:
     void SetProgressRange(double minimum, double maximum) override;
     void SetProgressValue(double value) override;
     void SetStatusText(int panel, const std::string& text) override;
+    void ShowWait(const std::string& text, int secondsLeft) override;
+    void SetProgressText(const std::string& text) override;
     bool PreviewTicked() override;
     void SelectTab(int index) override;
     sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon = sg::MsgIcon::None,
@@ -93,6 +95,8 @@ public:
     sg::FileChannels& Files() { return files_; }
     ImagePreviewHost& Preview() { return preview_; }
     bool OperationRunning() const { return operationRunning_; }
+    // A batch runs; Begin reads "Stop" meanwhile.
+    bool BatchRunning() const { return batchRunning_; }
     // The requests to the batch under way (a stop) and the ledger of the last run.
     sg::RunControl& Run() { return runControl_; }
     LoginPropDialog* LoginDialog() const { return loginDialog_; }

@@ -97,10 +97,21 @@ void StartWindow::SetProgressValue(double value) {
 
 void StartWindow::SetStatusText(int panel, const std::string& text) {
     if (panel < 1 || panel > 3) throw sg::StepError("the status bar has no panel " + std::to_string(panel));
-    // A long message is cut at the panel's edge; its tooltip holds it whole.
+    // A long message is cut out in the middle; its tooltip holds it whole.
     const QString whole = FromBytes(text);
     panels_[panel - 1]->setText(whole);
     panels_[panel - 1]->setToolTip(whole);
+}
+
+void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
+    SetStatusText(2, text);
+    goOn_->lblWarning->setToolTip(FromBytes(text));
+}
+
+void StartWindow::SetProgressText(const std::string& text) {
+    QProgressBar* bar = goOn_->ProgressBar1;
+    bar->setFormat(FromBytes(text));
+    bar->setTextVisible(true);
 }
 
 bool StartWindow::PreviewTicked() { return goOn_->chkShow->isChecked(); }

@@ -57,6 +57,20 @@ TEST(ConsoleWindow, RepeatedProgressTextIsWrittenOnce) {
               "same\nsame\n");
 }
 
+TEST(ConsoleWindow, AWaitIsOneLineAndTheProgressBarTextALineOfItsOwn) {
+    std::ostringstream err;
+    sg::cli::ConsoleWindow window(err);
+    for (int left : {15, 14, 13, 1, 0}) window.ShowWait("Server not reachable — trying again in " + std::to_string(left) + " s", left);
+    window.ShowWait("Gateway busy — asking again in 1 s", 1);
+    window.ShowWait("Gateway busy — asking again now", 0);
+    window.SetProgressText("2 of 5 — about 1 min left");
+    window.SetProgressText("2 of 5 — about 1 min left");
+    EXPECT_EQ(err.str(),
+              "Server not reachable — trying again in 15 s\n"
+              "Gateway busy — asking again in 1 s\n"
+              "2 of 5 — about 1 min left\n");
+}
+
 TEST(ConsoleWindow, FolderChooserReportsTheCommandLineFolder) {
     std::ostringstream err;
     ConsoleWindow with(err, std::string("/data/run"));

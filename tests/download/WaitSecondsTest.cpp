@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "download/WaitSeconds.h"
 #include "state/StepError.h"
 #include "support/FakeEventLoop.h"
@@ -47,6 +49,18 @@ TEST(WaitSeconds, StopsWhenTheWindowHasGone) {
     loop.stopAfterPumps = 3;
     EXPECT_THROW(sg::WaitSeconds(loop, 15), sg::RunStopped);
     EXPECT_EQ(loop.pumps, 3);
+}
+
+TEST(WaitSeconds, CountsDownEachWholeSecondLeftThenZero) {
+    sgtest::FakeEventLoop loop;
+    loop.secondsPerPump = 0;  // two pumps per second: each second is told once
+    loop.onPump = [&] {
+        if (loop.pumps % 2 == 0) ++loop.now;
+    };
+    std::vector<int> told;
+    sg::WaitSeconds(loop, 3, [&](int left) { told.push_back(left); });
+    EXPECT_EQ(told, (std::vector<int>{3, 2, 1, 0}));
+    EXPECT_EQ(loop.pumps, 6);
 }
 
 } // namespace

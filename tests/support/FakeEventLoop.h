@@ -20,16 +20,23 @@ public:
     void Pause(int milliseconds) override {
         pauses.push_back(milliseconds);
         pausedMs += milliseconds;
+        if (onPause) onPause(milliseconds);
     }
     std::int64_t NowSeconds() override { return now; }
+    // With `fakeWall`, the time of day moves with the clock and the pauses only.
+    std::int64_t WallMilliseconds() override {
+        return fakeWall ? now * 1000 + pausedMs : sg::EventLoop::WallMilliseconds();
+    }
 
     std::int64_t now = 1000;
     std::int64_t secondsPerPump = 1;  // every pump lets one second pass
     long pumps = 0;
     long stopAfterPumps = 0;          // >0: throw RunStopped at that pump
     long pausedMs = 0;
+    bool fakeWall = false;
     std::vector<int> pauses;
     std::function<void()> onPump;     // runs inside every pump (a click during a wait)
+    std::function<void(int)> onPause; // runs inside every pause, with its length
 };
 
 } // namespace sgtest

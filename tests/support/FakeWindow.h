@@ -47,6 +47,11 @@ public:
         status[panel] = text;
         statusHistory[panel].push_back(text);
     }
+    void ShowWait(const std::string& text, int secondsLeft) override {
+        waitTexts.push_back(text);
+        waitSecondsLeft.push_back(secondsLeft);
+    }
+    void SetProgressText(const std::string& text) override { progressTexts.push_back(text); }
     bool PreviewTicked() override { return previewTicked; }
     void SelectTab(int index) override { tab = index; }
 
@@ -95,6 +100,9 @@ public:
     double progressMin = 0, progressMax = 100, progressValue = 0;
     std::map<int, std::string> status;
     std::map<int, std::vector<std::string>> statusHistory;
+    std::vector<std::string> waitTexts;  // what the waits showed in panel 2, in order
+    std::vector<int> waitSecondsLeft;
+    std::vector<std::string> progressTexts;
     bool previewTicked = false;
     int tab = 1;
     std::vector<ShownMessage> messages;

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QProgressBar>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -481,6 +482,70 @@ TEST(StartWindowOperations, CancelDuringABatchEndsTheProgram) {
     EXPECT_FALSE(rig.work.exists("first.txt"));
     EXPECT_EQ(rig.CallsAfterClose(), std::vector<std::string>{});
     EXPECT_TRUE(rig.dialogs.messages.empty());
+}
+
+TEST(StartWindowStop, BeginReadsStopDuringABatchAndStopEndsTheRunWithTheProgramOpen) {
+    BatchRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    rig.dialogs.messages.clear();
+    rig.browser.title = "loading";
+    QString during;
+    int navigationsAtStop = -1;
+    bool pressed = false;  // Stop is pressed once per run, after its first title read
+    rig.browser.onTitle = [&] {
+        if (pressed) return;
+        pressed = true;
+        QTimer::singleShot(0, &window, [&] {
+            during = rig.Button("cmdBegin")->text();
+            navigationsAtStop = rig.browser.count("Navigate");
+            QTest::mouseClick(rig.Button("cmdBegin"), Qt::LeftButton);
+        });
+    };
+
+    rig.Button("cmdBegin")->click();
+
+    EXPECT_EQ(during, "Stop");
+    EXPECT_EQ(rig.Button("cmdBegin")->text(), "Begin");
+    EXPECT_EQ(rig.browser.count("Navigate"), navigationsAtStop);  // nothing more asked of the gateway
+    EXPECT_TRUE(rig.fetcher.fetched.empty());
+    EXPECT_TRUE(rig.Label("Panel2")->text().startsWith("Stopped at item ")) << rig.Label("Panel2")->text().toStdString();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(rig.dialogs.endCodes.empty());
+    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_FALSE(window.OperationRunning());
+    EXPECT_FALSE(window.BatchRunning());
+    EXPECT_FALSE(rig.work.exists("first.txt"));
+    ASSERT_TRUE(rig.work.exists("scenegrab-report.json"));
+    EXPECT_NE(rig.work.read("scenegrab-report.json").find("\"ended_by\": \"stopped\""), std::string::npos)
+        << rig.work.read("scenegrab-report.json");
+
+    // Begin starts a new run afterwards.
+    pressed = false;
+    const int before = rig.browser.count("Navigate");
+    rig.Button("cmdBegin")->click();
+    EXPECT_GT(rig.browser.count("Navigate"), before);
+    EXPECT_EQ(rig.Button("cmdBegin")->text(), "Begin");
+}
+
+TEST(StartWindowFeedback, AWaitShowsInPanel2AndTheWarningTooltipAndTheBarCarriesItsText) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    window.SetWarningVisible(true);
+    window.ShowWait("Gateway busy — asking again in 12 s", 12);
+    EXPECT_EQ(rig.Label("Panel2")->text(), QString::fromUtf8("Gateway busy — asking again in 12 s"));
+    EXPECT_EQ(rig.Label("lblWarning")->toolTip(), QString::fromUtf8("Gateway busy — asking again in 12 s"));
+    EXPECT_EQ(rig.Label("Panel2")->toolTip(), rig.Label("Panel2")->text());
+
+    auto* bar = rig.Find<QProgressBar>("ProgressBar1");
+    ASSERT_NE(bar, nullptr);
+    const QRect place = bar->geometry();
+    window.SetProgressRange(0, 10);
+    window.SetProgressValue(3);
+    window.SetProgressText("3 of 10 — about 1 min left");
+    EXPECT_TRUE(bar->isTextVisible());
+    EXPECT_EQ(bar->text(), QString::fromUtf8("3 of 10 — about 1 min left"));
+    EXPECT_EQ(bar->geometry(), place);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "ui/ClickableLabel.h"
+#include "ui/MiddleElidedLabel.h"
 #include "ui/MiddleElidedLineEdit.h"
 #include "ui/SelectAllLineEdit.h"
 #include "WindowRig.h"
@@ -339,6 +340,16 @@ TEST(StartWindowWholeTexts, StatusPanelsTwoAndThreeCarryTheirWholeTextAsTooltip)
     EXPECT_EQ(rig.Label("Panel2")->toolTip().toStdString(), message);
     EXPECT_EQ(rig.Label("Panel3")->toolTip(), "12");
     EXPECT_EQ(rig.Label("Panel2")->geometry(), panel2);  // a long text does not move the panels
+    EXPECT_EQ(rig.Label("Panel2")->text().toStdString(), message);
+
+    // Cut out in the middle: the end of a count-down stays in view.
+    auto* panel = rig.Find<sg::ui::MiddleElidedLabel>("Panel2");
+    ASSERT_NE(panel, nullptr);
+    window.SetStatusText(2, "Server not reachable — trying again in 12 s");
+    const QString shown = panel->ShownText();
+    EXPECT_TRUE(shown.endsWith("in 12 s")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith("Server")) << shown.toStdString();
+    EXPECT_LE(panel->fontMetrics().horizontalAdvance(shown), panel->contentsRect().width());
     EXPECT_EQ(window.width(), 352);
 }
 
