@@ -38,6 +38,8 @@ namespace listing_model {
 
 inline constexpr const char* kUser = "fuzzuser";
 inline constexpr const char* kPassword = "pa ss:w@rd";
+// kUser and kPassword as they stand in a link: percent-encoded.
+inline constexpr const char* kUserInfo = "fuzzuser:pa%20ss%3Aw%40rd";
 inline constexpr const char* kVersionText = "Created by EOS Data Gateway version";
 inline constexpr const char* kCentres[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC",
                                            "JPL", "LARC", "NSIDC", "undetermined"};
@@ -228,7 +230,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         const std::string plain = finish(bare);
         dest += plain + "\r\n";
         urls.push_back(withCredentials
-                           ? finish(Replaced(bare, scheme + hostKey, scheme + kUser + ":" + kPassword + "@" + hostKey))
+                           ? finish(Replaced(bare, scheme + hostKey, scheme + kUserInfo + "@" + hostKey))
                            : plain);
     }
     const bool known = KnownVersion(version);

@@ -8,6 +8,7 @@
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
 #include "listing/TagSplitter.h"
+#include "listing/UserInfo.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
@@ -55,7 +56,10 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
     const bool withCredentials = !state.UserName.empty() && !state.UserPassword.empty();
     const std::string scheme = LinkScheme(state.HostKey);
     const std::string plainStart = scheme + state.HostKey;
-    const std::string signedStart = scheme + state.UserName + ":" + state.UserPassword + "@" + state.HostKey;
+    // Percent-encoded, so that no character of either can end the user
+    // information early or move the link to another host.
+    const std::string signedStart = scheme + PercentEncodeUserInfo(state.UserName) + ":" +
+                                    PercentEncodeUserInfo(state.UserPassword) + "@" + state.HostKey;
 
     RunStep("Collecting the browse links of " + state.TempPath + " into " + linkFile, [&] {
         ChannelGuard channels(ctx.files);

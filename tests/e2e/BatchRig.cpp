@@ -11,11 +11,11 @@ std::string ReadFile(const std::filesystem::path& p) { return sgtest::TempDir::R
 
 bool Exists(const std::filesystem::path& p) { return std::filesystem::exists(p); }
 
-BatchRig::BatchRig(const std::vector<std::string>& gatewayArgs)
+BatchRig::BatchRig(const std::vector<std::string>& gatewayArgs, const GatewayLogin& login)
     : config_(temp_.path() / "config"), work_(temp_.path() / "work") {
     std::filesystem::create_directories(config_ / "Scenegrab");
     std::filesystem::create_directories(work_);
-    gateway_ = std::make_unique<DemoGateway>(temp_.path() / "gateway", kUser, kPassword, gatewayArgs);
+    gateway_ = std::make_unique<DemoGateway>(temp_.path() / "gateway", login.user, login.password, gatewayArgs);
     WriteHosts();
 }
 

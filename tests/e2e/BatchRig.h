@@ -24,9 +24,15 @@ struct ManifestEntry {
 inline constexpr const char* kUser = "demo";
 inline constexpr const char* kPassword = "e2eQ7pass19";
 
+// The login the gateway accepts.
+struct GatewayLogin {
+    std::string user = kUser;
+    std::string password = kPassword;
+};
+
 class BatchRig {
 public:
-    explicit BatchRig(const std::vector<std::string>& gatewayArgs = {});
+    explicit BatchRig(const std::vector<std::string>& gatewayArgs = {}, const GatewayLogin& login = {});
 
     DemoGateway& Gateway() { return *gateway_; }
     const std::filesystem::path& Work() const { return work_; }

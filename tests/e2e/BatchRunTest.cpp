@@ -17,6 +17,36 @@ std::string Trimmed(std::string s) {
     return s;
 }
 
+// A user name and password with the characters of an address: "/", "#", "?"
+// and "@" would end or move the host, ":" the user name, "%" an escape; with
+// them letters beyond ASCII and the sub-delimiters. The gateway must get them
+// exactly as stored, from the browser and the fetcher.
+// (A user name cannot hold ":" in Basic credentials, so only the password does.)
+TEST(BatchRun, LoginWithAddressCharactersReachesTheGatewayAsStored) {
+    const GatewayLogin login{"an na/#?@%\xC3\xA9", "p/a#s?s@w:o%41rd 1\xC3\xA4!$&+,;="};
+    BatchRig rig({}, login);
+    ASSERT_EQ(rig.Login(login.user, login.password), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(1);
+    ASSERT_EQ(scenes.size(), 1u);
+
+    ASSERT_EQ(rig.RunBatch({}, std::chrono::seconds(120)), 0) << rig.Output();
+    const LogLines log = rig.Gateway().LogLines();
+    EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)) << rig.Output();
+
+    const std::string sent = "Basic " + demo::Base64Encode(login.user + ":" + login.password);
+    EXPECT_GE(CountBrowsePage(log, scenes[0].granule, "browser", sent), 1);
+    EXPECT_GE(CountBrowsePage(log, scenes[0].granule, "fetcher", sent), 1);
+    for (const auto& line : log) {
+        const std::string& auth = FieldOf(line, kAuthorization);
+        if (auth != "-") EXPECT_EQ(auth, sent) << FieldOf(line, kClient) << " " << FieldOf(line, kTarget);
+        EXPECT_EQ(FieldOf(line, kHost).find('@'), std::string::npos) << FieldOf(line, kHost);
+    }
+    // The link file has no credentials, encoded or not.
+    const std::string links = ReadFile(rig.WorkFile("dest.txt"));
+    EXPECT_EQ(links.find("an%20na"), std::string::npos) << links;
+    EXPECT_EQ(links.find('@'), std::string::npos) << links;
+}
+
 TEST(BatchRun, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLeavesTheResumeIndex) {
     BatchRig rig;
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();

@@ -87,6 +87,16 @@ TEST(CreateArray, CredentialsOnlyWhenBothAreStored) {
     }
 }
 
+TEST(CreateArray, CredentialsArePercentEncodedInTheLinksOnly) {
+    // Unencoded, "/" or "#" would end the host at the password, "@" would move it.
+    LinkRig rig("http://edc.example/q?m=VIEWBROWSE&amp;i=1>Image</A>\r\n", 2, "an na@x", "a/b#1?@:% &amp;");
+    sg::CreateArray(rig.ctx);
+    EXPECT_EQ(rig.state.BrowseUrls,
+              std::vector<std::string>{"http://an%20na%40x:a%2Fb%231%3F%40%3A%25%20%26amp%3B@edc.example/q?m=VIEWBROWSE&i=1"});
+    EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edc.example/q?m=VIEWBROWSE&i=1"});
+    EXPECT_EQ(rig.state.UserPassword, "a/b#1?@:% &amp;");  // the stored values themselves stay
+}
+
 TEST(CreateArray, DlrCredentialsGoAfterHttpsOnly) {
     LinkRig rig("https://ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&amp;back=http://ims.dfd.dlr.de/\r\n", 1, "anna", "pw");
     sg::CreateArray(rig.ctx);
