@@ -13,6 +13,7 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -43,6 +44,7 @@ constexpr double kHeadingFont = 9.0;
 constexpr int kLabelLines = 3;
 
 constexpr int kPngDpi = 150;
+constexpr int kPngQuality = 80;
 constexpr int kPdfDpi = 300;
 // Thumbnails go into a PDF at this resolution: sharp on paper, and a few
 // thousand scenes still make a document of sensible size.
@@ -196,6 +198,7 @@ public:
         pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     }
     int Pages() const { return pages_; }
+    QThreadPool& Pool() { return pool_; }
 
     void Draw(QPainter& painter, int page) {
         if (cancel_ && cancel_->load()) throw sg::StepError("The contact sheet was cancelled");
@@ -272,30 +275,52 @@ SheetResult WritePdf(const std::string& path, PageRun& run) {
     return SheetResult{run.Pages(), {path}};
 }
 
+// Writes one PNG page; the empty text, or why it failed.
+QString SavePng(const QImage& image, const std::string& name) {
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(name)));
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // Light compression: a third of the time of the default, a file a tenth larger.
+    if (!image.save(&file, "PNG", kPngQuality)) {
+        file.cancelWriting();
+        return "the PNG encoder failed";
+    }
+    return file.commit() ? QString() : file.errorString();
+}
+
 SheetResult WritePng(const std::string& path, PageRun& run) {
     const std::vector<std::string> files = PngPageFiles(path, run.Pages());
     const QSize size(static_cast<int>(std::lround(kPageWidth * kPngDpi / 72.0)),
                      static_cast<int>(std::lround(kPageHeight * kPngDpi / 72.0)));
     SheetResult result{run.Pages(), {}};
-    for (int page = 1; page <= run.Pages(); ++page) {
-        const std::string& name = files[static_cast<std::size_t>(page) - 1];
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        const int dotsPerMetre = static_cast<int>(std::lround(kPngDpi / 0.0254));
-        image.setDotsPerMeterX(dotsPerMetre);
-        image.setDotsPerMeterY(dotsPerMetre);
-        {
-            QPainter painter(&image);
-            run.Draw(painter, page);
+    // Each page is encoded and saved while the next one is drawn.
+    QFuture<QString> saving;
+    std::string savingName;
+    const auto finishSaving = [&] {
+        if (!saving.isValid()) return;
+        const QString error = saving.result();
+        saving = QFuture<QString>();
+        if (!error.isEmpty()) CannotWrite(savingName, error);
+        result.files.push_back(savingName);
+    };
+    try {
+        for (int page = 1; page <= run.Pages(); ++page) {
+            QImage image(size, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            const int dotsPerMetre = static_cast<int>(std::lround(kPngDpi / 0.0254));
+            image.setDotsPerMeterX(dotsPerMetre);
+            image.setDotsPerMeterY(dotsPerMetre);
+            {
+                QPainter painter(&image);
+                run.Draw(painter, page);
+            }
+            finishSaving();
+            savingName = files[static_cast<std::size_t>(page) - 1];
+            saving = QtConcurrent::run(&run.Pool(), SavePng, image, savingName);
         }
-        QSaveFile file(QFile::decodeName(QByteArray::fromStdString(name)));
-        if (!file.open(QIODevice::WriteOnly)) CannotWrite(name, file.errorString());
-        if (!image.save(&file, "PNG")) {
-            file.cancelWriting();
-            CannotWrite(name, "the PNG encoder failed");
-        }
-        Commit(file, name);
-        result.files.push_back(name);
+        finishSaving();
+    } catch (...) {
+        if (saving.isValid()) saving.waitForFinished();
+        throw;
     }
     return result;
 }
