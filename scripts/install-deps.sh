@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev
-  libcurl4-openssl-dev libsodium-dev libturbojpeg0-dev nlohmann-json3-dev
+  libcurl4-openssl-dev libsodium-dev libturbojpeg0-dev nlohmann-json3-dev libgumbo-dev
   libgtest-dev libgmock-dev googletest
   libcpp-httplib-dev
   poppler-utils

@@ -1,5 +1,6 @@
 #include "net/CurlFetcher.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include <curl/curl.h>
@@ -20,8 +21,10 @@ void InitCurlOnce() {
 }
 
 struct Transfer {
-    std::string body;
-    std::size_t cap = 0;
+    std::string& body;
+    std::size_t cap = 0;       // more than this in all fails the transfer
+    std::size_t keep = 0;      // bytes past this are received and dropped
+    std::size_t received = 0;
     bool tooLarge = false;
     const std::atomic<bool>* cancelled = nullptr;
 };
@@ -29,12 +32,28 @@ struct Transfer {
 size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     auto* t = static_cast<Transfer*>(user);
     const std::size_t n = size * count;
-    if (n > t->cap - t->body.size()) {
+    if (n > t->cap - t->received) {
         t->tooLarge = true;
         return 0;  // ends the transfer with CURLE_WRITE_ERROR
     }
-    t->body.append(data, n);
+    t->received += n;
+    if (t->body.size() < t->keep) t->body.append(data, std::min(n, t->keep - t->body.size()));
     return n;
+}
+
+// Failures of a transfer that got no answer from the server at all.
+bool NoAnswer(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+        return true;
+    default:
+        return false;
+    }
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -98,12 +117,42 @@ std::string CurlFetcher::FetchImage(const std::string& address) {
                     check.detail + ")");
 }
 
+struct CurlFetcher::TransferSettings {
+    long httpAuth = CURLAUTH_BASIC;  // Basic sent with the first request
+    const char* userAgent = "Scenegrab";
+    std::size_t keepBytes = 0;
+};
+
 std::string CurlFetcher::Fetch(const std::string& address) {
+    TransferSettings settings;
+    settings.keepBytes = options_.maxBodyBytes;
+    std::string body;
+    const long status = Perform(address, settings, body);
+    if (status >= 400) {
+        throw StepError(AddressWithoutCredentials(address) + " answered HTTP " + std::to_string(status));
+    }
+    return body;
+}
+
+PageReply CurlFetcher::LoadPage(const std::string& address, const std::string& userAgent) {
+    TransferSettings settings;
+    // Only Basic, and only once the server asks for it, as a browser does.
+    settings.httpAuth = static_cast<long>(CURLAUTH_BASIC | CURLAUTH_ONLY);
+    settings.userAgent = userAgent.c_str();
+    settings.keepBytes = options_.maxPageBytes;
+    PageReply reply;
+    reply.status = Perform(address, settings, reply.document);
+    return reply;
+}
+
+long CurlFetcher::Perform(const std::string& address, const TransferSettings& settings, std::string& body) {
     CURL* curl = static_cast<CURL*>(handle_);
     const std::string shown = AddressWithoutCredentials(address);
 
-    Transfer transfer;
+    body.clear();
+    Transfer transfer{body};
     transfer.cap = options_.maxBodyBytes;
+    transfer.keep = settings.keepBytes;
     transfer.cancelled = &cancelled_;
     char errorText[CURL_ERROR_SIZE] = {0};
 
@@ -118,14 +167,14 @@ std::string CurlFetcher::Fetch(const std::string& address) {
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options_.maxRedirects);
     // The user name and password of the address go to its own host only.
     curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, settings.httpAuth);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.requestTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Scenegrab");
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.userAgent);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -151,15 +200,14 @@ std::string CurlFetcher::Fetch(const std::string& address) {
         std::string detail = curl_easy_strerror(code);
         const std::string extra = errorText;
         if (!extra.empty() && !MentionsCredentials(extra, address)) detail += " (" + extra + ")";
-        throw StepError("Fetching " + shown + " failed: " + detail);
+        const std::string message = "Fetching " + shown + " failed: " + detail;
+        if (NoAnswer(code)) throw ServerUnreachable(message);
+        throw StepError(message);
     }
 
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 400) {
-        throw StepError(shown + " answered HTTP " + std::to_string(status));
-    }
-    return std::move(transfer.body);
+    return status;
 }
 
 } // namespace sg

@@ -11,14 +11,31 @@
 
 #include "download/AddressWithoutCredentials.h"
 #include "download/UrlFetcher.h"
+#include "state/StepError.h"
 
 namespace sg {
+
+// A transfer that never got an answer from the server: its name did not
+// resolve, the connection was refused, reset or timed out.
+class ServerUnreachable : public StepError {
+public:
+    using StepError::StepError;
+};
+
+// What a browser gets for an address: the server's status and its document,
+// whatever the status.
+struct PageReply {
+    long status = 0;
+    std::string document;  // at most CurlFetcherOptions::maxPageBytes of it
+};
 
 struct CurlFetcherOptions {
     std::chrono::milliseconds connectTimeout{std::chrono::seconds(30)};
     std::chrono::milliseconds requestTimeout{std::chrono::seconds(60)};
     long maxRedirects = 10;
     std::size_t maxBodyBytes = std::size_t{256} * 1024 * 1024;
+    // LoadPage keeps this much of a document; the rest is received and dropped.
+    std::size_t maxPageBytes = std::size_t{1} * 1024 * 1024;
 };
 
 class CurlFetcher : public UrlFetcher {
@@ -35,8 +52,17 @@ public:
     // transfer in progress nothing happens. May be called from another thread.
     void CancelTransfer() override;
 
+    // Loads `address` as a browser navigates to it: sent with `userAgent`, any
+    // HTTP status is an answer, and the user name and password of the address
+    // go only in answer to the server's Basic challenge (a first request goes
+    // without them). Throws ServerUnreachable when no answer came, StepError
+    // for any other failure (cancelled, refused redirect, ...).
+    PageReply LoadPage(const std::string& address, const std::string& userAgent);
+
 private:
+    struct TransferSettings;
     std::string Fetch(const std::string& address);
+    long Perform(const std::string& address, const TransferSettings& settings, std::string& body);
 
     CurlFetcherOptions options_;
     void* handle_ = nullptr;  // CURL*

@@ -1,0 +1,36 @@
+#pragma once
+// A browser without a browser engine: each navigation loads the address through
+// the URL fetcher as a browser would (the Basic challenge answered with the
+// user name and password of the address; any status gives a document), and the
+// title is the document's own title, read with an HTML parser. A server that
+// gives no answer shows "Сервер не найден", as the embedded browser's error page
+// is titled; another failed load shows the host name, as the embedded
+// browser's error page then does. A navigation ends before Navigate returns,
+// so the browser is never busy. There is no window: the caption goes nowhere.
+#include <optional>
+#include <string>
+
+#include "download/Browser.h"
+
+namespace sg {
+class CurlFetcher;
+
+inline constexpr const char* kFetchingBrowserAgent = "Mozilla/5.0 (X11; Linux x86_64) Scenegrab page loader";
+
+class FetchingBrowser : public Browser {
+public:
+    explicit FetchingBrowser(CurlFetcher& fetcher);
+
+    bool Busy() override { return false; }
+    void Stop() override {}
+    void Navigate(const std::string& address) override;
+    // nullopt until the first navigation: no document yet.
+    std::optional<std::string> Title() override { return title_; }
+    void SetCaption(const std::string&) override {}
+
+private:
+    CurlFetcher& fetcher_;
+    std::optional<std::string> title_;
+};
+
+} // namespace sg
