@@ -5,6 +5,7 @@
 #include <csignal>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "download/BatchTexts.h"
 #include "download/RunControl.h"
 #include "net/CurlFetcher.h"
+#include "net/FetchingBrowser.h"
 #include "state/EventLoop.h"
 #include "state/StepError.h"
 
@@ -52,6 +54,21 @@ public:
 
 private:
     LateBrowser& browser_;
+};
+
+// The browser without a browser engine: its loads end within each navigation,
+// so nothing is ever pending.
+class FetcherEngine : public BrowserEngine {
+public:
+    explicit FetcherEngine(sg::CurlFetcher& fetcher) : browser_(fetcher) {}
+    sg::Browser& Browser() override { return browser_; }
+    void ProcessEvents() override {
+        // A wait gives the processor away instead of spinning.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
+private:
+    sg::FetchingBrowser browser_;
 };
 
 class InterruptHandlers {
@@ -126,10 +143,13 @@ void PrintResults(const sg::RunLedger& ledger, std::ostream& out) {
 int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& out, std::ostream& err) {
     ConsoleSession session(err, args);
     session.window.SetEchoCountCaption(true);
-    // The embedded browser's engine starts with the first browser operation.
-    LateBrowser browser([argc, argv, quiet = !args.verbose] { return LoadWebEngine(argc, argv, quiet); });
-    ConsoleEventLoop loop(browser);
     sg::CurlFetcher fetcher;
+    // The browser's engine starts with the first browser operation.
+    LateBrowser browser([&args, &fetcher, argc, argv]() -> std::unique_ptr<BrowserEngine> {
+        if (args.engine == Engine::Fetcher) return std::make_unique<FetcherEngine>(fetcher);
+        return LoadWebEngine(argc, argv, !args.verbose);
+    });
+    ConsoleEventLoop loop(browser);
     ConsolePreview preview;
     InterruptHandlers interrupts(fetcher);
 

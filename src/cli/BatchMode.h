@@ -4,8 +4,9 @@
 namespace sg::cli {
 struct CliArguments;
 
-// The full run: the intake of the folder, then the batch with the embedded
-// browser and the URL fetcher. SIGINT and SIGTERM act as Cancel. Progress goes
+// The full run: the intake of the folder, then the batch with the browser of
+// the chosen engine (the embedded browser, or the URL fetcher standing in for
+// it) and the URL fetcher. SIGINT and SIGTERM act as Cancel. Progress goes
 // to `err`; the items left without their image and the summary to `out`.
 // Returns the exit code: 0 every image of the range present, 5 through the
 // range with images missing, 3 sign-in needed, 1 other failure.

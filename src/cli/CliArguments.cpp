@@ -12,6 +12,14 @@ constexpr std::array<const char*, 8> kCentres = {"ASF", "DLR", "EDC", "EOSDIS", 
 
 ParseResult Wrong(std::string error) { return ParseResult{std::nullopt, std::move(error)}; }
 
+// The name of an option given as "--name VALUE" or "--name=VALUE"; empty for any other word.
+std::string ValuedOption(const std::string& arg) {
+    for (const std::string name : {"--from", "--to", "--engine"}) {
+        if (arg == name || arg.rfind(name + "=", 0) == 0) return name;
+    }
+    return std::string();
+}
+
 } // namespace
 
 bool IsLoginCentre(const std::string& centre) {
@@ -32,6 +40,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     CliArguments result;
     bool list = false, login = false, exportCsv = false, sheet = false, help = false, version = false,
          optionsEnded = false;
+    std::optional<std::string> engine;
     std::vector<std::string> positional;
 
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -82,16 +91,14 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             help = true;
         } else if (arg == "--version") {
             version = true;
-        } else if (arg == "--from" || arg == "--to" || arg.rfind("--from=", 0) == 0 || arg.rfind("--to=", 0) == 0) {
-            const bool isFrom = arg.rfind("--from", 0) == 0;
-            std::optional<std::string>& slot = isFrom ? result.from : result.to;
-            const char* name = isFrom ? "--from" : "--to";
-            if (slot) return Wrong(std::string(name) + " given twice");
+        } else if (const std::string name = ValuedOption(arg); !name.empty()) {
+            std::optional<std::string>& slot = name == "--from" ? result.from : name == "--to" ? result.to : engine;
+            if (slot) return Wrong(name + " given twice");
             const std::size_t eq = arg.find('=');
             if (eq != std::string::npos) {
                 slot = arg.substr(eq + 1);
             } else {
-                if (i + 1 >= args.size()) return Wrong(std::string(name) + " needs a value");
+                if (i + 1 >= args.size()) return Wrong(name + " needs a value");
                 slot = args[++i];
             }
         } else {
@@ -117,6 +124,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         if (!sg::sheet::SheetFormatOf(result.output)) {
             return Wrong("the contact sheet must end in .pdf or .png: " + result.output);
         }
+    }
+    if (engine) {
+        if (list || login || exportCsv || sheet) return Wrong("--engine goes with a batch run only");
+        if (*engine == "browser") result.engine = Engine::Browser;
+        else if (*engine == "fetcher") result.engine = Engine::Fetcher;
+        else return Wrong("unknown engine " + *engine + " (browser or fetcher)");
     }
     if (login) {
         if (result.from || result.to) return Wrong("--from and --to do not go with --login");
@@ -144,7 +157,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
 
 std::string UsageText() {
     return "Usage:\n"
-           "  scenegrab-batch [--from N] [--to M] [--missing] [--report FILE] FOLDER\n"
+           "  scenegrab-batch [--engine E] [--from N] [--to M] [--missing] [--report FILE] FOLDER\n"
            "      Read the saved listing in FOLDER and download the browse images of\n"
            "      scenes N to M (default: from the resume index to the last scene).\n"
            "      Progress goes to standard error. Standard output gets one line per\n"
@@ -156,6 +169,9 @@ std::string UsageText() {
            "                 order (all scenes, or those from N to M); the resume\n"
            "                 index never moves backwards\n"
            "      --report FILE  write the run report to FILE as well\n"
+           "      --engine E  what loads the gateway's pages: browser, the embedded\n"
+           "                 browser (the default), or fetcher, the URL fetcher\n"
+           "                 without a browser engine\n"
            "  scenegrab-batch --list [--from N] [--to M] FOLDER\n"
            "      Read the listing and print the data centre, the gateway version, the\n"
            "      range, the scenes whose image is missing (as 1-3,7) and every scene's\n"

@@ -3,7 +3,7 @@
 //   scenegrab-batch --list [--from N] [--to M] FOLDER
 //   scenegrab-batch --login CENTRE USER        (password on standard input)
 //   scenegrab-batch --contact-sheet OUT FOLDER (OUT: .pdf or .png)
-//   scenegrab-batch [--from N] [--to M] [--missing] [--report FILE] FOLDER
+//   scenegrab-batch [--engine browser|fetcher] [--from N] [--to M] [--missing] [--report FILE] FOLDER
 //                                              (a full batch run)
 //   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
 //   scenegrab-batch --help
@@ -17,10 +17,15 @@ namespace sg::cli {
 
 enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet };
 
+// What loads the gateway's pages in a batch and gives their titles: the
+// embedded browser (Qt WebEngine), or the URL fetcher with an HTML parser.
+enum class Engine { Browser, Fetcher };
+
 struct CliArguments {
     Mode mode = Mode::Batch;
     std::optional<std::string> from;  // texts exactly as typed
     std::optional<std::string> to;
+    Engine engine = Engine::Browser;  // Batch
     std::string folder;               // Batch, List, ExportCsv, ContactSheet
     std::string output;               // ExportCsv, ContactSheet: the file to write
     std::string centre;               // Login: one of the eight, in capitals

@@ -100,6 +100,23 @@ TEST(CliArguments, MissingAndReportGoWithABatchRun) {
     EXPECT_EQ(r.arguments->report, "r.json");
 }
 
+TEST(CliArguments, EngineOfABatchIsTheBrowserUnlessTheFetcherIsAskedFor) {
+    using sg::cli::Engine;
+    const std::pair<std::vector<std::string>, Engine> cases[] = {
+        {{"/w"}, Engine::Browser},
+        {{"--engine", "fetcher", "/w"}, Engine::Fetcher},
+        {{"/w", "--engine=fetcher"}, Engine::Fetcher},
+        {{"--engine=browser", "--from", "2", "/w"}, Engine::Browser},
+    };
+    for (const auto& [args, engine] : cases) {
+        const auto r = ParseArguments(args);
+        ASSERT_TRUE(r.arguments) << r.error;
+        EXPECT_EQ(r.arguments->mode, Mode::Batch);
+        EXPECT_EQ(r.arguments->engine, engine) << args[0];
+        EXPECT_EQ(r.arguments->folder, "/w");
+    }
+}
+
 TEST(CliArguments, WrongUsageIsNamed) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "no working folder"},
@@ -130,6 +147,14 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--missing", "--missing", "w"}, "--missing given twice"},
         {{"--list", "--missing", "w"}, "only with a batch run"},
         {{"--report", "a.json", "--export-csv", "b.csv", "w"}, "only with a batch run"},
+        {{"--engine", "gecko", "w"}, "unknown engine gecko (browser or fetcher)"},
+        {{"--engine=", "w"}, "unknown engine  (browser or fetcher)"},
+        {{"--engine"}, "--engine needs a value"},
+        {{"--engine", "fetcher", "--engine=browser", "w"}, "--engine given twice"},
+        {{"--list", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
+        {{"--login", "EDC", "u", "--engine", "fetcher"}, "--engine goes with a batch run only"},
+        {{"--export-csv", "a.csv", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
+        {{"--contact-sheet", "a.pdf", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"batch_with_every_image_present", {"--from", "3", "FOLDER"}, "", true, "", false},
                       // The first browser operation starts the engine; the interrupt
                       // takes effect at the first event pump after it.
-                      LoadCase{"batch_needing_the_browser", {"FOLDER"}, "", false, "URLs Collected", true}),
+                      LoadCase{"batch_needing_the_browser", {"FOLDER"}, "", false, "URLs Collected", true},
+                      LoadCase{"batch_with_the_fetcher_for_a_browser", {"--engine", "fetcher", "FOLDER"}, "", false,
+                               "URLs Collected", false}),
     [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
 
 } // namespace

@@ -3,16 +3,21 @@
 
 #include "BasicAuth.h"
 #include "BatchRig.h"
+#include "EachEngine.h"
 #include "LogQueries.h"
 
 namespace sge2e {
 namespace {
 
+class BatchEndingsWith : public WithEachEngine {};
+INSTANTIATE_TEST_SUITE_P(Engines, BatchEndingsWith, ::testing::ValuesIn(kEngines), EngineName);
+
 constexpr int kExitSignIn = 3;
 constexpr int kExitUnknownVersion = 4;
 
-TEST(BatchEndings, WrongPasswordEndsTheRunAtTheSignInPage) {
+TEST_P(BatchEndingsWith, WrongPasswordEndsTheRunAtTheSignInPage) {
     BatchRig rig;
+    rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, "not-the-password"), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
 

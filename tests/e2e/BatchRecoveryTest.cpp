@@ -3,13 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "BatchRig.h"
+#include "EachEngine.h"
 #include "LogQueries.h"
 
 namespace sge2e {
 namespace {
 
-TEST(BatchRecovery, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
+class BatchRecoveryWith : public WithEachEngine {};
+INSTANTIATE_TEST_SUITE_P(Engines, BatchRecoveryWith, ::testing::ValuesIn(kEngines), EngineName);
+
+TEST_P(BatchRecoveryWith, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
     BatchRig rig({"--completed", "1"});
+    rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
 
@@ -30,10 +35,11 @@ TEST(BatchRecovery, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
     EXPECT_FALSE(Exists(rig.WorkFile(scenes[1].imageName)));
 }
 
-TEST(BatchRecovery, UnreachableGatewayIsWaitedForUntilItListensAgain) {
+TEST_P(BatchRecoveryWith, UnreachableGatewayIsWaitedForUntilItListensAgain) {
     // The listener closes for 20 s right after the first reset page went out,
     // longer than one wait of 15 s, so the browser meets the refusal.
     BatchRig rig({"--outage-after-reset", "20"});
+    rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
 

@@ -1,5 +1,6 @@
 #include "BatchRig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -80,6 +81,8 @@ std::vector<ManifestEntry> BatchRig::WriteListing(int scenes, const std::string&
 int BatchRig::RunBatch(const std::vector<std::string>& args, std::chrono::seconds timeout) {
     ChildOptions o;
     o.args = {ProgramPath("scenegrab-batch")};
+    const bool batch = std::find(args.begin(), args.end(), "--list") == args.end();
+    if (batch && !engine_.empty()) o.args.insert(o.args.end(), {"--engine", engine_});
     o.args.insert(o.args.end(), args.begin(), args.end());
     o.args.push_back(work_.string());
     o.env = ProgramEnv();

@@ -42,6 +42,9 @@ public:
     int Login(const std::string& user, const std::string& password);
     // Writes "EOS Data Gateway Listing.htm" into the working folder.
     std::vector<ManifestEntry> WriteListing(int scenes, const std::string& version = "3.6.2");
+    // The batch runs from now on load the gateway's pages with `engine`
+    // ("browser" or "fetcher"); empty: the program's default.
+    void UseEngine(std::string engine) { engine_ = std::move(engine); }
     // scenegrab-batch ARGS... WORKFOLDER; the exit code, -1 when it had to be stopped.
     int RunBatch(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(300));
     // Output of the last RunBatch or Login (stdout, then stderr).
@@ -57,6 +60,7 @@ private:
     std::filesystem::path config_;
     std::filesystem::path work_;
     std::unique_ptr<DemoGateway> gateway_;
+    std::string engine_;
 };
 
 std::string ReadFile(const std::filesystem::path& p);

@@ -1,15 +1,20 @@
 // A whole batch of the real headless program against the demo gateway: the
-// embedded browser and the URL fetcher both reach the gateway.
+// browser (the embedded one, or the URL fetcher standing in for it) and the
+// URL fetcher both reach the gateway.
 #include <gtest/gtest.h>
 
 #include "BasicAuth.h"
 #include "BatchRig.h"
+#include "EachEngine.h"
 #include "LogQueries.h"
 
 #include <fstream>
 
 namespace sge2e {
 namespace {
+
+class BatchRunWith : public WithEachEngine {};
+INSTANTIATE_TEST_SUITE_P(Engines, BatchRunWith, ::testing::ValuesIn(kEngines), EngineName);
 
 std::string Trimmed(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\n')) s.pop_back();
@@ -22,9 +27,10 @@ std::string Trimmed(std::string s) {
 // them letters beyond ASCII and the sub-delimiters. The gateway must get them
 // exactly as stored, from the browser and the fetcher.
 // (A user name cannot hold ":" in Basic credentials, so only the password does.)
-TEST(BatchRun, LoginWithAddressCharactersReachesTheGatewayAsStored) {
+TEST_P(BatchRunWith, LoginWithAddressCharactersReachesTheGatewayAsStored) {
     const GatewayLogin login{"an na/#?@%\xC3\xA9", "p/a#s?s@w:o%41rd 1\xC3\xA4!$&+,;="};
     BatchRig rig({}, login);
+    rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(login.user, login.password), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
     ASSERT_EQ(scenes.size(), 1u);
@@ -47,8 +53,9 @@ TEST(BatchRun, LoginWithAddressCharactersReachesTheGatewayAsStored) {
     EXPECT_EQ(links.find('@'), std::string::npos) << links;
 }
 
-TEST(BatchRun, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLeavesTheResumeIndex) {
+TEST_P(BatchRunWith, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLeavesTheResumeIndex) {
     BatchRig rig;
+    rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(5);
     ASSERT_EQ(scenes.size(), 5u);
@@ -82,6 +89,13 @@ TEST(BatchRun, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLeavesThe
             EXPECT_NE(FieldOf(line, kTarget).find("m=VIEWBROWSE"), std::string::npos) << FieldOf(line, kTarget);
     }
     EXPECT_EQ(CountMentions(log, kPassword), 0);  // never in a host or an address
+    // The engine shows: only the embedded browser loads the browse page's image as well.
+    int imagesToTheBrowser = 0;
+    for (const auto& line : log) {
+        imagesToTheBrowser += FieldOf(line, kClient) == "browser" && FieldOf(line, kTarget).find(".jpg") != std::string::npos;
+    }
+    if (GetParam() == "fetcher") EXPECT_EQ(imagesToTheBrowser, 0);
+    else EXPECT_GE(imagesToTheBrowser, 1);
     EXPECT_GE(CountHost(log, "landsat7.localhost", "/"), 3);  // the reset page before every item
 
     // The next folder choice offers the resume index as the first item.
@@ -110,11 +124,12 @@ TEST(BatchRun, SkipsAPresentImageAndFetchesAnEmptyOneAgain) {
     EXPECT_EQ(Trimmed(ReadFile(rig.WorkFile("lastfile"))), "2");
 }
 
-TEST(BatchRun, EachItemLoadsItsBrowsePageOnceInTheBrowser) {
+TEST_P(BatchRunWith, EachItemLoadsItsBrowsePageOnceInTheBrowser) {
     // Right after the browse page is requested, the title read must not still
     // give the reset page's title: that would cost a 15 s wait and a second
     // load of the same browse page for every item.
     BatchRig rig;
+    rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
 
