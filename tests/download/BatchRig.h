@@ -60,6 +60,17 @@ struct BatchRig {
                          preview};
 };
 
+inline constexpr const char* kFullResetTitle = "USGS Landsat Project - Landsat 7 Home page";
+inline constexpr const char* kBrowseProductTitle = "EOS Data Gateway: Browse Product";
+
+// Titles that take `items` fetched items straight to their browse pages.
+inline void StraightTitles(BatchRig& rig, int items) {
+    for (int i = 0; i < items; ++i) {
+        rig.browser.titles.push_back(kFullResetTitle);
+        rig.browser.titles.push_back(kBrowseProductTitle);
+    }
+}
+
 // A normalised listing ("temp0.txt") of EDC gateway version 3.6.2 with one
 // scene per date cell; scene i links to http://edc.gw.test/q?m=VIEWBROWSE&i=<i>.
 inline void WriteListing(BatchRig& rig, const std::vector<std::string>& dateCells) {

@@ -18,19 +18,12 @@ using sgtest::BatchRig;
 using sgtest::DateCell;
 using sgtest::NameOf;
 using sgtest::PageUrl;
+using sgtest::StraightTitles;
 using sgtest::Trace;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
 const std::string PRODUCT = "EOS Data Gateway: Browse Product";
 const std::string kAllLoaded = "Все загружено, блин";
-
-// Titles that take `items` fetched items straight to their browse pages.
-void StraightTitles(BatchRig& rig, int items) {
-    for (int i = 0; i < items; ++i) {
-        rig.browser.titles.push_back(FULL);
-        rig.browser.titles.push_back(PRODUCT);
-    }
-}
 
 int Count(const Trace& events, const std::string& prefix) {
     return static_cast<int>(std::count_if(events.begin(), events.end(),

@@ -19,18 +19,11 @@ using sgtest::BatchRig;
 using sgtest::DateCell;
 using sgtest::NameOf;
 using sgtest::PageUrl;
+using sgtest::StraightTitles;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
-const std::string PRODUCT = "EOS Data Gateway: Browse Product";
 const std::string SIGN_IN = "EOS Data Gateway: EOS Data Gateway Sign-in";
 const std::string kAllLoaded = "Все загружено, блин";
-
-void StraightTitles(BatchRig& rig, int items) {
-    for (int i = 0; i < items; ++i) {
-        rig.browser.titles.push_back(FULL);
-        rig.browser.titles.push_back(PRODUCT);
-    }
-}
 
 // A rig whose run reports into `control`.
 struct LedgerRig : BatchRig {

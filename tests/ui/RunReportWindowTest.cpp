@@ -7,41 +7,24 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
-#include <fstream>
-#include <iterator>
 
-#include "support/TempDir.h"
 #include "ui/RunReportWindow.h"
 #include "WindowRig.h"
 
 namespace {
 
-using sgtest::TempDir;
-using sgtest::WindowRig;
-
 const char* const kNames[] = {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"};
 
 // The EDC fixture listing (three scenes) in a working folder; the fake browser
 // reaches every page at once and the fake fetcher fails every fetch.
-class ReportRig : public WindowRig {
+class ReportRig : public sgtest::ListingFolderRig {
 public:
     ReportRig() {
-        std::ifstream in(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm", std::ios::binary);
-        work.write("EOS Data Gateway Listing.htm", std::string(std::istreambuf_iterator<char>(in), {}));
-        store.WriteSetting("User Properties", "Username-EDC", "user");
-        store.WriteSetting("User Properties", "User password-EDC", "secret");
         browser.title = "EOS Data Gateway: Browse Product";
         browser.onTitle = [this] {
             const bool reset = !browser.navigated.empty() && browser.navigated.back() == hosts.resetPageUrl;
             browser.title = reset ? "USGS Landsat Project - Landsat 7 Home page" : "EOS Data Gateway: Browse Product";
         };
-    }
-    sg::ui::StartWindow& OpenAndChooseFolder() {
-        auto& window = Open();
-        window.show();
-        dialogs.folderReplies.push_back(work.path().string());
-        Button("cmdBrowse")->click();
-        return window;
     }
     QAction* MenuCommand(const char* name) const { return window->findChild<QAction*>(name); }
     int PageFetches() const {
@@ -49,7 +32,6 @@ public:
         for (const std::string& a : fetcher.fetched) n += a.find("VIEWBROWSE") != std::string::npos;
         return n;
     }
-    TempDir work;
 };
 
 std::vector<std::string> Column(QTableWidget* table, int column) {

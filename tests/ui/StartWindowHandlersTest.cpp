@@ -388,29 +388,15 @@ TEST(StartWindowOperations, ASecondPressDuringAnOperationStartsNothing) {
 }
 
 // A working folder with the EDC listing, chosen through "...".
-class BatchRig : public WindowRig {
+class BatchRig : public sgtest::ListingFolderRig {
 public:
-    BatchRig() {
-        std::ifstream in(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm", std::ios::binary);
-        work.write("EOS Data Gateway Listing.htm", std::string(std::istreambuf_iterator<char>(in), {}));
-        work.write("first.txt", "page");
-        store.WriteSetting("User Properties", "Username-EDC", "user");
-        store.WriteSetting("User Properties", "User password-EDC", "secret");
-    }
-    sg::ui::StartWindow& OpenAndChooseFolder() {
-        auto& window = Open();
-        window.show();
-        dialogs.folderReplies.push_back(work.path().string());
-        Button("cmdBrowse")->click();
-        return window;
-    }
+    BatchRig() { work.write("first.txt", "page"); }
     // Every browser call made after the window closed its browser.
     std::vector<std::string> CallsAfterClose() const {
         auto it = std::find(browser.calls.begin(), browser.calls.end(), "CloseWindow");
         if (it == browser.calls.end()) return {"<never closed>"};
         return {it + 1, browser.calls.end()};
     }
-    TempDir work;
 };
 
 TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
@@ -432,7 +418,8 @@ TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
     EXPECT_FALSE(window.OperationRunning());
     EXPECT_TRUE(rig.dialogs.messages.empty());
     EXPECT_TRUE(rig.dialogs.endCodes.empty());
-    EXPECT_TRUE(rig.work.exists("first.txt"));
+    EXPECT_TRUE(rig.work.exists("first.txt"));    // The run's report says the window ended it.
+    EXPECT_NE(rig.work.read("scenegrab-report.json").find("\"ended_by\": \"interrupted\""), std::string::npos);
 }
 
 TEST(StartWindowOperations, ACheckBoxClickedDuringAPauseTakesEffectWithin100Ms) {
@@ -481,7 +468,8 @@ TEST(StartWindowOperations, CancelDuringABatchEndsTheProgram) {
     EXPECT_EQ(rig.dialogs.endCodes, std::vector<int>{0});
     EXPECT_FALSE(rig.work.exists("first.txt"));
     EXPECT_EQ(rig.CallsAfterClose(), std::vector<std::string>{});
-    EXPECT_TRUE(rig.dialogs.messages.empty());
+    EXPECT_TRUE(rig.dialogs.messages.empty());    // The program ended only after the run had written its report.
+    EXPECT_NE(rig.work.read("scenegrab-report.json").find("\"ended_by\": \"cancelled\""), std::string::npos);
 }
 
 TEST(StartWindowStop, BeginReadsStopDuringABatchAndStopEndsTheRunWithTheProgramOpen) {

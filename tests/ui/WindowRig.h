@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -62,6 +64,27 @@ public:
     FakeStarter starter;
     FakeDialogs dialogs;
     std::unique_ptr<sg::ui::StartWindow> window;
+};
+
+// The window over a working folder that holds the EDC fixture listing (three
+// scenes), with a stored EDC login.
+class ListingFolderRig : public WindowRig {
+public:
+    ListingFolderRig() {
+        std::ifstream in(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm", std::ios::binary);
+        work.write("EOS Data Gateway Listing.htm", std::string(std::istreambuf_iterator<char>(in), {}));
+        store.WriteSetting("User Properties", "Username-EDC", "user");
+        store.WriteSetting("User Properties", "User password-EDC", "secret");
+    }
+    // Opens and shows the window and chooses the folder with "...".
+    sg::ui::StartWindow& OpenAndChooseFolder() {
+        auto& shown = Open();
+        shown.show();
+        dialogs.folderReplies.push_back(work.path().string());
+        Find<QPushButton>("cmdBrowse")->click();
+        return shown;
+    }
+    TempDir work;
 };
 
 } // namespace sgtest
