@@ -13,9 +13,11 @@ namespace sg {
 namespace {
 
 using nlohmann::json;
+// Written in the order of the keys as documented, so the file reads top down.
+using ordered = nlohmann::ordered_json;
 
-json EntryJson(const LedgerEntry& entry) {
-    return json{{"index", entry.index},     {"image", entry.image},   {"link", entry.link},
+ordered EntryJson(const LedgerEntry& entry) {
+    return ordered{{"index", entry.index},     {"image", entry.image},   {"link", entry.link},
                 {"outcome", OutcomeWord(entry.outcome)}, {"reason", entry.reason},
                 {"bytes", entry.bytes},     {"seconds", entry.seconds}};
 }
@@ -38,10 +40,10 @@ LedgerEntry EntryFrom(const json& item) {
 } // namespace
 
 std::string ReportJson(const RunLedger& ledger) {
-    json items = json::array();
+    ordered items = ordered::array();
     for (const LedgerEntry& entry : ledger.items) items.push_back(EntryJson(entry));
     const OutcomeCounts counts = ledger.Counts();
-    const json report = {
+    const ordered report = {
         {"data_centre", ledger.dataCentre},
         {"gateway_version", ledger.gatewayVersion},
         {"started", ledger.started},
@@ -56,7 +58,7 @@ std::string ReportJson(const RunLedger& ledger) {
     };
     // Texts of the listing are bytes of its code page, not always UTF-8:
     // a byte that is not UTF-8 becomes U+FFFD instead of failing the report.
-    return report.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    return report.dump(2, ' ', false, ordered::error_handler_t::replace) + "\n";
 }
 
 RunLedger ParseReportJson(const std::string& text) {

@@ -84,8 +84,8 @@ void RunReportWindow::ShowReport(const std::optional<sg::RunLedger>& ledger, con
         tblItems->setItem(row, 3, reason);
         ++row;
     }
-    tblItems->resizeColumnsToContents();
-    tblItems->horizontalHeader()->setStretchLastSection(true);
+    // The reason takes what is left of the width.
+    for (int column = 0; column < 3; ++column) tblItems->resizeColumnToContents(column);
 }
 
 } // namespace sg::ui
