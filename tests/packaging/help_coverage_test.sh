@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Every option that `scenegrab-batch --help` names is documented in its man page
-# and offered by its bash completion.
+# The man page and the bash completion of scenegrab-batch know exactly the
+# options its --help names: every one documented and offered, none that the
+# program does not take.
 #   help_coverage_test.sh PROGRAM MAN_PAGE_SOURCE COMPLETION_FILE
 set -uo pipefail
 program=$1 page=$2 completion=$3
@@ -12,6 +13,8 @@ if ((${#options[@]} < 3)); then
     echo "$help"
     exit 1
 fi
+# --help names itself only as -h in the usage lines it prints.
+known=" ${options[*]} --help "
 
 source /usr/share/bash-completion/bash_completion || exit 1
 source "$completion" || exit 1
@@ -27,6 +30,12 @@ failures=0
 for option in "${options[@]}"; do
     grep -qF -- "*$option*" "$page" || { echo "FAIL: the man page does not document $option"; failures=$((failures + 1)); }
     [[ $offered == *" $option "* ]] || { echo "FAIL: the completion does not offer $option"; failures=$((failures + 1)); }
+done
+for option in $(grep -oE -- '\*--[a-z][a-z-]*' "$page" | tr -d '*' | sort -u); do
+    [[ $known == *" $option "* ]] || { echo "FAIL: the man page documents $option, which --help does not name"; failures=$((failures + 1)); }
+done
+for option in $offered; do
+    [[ $known == *" $option "* ]] || { echo "FAIL: the completion offers $option, which --help does not name"; failures=$((failures + 1)); }
 done
 ((failures == 0)) || exit 1
 echo "the man page and the completion know ${options[*]}"
