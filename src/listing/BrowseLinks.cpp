@@ -2,9 +2,11 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
+#include "listing/LinkCleanup.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
 #include "listing/TagSplitter.h"
@@ -68,27 +70,25 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         state.BrowseUrls.clear();
         std::string line;
         std::string link;
+        const TextSearch linkLine(kLinkLineText);
         while (!ctx.files.AtEnd(1)) {
             const std::string_view lines = ctx.files.ReadLines(1);
             std::size_t from = 0;
-            for (std::size_t hit; (hit = FindText(lines, kLinkLineText, from)) != std::string_view::npos;) {
+            for (std::size_t hit; (hit = linkLine.In(lines, from)) != std::string_view::npos;) {
                 const LineSpan span = LineAround(lines, from, hit);
                 from = span.next;
                 if (state.BrowseUrls.size() >= static_cast<std::size_t>(kMaxItems)) {
                     throw StepError("the listing holds more than 32767 browse links");
                 }
                 line.assign(span.In(lines));
-                ReplaceAllIn(line, "<A HREF=", "");
-                ReplaceAllIn(line, ">", "");
+                StripAnchor(line);
                 if (withCredentials) {
                     link = ReplaceAll(line, plainStart, signedStart);
-                    ReplaceAllIn(link, "&amp;", "&");
-                    ReplaceAllIn(link, "Image</A", "");
+                    FinishLink(link);
                 }
-                ReplaceAllIn(line, "&amp;", "&");
-                ReplaceAllIn(line, "Image</A", "");
+                FinishLink(line);
                 ctx.files.WriteLine(2, line);
-                state.BrowseUrls.push_back(withCredentials ? link : line);
+                state.BrowseUrls.push_back(withCredentials ? std::move(link) : line);
             }
         }
         state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());

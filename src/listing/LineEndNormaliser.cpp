@@ -10,8 +10,9 @@ void LineEndNormaliser::Append(std::string_view bytes, std::string& out) {
     if (p == end) return;
     if (afterCr_ && *p == '\n') ++p;  // the LF of a CR LF split between two reads
     afterCr_ = false;
+    StopScanner lineEnds(p, end, '\r', '\n', '\r', '\n');
     while (p < end) {
-        const char* hit = FindEither(p, end, '\r', '\n');
+        const char* hit = lineEnds.Next(p);
         out.append(p, static_cast<std::size_t>(hit - p));
         if (hit == end) {
             lineOpen_ = true;

@@ -56,9 +56,10 @@ char* SplitLines(std::string_view lines, char* out) {
     SplitOutput split{out, out, false};
     const char* kept = begin;  // first byte not yet copied
     const char* p = begin;
+    // The double quotes, line ends, and each '<' right after a '>'.
+    StopScanner stops(begin, end, '"', '\r', '>', '<');
     while (p < end) {
-        // The next double quote, line end, or '<' right after '>'.
-        const char* hit = FindEitherOrPair(p, end, '"', '\r', '>', '<');
+        const char* hit = stops.Next(p);
         if (hit == end) break;
         split.Append(kept, hit);
         if (*hit == '<') {  // step 3, between the '>' and this '<'

@@ -194,13 +194,16 @@ struct FileChannels::Channel {
             failureReported = true;
             throw StepError("Cannot write the file \"" + path + "\": " + ErrnoText(failureErrno));
         }
-        if (len + size <= buf.size()) {
+        // A small piece joins the buffer; a large one (half the buffer or more)
+        // goes out at once, after what is buffered.
+        const bool large = size >= buf.size() / 2;
+        if (!large && len + size <= buf.size()) {
             std::memcpy(buf.data() + len, data, size);
             len += size;
             return;
         }
         if (!FlushBuffer()) Fail();
-        if (size >= buf.size()) {
+        if (large) {
             if (!WriteRaw(data, size)) Fail();
             return;
         }

@@ -40,27 +40,30 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"12 Mar 2002 , 08:15:00", "120302 _08150.jpg"},
                       NameCase{"", ".jpg"}));
 
+// The name as the rules make it: every year and month of the tables replaced in
+// turn, then the colons and ", ".
+std::string PlainImageName(std::string text) {
+    for (const char* year : {"1999", "2000", "2001", "2002", "2003", "2004", "2005"}) {
+        text = sgfuzz::Replaced(text, year, std::string(year + 2));
+    }
+    const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    for (int m = 0; m < 12; ++m) {
+        text = sgfuzz::Replaced(text, std::string(" ") + months[m] + " ", (m < 9 ? "0" : "") + std::to_string(m + 1));
+    }
+    text = sgfuzz::Replaced(sgfuzz::Replaced(text, ":", ""), ", ", "_");
+    return text.substr(0, 13) + ".jpg";
+}
+
 // Every year and month of the tables replaced in turn, as the rules say, against
 // the naming that passes over those a date cannot hold; dates made of pieces
 // where one replacement joins or breaks another ("220001", " Jan Feb ").
 TEST(MakeImageNameTables, AgreeWithEveryReplacementInTurn) {
-    auto plainName = [](std::string text) {
-        for (const char* year : {"1999", "2000", "2001", "2002", "2003", "2004", "2005"}) {
-            text = sgfuzz::Replaced(text, year, std::string(year + 2));
-        }
-        const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        for (int m = 0; m < 12; ++m) {
-            text = sgfuzz::Replaced(text, std::string(" ") + months[m] + " ", (m < 9 ? "0" : "") + std::to_string(m + 1));
-        }
-        text = sgfuzz::Replaced(sgfuzz::Replaced(text, ":", ""), ", ", "_");
-        return text.substr(0, 13) + ".jpg";
-    };
     const char* const pieces[] = {"1999", "2000", "2001", "2005", "2", "20", "0", "1", "19", "9",
                                   " ",    "Jan",  "Feb",  "Dec",  " Jan ", " Feb ", ",", ":", ", ", "JAN"};
     sg::DownloadState state;
     for (const char* date : {"220001", "2200005", "199999", " Jan Feb ", " Feb Jan ", " Jan Jan ", "20 Jan 2000 Feb 1999"}) {
         sg::MakeImageName(state, date, 1);
-        EXPECT_EQ(state.LastImageName, plainName(date)) << date;
+        EXPECT_EQ(state.LastImageName, PlainImageName(date)) << date;
     }
     std::mt19937 random(9);
     for (int round = 0; round < 5000; ++round) {
@@ -68,7 +71,27 @@ TEST(MakeImageNameTables, AgreeWithEveryReplacementInTurn) {
         const int count = static_cast<int>(random() % 12);
         for (int i = 0; i < count; ++i) date += pieces[random() % std::size(pieces)];
         sg::MakeImageName(state, date, 1);
-        ASSERT_EQ(state.LastImageName, plainName(date)) << "date \"" << date << "\"";
+        ASSERT_EQ(state.LastImageName, PlainImageName(date)) << "date \"" << date << "\"";
+    }
+}
+
+// Dates near the usual shape "D Mon YYYY, H:M:S": every field one digit too
+// many or too few, other months and years, other separators, parts after it.
+TEST(MakeImageNameTables, UsualShapeAndItsNeighboursAgreeWithEveryReplacementInTurn) {
+    const char* const days[] = {"", "5", "15", "123", "2"};
+    const char* const months[] = {" Jan ", " Dec ", " JAN ", " Jan", "Jan ", " Foo ", " Jun  "};
+    const char* const years[] = {"1999", "2000", "2005", "2006", "1998", "200", "20001", "2O00"};
+    const char* const commas[] = {", ", ",", " , ", ",  "};
+    const char* const times[] = {"10:22:33", "1:2:3", "10:22", "10:22:333", "10::22", "10:22:3", ":10:22:33"};
+    const char* const tails[] = {"", ".5", ".1999", ". Jan 2000, 1:2:3", "x", " ", ".", ":"};
+    std::mt19937 random(31);
+    sg::DownloadState state;
+    for (int round = 0; round < 20000; ++round) {
+        const std::string date = std::string(days[random() % std::size(days)]) + months[random() % std::size(months)] +
+                                 years[random() % std::size(years)] + commas[random() % std::size(commas)] +
+                                 times[random() % std::size(times)] + tails[random() % std::size(tails)];
+        sg::MakeImageName(state, date, 1);
+        ASSERT_EQ(state.LastImageName, PlainImageName(date)) << "date \"" << date << "\"";
     }
 }
 
