@@ -2,7 +2,51 @@
 
 #include "state/ByteScan.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sg {
+namespace {
+
+// True when every CR in `bytes` is followed by an LF and every LF follows a
+// CR, the last byte not being a CR (its LF would be in the next bytes).
+bool OnlyCrLf(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    unsigned carry = 0;  // the byte before p is a CR
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned crs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        const unsigned lfs = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        if ((((crs << 1) | carry) & 0xFFFFu) != lfs) return false;
+        carry = crs >> 15;
+    }
+#endif
+    for (; p < end; ++p) {
+        if ((*p == '\n') != (carry != 0)) return false;
+        carry = *p == '\r';
+    }
+    return carry == 0;
+}
+
+} // namespace
+
+std::string_view LineEndNormaliser::Next(std::string_view bytes, std::string& scratch) {
+    std::string_view rest = bytes;
+    if (afterCr_ && !rest.empty() && rest.front() == '\n') rest.remove_prefix(1);
+    if (rest.empty() || !OnlyCrLf(rest)) {
+        scratch.clear();
+        Append(bytes, scratch);
+        return scratch;
+    }
+    afterCr_ = false;
+    lineOpen_ = rest.back() != '\n';
+    return rest;
+}
 
 void LineEndNormaliser::Append(std::string_view bytes, std::string& out) {
     const char* p = bytes.data();

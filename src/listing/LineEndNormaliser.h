@@ -11,6 +11,10 @@ namespace sg {
 
 class LineEndNormaliser {
 public:
+    // The normalised form of the next bytes of the listing: `bytes` themselves
+    // (or the end of them) when every line end in them is CR LF already,
+    // otherwise what it wrote into `scratch`. Holds until the next call.
+    std::string_view Next(std::string_view bytes, std::string& scratch);
     // Appends to `out` the normalised form of the next bytes of the listing.
     void Append(std::string_view bytes, std::string& out);
     // Appends what the end of the listing needs: CR LF after a last line without one.

@@ -125,9 +125,7 @@ void NormaliseListing(ListingContext& ctx) {
         LineEndNormaliser normaliser;
         std::string out;
         for (std::string_view bytes = ctx.files.ReadBytes(1); !bytes.empty(); bytes = ctx.files.ReadBytes(1)) {
-            out.clear();
-            normaliser.Append(bytes, out);
-            ctx.files.WriteBytes(2, out);
+            ctx.files.WriteBytes(2, normaliser.Next(bytes, out));
         }
         out.clear();
         normaliser.Finish(out);
