@@ -62,7 +62,7 @@ private:
         const std::size_t n = size_ - at < 16 ? size_ - at : 16;
         for (std::size_t i = 0; i < n; ++i) {
             const char c = p[i];
-            if (c == a_ || c == b_ || (c == second_ && at + i > 0 && p[i - 1] == first_)) mask_ |= 1u << i;
+            if (c == a_ || c == b_ || (c == second_ && at + i > 0 && begin_[at + i - 1] == first_)) mask_ |= 1u << i;
         }
     }
 
