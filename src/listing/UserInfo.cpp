@@ -1,30 +1,22 @@
 #include "listing/UserInfo.h"
 
+#include <curl/curl.h>
+
+#include <limits>
+#include <memory>
+#include <stdexcept>
+
 namespace sg {
-namespace {
-
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-           c == '_' || c == '~';
-}
-
-} // namespace
 
 std::string PercentEncodeUserInfo(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(text.size() * 3);
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            encoded += ch;
-        } else {
-            encoded += '%';
-            encoded += kHex[c >> 4];
-            encoded += kHex[c & 0x0F];
-        }
-    }
-    return encoded;
+    if (text.empty()) return {};  // a length of 0 would make libcurl take strlen of the text
+    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw std::length_error("user information too long to encode");
+    // libcurl leaves exactly the unreserved characters as they are; it needs no handle for this.
+    const std::unique_ptr<char, decltype(&curl_free)> encoded(
+        curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size())), &curl_free);
+    if (!encoded) throw std::bad_alloc();
+    return encoded.get();
 }
 
 } // namespace sg
