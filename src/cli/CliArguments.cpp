@@ -70,11 +70,16 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             if (result.output.empty()) return Wrong("--export-csv needs a file to write");
         } else if (arg == "--verbose") {
             result.verbose = true;
-        } else if (arg == "--contact-sheet") {
+        } else if (arg == "--contact-sheet" || arg.rfind("--contact-sheet=", 0) == 0) {
             if (sheet) return Wrong("--contact-sheet given twice");
             sheet = true;
-            if (i + 1 >= args.size() || args[i + 1].empty()) return Wrong("--contact-sheet needs a file name");
-            result.output = args[++i];
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                result.output = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                result.output = args[++i];
+            }
+            if (result.output.empty()) return Wrong("--contact-sheet needs a file name");
         } else if (arg == "--missing") {
             if (result.missing) return Wrong("--missing given twice");
             result.missing = true;

@@ -35,11 +35,14 @@ TEST(CliArguments, ModesAndTheirOperands) {
     ASSERT_TRUE(r.arguments);
     EXPECT_EQ(r.arguments->from, "");
 
-    r = ParseArguments({"/w", "--contact-sheet", "out.PDF"});
-    ASSERT_TRUE(r.arguments);
-    EXPECT_EQ(r.arguments->mode, Mode::ContactSheet);
-    EXPECT_EQ(r.arguments->output, "out.PDF");
-    EXPECT_EQ(r.arguments->folder, "/w");
+    for (const auto& args : {std::vector<std::string>{"/w", "--contact-sheet", "out.PDF"},
+                             std::vector<std::string>{"--contact-sheet=out.PDF", "/w"}}) {
+        r = ParseArguments(args);
+        ASSERT_TRUE(r.arguments) << r.error;
+        EXPECT_EQ(r.arguments->mode, Mode::ContactSheet);
+        EXPECT_EQ(r.arguments->output, "out.PDF");
+        EXPECT_EQ(r.arguments->folder, "/w");
+    }
 
     EXPECT_EQ(ParseArguments({"--help"}).arguments->mode, Mode::Help);
 
@@ -136,6 +139,8 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--export-csv", "a.csv", "--to", "3", "w"}, "do not go with --export-csv"},
         {{"--export-csv", "a.csv"}, "no working folder"},
         {{"--contact-sheet"}, "--contact-sheet needs a file name"},
+        {{"--contact-sheet=", "w"}, "--contact-sheet needs a file name"},
+        {{"--contact-sheet", "", "w"}, "--contact-sheet needs a file name"},
         {{"--contact-sheet", "a.pdf", "--contact-sheet", "b.pdf", "w"}, "--contact-sheet given twice"},
         {{"--contact-sheet", "a.jpg", "w"}, "must end in .pdf or .png"},
         {{"--contact-sheet", "a.png", "--to", "3", "w"}, "do not go with --contact-sheet"},
