@@ -18,7 +18,13 @@ int RunContactSheetMode(const CliArguments& args, std::ostream& out, std::ostrea
     std::error_code ec;
     const std::filesystem::path folder = std::filesystem::absolute(args.folder, ec);
     const sg::HostsConfig hosts = sg::LoadHostsConfig(sg::HostsFile());
-    const sg::review::SceneCatalogue catalogue = sg::review::LoadSceneCatalogue(ec ? args.folder : folder.string(), hosts);
+    sg::review::SceneCatalogue catalogue;
+    try {
+        catalogue = sg::review::LoadSceneCatalogue(ec ? args.folder : folder.string(), hosts);
+    } catch (const sg::review::UnknownGatewayVersion& e) {
+        err << "scenegrab-batch: " << e.what() << '\n';
+        return kExitUnknownVersion;
+    }
 
     std::vector<int> indexes(catalogue.rows.size());
     std::iota(indexes.begin(), indexes.end(), 1);

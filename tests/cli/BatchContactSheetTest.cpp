@@ -48,6 +48,13 @@ TEST(BatchContactSheet, WrongUsageAndFailures) {
     EXPECT_EQ(noListing.exitCode, 1);
     EXPECT_FALSE(rig.work.exists("sheet.pdf"));
 
+    // A listing of a gateway version the program does not know: exit code 4, as a run gives.
+    rig.UseFixture("gsfc-3.6.0-crlf.htm");
+    const auto unknownVersion = rig.Run({"--contact-sheet", rig.work.file("sheet.pdf"), folder});
+    EXPECT_EQ(unknownVersion.exitCode, 4);
+    EXPECT_NE(unknownVersion.err.find("Unknown gateway version"), std::string::npos) << unknownVersion.err;
+    EXPECT_FALSE(rig.work.exists("sheet.pdf"));
+
     // A sheet that cannot be written.
     rig.UseFixture("edc-3.6.2-crlf.htm");
     const auto unwritable = rig.Run({"--contact-sheet", rig.work.file("no/such/sheet.pdf"), folder});
