@@ -59,6 +59,10 @@ scenegrab-batch --export-csv<SP>          | alpha beta scenes.csv
 scenegrab-batch --export-csv out.csv<SP>  | alpha beta
 scenegrab-batch --contact-sheet<SP>       | alpha beta sheet.pdf sheet.png
 scenegrab-batch --contact-sheet s.pdf b   | beta
+scenegrab-batch --contact-sheet=sh        | sheet.pdf sheet.png
+scenegrab-batch --contact-sheet=s.pdf b   | beta
+scenegrab-batch --export-csv=sc           | scenes.csv
+scenegrab-batch --report=r                | run.json
 scenegrab-batch -- --l                    |
 TABLE
 
