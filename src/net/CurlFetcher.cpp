@@ -41,7 +41,9 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     return n;
 }
 
-// Failures of a transfer that got no answer from the server at all.
+// Failures of a transfer that got no answer from the server at all. A secure
+// connection that could not be set up counts among them, as the embedded
+// browser counts it (a connection error, not a certificate the server showed).
 bool NoAnswer(CURLcode code) {
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -50,6 +52,7 @@ bool NoAnswer(CURLcode code) {
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
+    case CURLE_SSL_CONNECT_ERROR:
         return true;
     default:
         return false;

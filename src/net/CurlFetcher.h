@@ -16,7 +16,8 @@
 namespace sg {
 
 // A transfer that never got an answer from the server: its name did not
-// resolve, the connection was refused, reset or timed out.
+// resolve, the connection was refused, reset or timed out, or no secure
+// connection could be set up over it.
 class ServerUnreachable : public StepError {
 public:
     using StepError::StepError;

@@ -162,6 +162,15 @@ TEST_F(FetchingBrowserTest, UnreachableServerShowsServerNotFoundUntilAPageLoads)
     EXPECT_EQ(browser.Title(), "A page");
 }
 
+TEST_F(FetchingBrowserTest, SecureAddressOfAServerWithoutTlsShowsServerNotFound) {
+    // The handshake meets a plain HTTP server: no secure connection, no answer,
+    // as for the embedded browser (a connection error, not a certificate error).
+    browser.Navigate("https://127.0.0.1:" + std::to_string(server.Port()) + "/page");
+    EXPECT_EQ(browser.Title(), sg::kServerNotFoundTitle);
+    browser.Navigate(server.Url("/page"));
+    EXPECT_EQ(browser.Title(), "A page");
+}
+
 TEST_F(FetchingBrowserTest, ServerThatAnswersSlowerThanTheTimeOutCountsAsUnreachable) {
     // A listener that never answers: the connection is made, no reply comes.
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -112,9 +112,12 @@ TEST(WebEngineBrowser, ThePreviousPagesTitleIsNeverReadAfterANavigation) {
 TEST(WebEngineBrowser, AnUnreachableServerIsTitledServerNotFoundUntilTheNextNavigation) {
     LocalServer server;
     sgtest::RefusingPort refusing;
-    // A refused connection, and a host name that does not resolve.
+    // A refused connection, a host name that does not resolve, and a secure
+    // address whose server does not speak TLS.
+    std::string secure = server.Url("/page/EOS Data Gateway: Browse Product");
+    secure.replace(0, 4, "https");
     for (const std::string& address : {refusing.Url("/imswww/pub/imswelcome/"),
-                                       std::string("http://gateway.scenegrab.invalid/imswww/")}) {
+                                       std::string("http://gateway.scenegrab.invalid/imswww/"), secure}) {
         SCOPED_TRACE(address);
         WebEngineBrowser browser;
         browser.Navigate(address);
