@@ -30,7 +30,9 @@ ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments,
 }
 
 sg::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
-    return sg::ListingContext{state, files, window, settings.store, loop, hosts};
+    // No one reads the console's status lines while they stand: the listing
+    // takes no pause for a reader, in --list and in a batch alike.
+    return sg::ListingContext{state, files, window, settings.store, loop, hosts, false};
 }
 
 bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {

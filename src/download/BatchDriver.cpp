@@ -322,7 +322,7 @@ BatchOutcome RunBatch(BatchContext& ctx) {
     // Every pump and pause of the run looks at the caller's stop request.
     StopCheckingLoop loop(ctx.listing.loop, control);
     BatchContext run{ListingContext{ctx.listing.state, ctx.listing.files, ctx.listing.window, ctx.listing.settings,
-                                    loop, ctx.listing.hosts},
+                                    loop, ctx.listing.hosts, ctx.listing.readingPauses},
                      ctx.browser, ctx.fetcher, ctx.preview, &control};
     try {
         return BatchRun(run, control).Run();

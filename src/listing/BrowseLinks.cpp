@@ -102,7 +102,7 @@ void SettleRange(ListingContext& ctx) {
     DownloadState& state = ctx.state;
     MainWindowPort& window = ctx.window;
     window.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
-    ctx.loop.Pause(1500);
+    if (ctx.readingPauses) ctx.loop.Pause(1500);
 
     RunStep("Reading the From and To boxes", [&] {
         const std::string toText = window.Text(TextBox::To);

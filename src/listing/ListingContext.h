@@ -16,6 +16,9 @@ struct ListingContext {
     SettingsStore& settings;
     EventLoop& loop;
     const HostsConfig& hosts;
+    // The pauses that only give a person watching the window time to read a
+    // status text ("URLs Collected: "). A console has no one to read them.
+    bool readingPauses = true;
 };
 
 } // namespace sg

@@ -147,6 +147,16 @@ TEST(CreateArray, StatusPauseAndNoEventPumping) {
     EXPECT_EQ(rig.window.progressMax, 57);
 }
 
+TEST(CreateArray, WithoutReadingPausesTheSameStepsTakeNoPause) {
+    LinkRig rig(Links(57));
+    rig.ctx.readingPauses = false;
+    sg::CreateArray(rig.ctx);
+    EXPECT_EQ(rig.window.status[2], "URLs Collected: 57");
+    EXPECT_TRUE(rig.loop.pauses.empty());
+    EXPECT_EQ(rig.window.countCaption, "1 of 57");
+    EXPECT_EQ(rig.DestLines().size(), 57u);
+}
+
 struct RangeCase {
     const char* from;
     const char* to;
