@@ -14,12 +14,20 @@ ConsoleWindow::ConsoleWindow(std::ostream& err, std::optional<std::string> chose
 }
 
 void ConsoleWindow::Line(const std::string& text) {
-    // One line each: breaks inside a message become blanks.
-    std::string line = text;
-    for (char& c : line) {
-        if (c == '\n' || c == '\r') c = ' ';
+    // A text of several lines (a message naming several items) keeps its
+    // lines, the later ones indented under the first; empty lines are dropped.
+    std::string lines;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start || lines.empty()) {
+            if (!lines.empty()) lines += "\n  ";
+            lines.append(text, start, end - start);
+        }
+        start = end + 1;
     }
-    err_ << line << '\n';
+    err_ << lines << '\n';
     err_.flush();
 }
 

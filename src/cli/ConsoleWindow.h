@@ -1,7 +1,8 @@
 #pragma once
 // The main window of scenegrab-batch: the boxes are kept in memory, message
 // boxes and the texts of status panel 2 become lines on standard error (a
-// progress text repeated without change is written once).
+// progress text repeated without change is written once; the later lines of a
+// text of several are indented under its first).
 #include <map>
 #include <optional>
 #include <ostream>

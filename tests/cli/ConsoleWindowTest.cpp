@@ -33,12 +33,28 @@ TEST(ConsoleWindow, MessagesAndPanel2AreLinesOnStandardError) {
     window.SetStatusText(2, "URLs Collected: 3");
     window.SetStatusText(3, "7");
     window.SetCountCaption("1 of 3");
-    EXPECT_EQ(err.str(), "first second\nSure?\nURLs Collected: 3\n");
+    EXPECT_EQ(err.str(), "first\n  second\nSure?\nURLs Collected: 3\n");
     EXPECT_EQ(window.CountCaption(), "1 of 3");
 
     window.SetEchoCountCaption(true);
     window.SetCountCaption("2 of 3");
-    EXPECT_EQ(err.str(), "first second\nSure?\nURLs Collected: 3\n2 of 3\n");
+    EXPECT_EQ(err.str(), "first\n  second\nSure?\nURLs Collected: 3\n2 of 3\n");
+}
+
+TEST(ConsoleWindow, MessageOfSeveralLinesKeepsThemIndentedUnderItsFirst) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"2 images could not be fetched:\n1 a.jpg: HTTP 500\n2 b.jpg: cut short",
+         "2 images could not be fetched:\n  1 a.jpg: HTTP 500\n  2 b.jpg: cut short\n"},
+        {"CR LF\r\nbetween\r\n", "CR LF\n  between\n"},
+        {"empty lines\n\n\ndropped", "empty lines\n  dropped\n"},
+        {"", "\n"},
+    };
+    for (const auto& [text, lines] : cases) {
+        std::ostringstream err;
+        ConsoleWindow window(err);
+        window.Message(text, sg::MsgIcon::Warning, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+        EXPECT_EQ(err.str(), lines) << text;
+    }
 }
 
 TEST(ConsoleWindow, RepeatedProgressTextIsWrittenOnce) {
