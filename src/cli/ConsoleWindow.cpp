@@ -63,7 +63,12 @@ void ConsoleWindow::SetStatusText(int panel, const std::string& text) {
 }
 
 void ConsoleWindow::ShowWait(const std::string& text, int secondsLeft) {
-    if (!waiting_ && secondsLeft > 0) Progress(text);
+    // Every wait is a line, also the same wait once more right after the last
+    // (a server still not reachable after 15 s): its countdown is not.
+    if (!waiting_ && secondsLeft > 0) {
+        lastProgress_ = text;
+        Line(text);
+    }
     waiting_ = secondsLeft > 0;
 }
 

@@ -87,6 +87,19 @@ TEST(ConsoleWindow, AWaitIsOneLineAndTheProgressBarTextALineOfItsOwn) {
               "2 of 5 — about 1 min left\n");
 }
 
+TEST(ConsoleWindow, TheSameWaitAgainIsALineAgain) {
+    // A server still not reachable after one wait of 15 s is waited for once more.
+    std::ostringstream err;
+    sg::cli::ConsoleWindow window(err);
+    for (int wait = 0; wait < 2; ++wait) {
+        for (int left : {15, 14, 1, 0}) window.ShowWait("Server not reachable — trying again in " + std::to_string(left) + " s", left);
+    }
+    window.SetStatusText(2, "Server not reachable — trying again in 15 s");  // not a wait: repeated, so not written
+    EXPECT_EQ(err.str(),
+              "Server not reachable — trying again in 15 s\n"
+              "Server not reachable — trying again in 15 s\n");
+}
+
 TEST(ConsoleWindow, FolderChooserReportsTheCommandLineFolder) {
     std::ostringstream err;
     ConsoleWindow with(err, std::string("/data/run"));
