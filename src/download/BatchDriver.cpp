@@ -73,6 +73,7 @@ public:
         } catch (const StopAsked&) {
             Finish(RunEnding::Stopped);
             DeletePageFiles();
+            window_.BatchEnded();
             ShowStopped();
             return BatchOutcome::Stopped;
         } catch (const RunStopped&) {
@@ -114,6 +115,8 @@ private:
             itemUnderWay_ = true;
             if (RunItem() == ItemEnd::SignIn) {
                 Finish(RunEnding::SignIn);
+                window_.BatchEnded();
+                window_.Message(kSignInMessage, MsgIcon::Warning);
                 return BatchOutcome::SignInRequired;
             }
             itemUnderWay_ = false;
@@ -125,6 +128,7 @@ private:
 
         Finish(RunEnding::Completed);
         const bool allThere = control_.ledger.missingInRange.empty();
+        window_.BatchEnded();
         window_.Message(RunEndMessage(control_.ledger), allThere ? MsgIcon::None : MsgIcon::Warning);
         DeletePageFiles();
         return BatchOutcome::Completed;
@@ -196,8 +200,23 @@ private:
             // A strict step failed: the run ends here, the item with it.
             Record(entry, failAs, e.what());
             throw;
+        } catch (const StopAsked& stop) {
+            // Stop: what the item got so far still counts.
+            if (stop.itemFinished) {
+                itemUnderWay_ = false;
+                ++itemsDone_;
+            }
+            if (!browsed && !path.empty()) {
+                Record(entry, ItemOutcome::Present, "");
+            } else if (browsed && ImagePresent(path)) {
+                entry.bytes = FileBytes(path);
+                Record(entry, ItemOutcome::Fetched, "");
+            } else if (stop.itemFinished) {
+                Record(entry, ItemOutcome::Failed, kNoImageLink);
+            }
+            throw;
         } catch (...) {
-            // Stopped or ended from outside: an image saved before that still counts.
+            // Ended from outside: an image saved before that still counts.
             if (browsed && ImagePresent(path)) {
                 entry.bytes = FileBytes(path);
                 Record(entry, ItemOutcome::Fetched, "");
@@ -328,6 +347,7 @@ BatchOutcome RunBatch(BatchContext& ctx) {
         return BatchRun(run, control).Run();
     } catch (const std::exception& e) {
         // Only a strict-mode step gets here; tolerant steps are passed over.
+        window.BatchEnded();
         window.Message(std::string("The batch stopped. ") + e.what(), MsgIcon::Critical);
         return BatchOutcome::Failed;
     }

@@ -1,5 +1,6 @@
 #include "download/BrowseImageFetch.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -8,6 +9,7 @@
 #include "download/BatchTexts.h"
 #include "download/PreviewWindowPort.h"
 #include "download/RunControl.h"
+#include "download/StopCheckingLoop.h"
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "listing/DataCentreTable.h"
@@ -166,6 +168,21 @@ int ResumeIndex(FileChannels& files, const std::string& path) {
     }
 }
 
+// The resume index is replaced whole: a full disk or a kill in the middle
+// leaves the previous index, never an empty file.
+void WriteResumeIndex(FileChannels& files, const std::string& folder, std::int16_t index) {
+    const std::string resumePath = folder + kResumeFile;
+    const std::string partPath = folder + "." + kResumeFile + ".part";
+    PartialFile partial(partPath);
+    files.OpenForWriting(1, partPath);
+    files.WriteNumber(1, index);
+    files.Close(1);
+    std::error_code ec;
+    std::filesystem::rename(partPath, resumePath, ec);
+    if (ec) throw StepError("Cannot write the resume index \"" + resumePath + "\": " + ec.message());
+    partial.Kept();
+}
+
 // Preview, progress, count caption, the wait, the From/To adjustment and the
 // resume index; the same for a fetched and for a present item.
 void FinishItem(BatchContext& ctx) {
@@ -180,7 +197,15 @@ void FinishItem(BatchContext& ctx) {
     }
     window.SetProgressValue(state.CurrentIndex);
     window.SetCountCaption(NumberText(state.CurrentIndex) + " of " + NumberText(state.ItemCount));
-    WaitSeconds(ctx.listing.loop, 1);
+    // A Stop during this wait cuts the wait short, but the item is done: its
+    // image is in the folder, so the resume index still moves past it. None of
+    // the steps after the wait asks anything of the gateway.
+    bool stopAsked = false;
+    try {
+        WaitSeconds(ctx.listing.loop, 1);
+    } catch (const StopAsked&) {
+        stopAsked = true;
+    }
     window.SetStatusText(2, kFileReceived);
 
     const std::string to = window.Text(TextBox::To);
@@ -192,19 +217,10 @@ void FinishItem(BatchContext& ctx) {
     files.Close(2);
     // A run over the missing images never moves the resume index backwards.
     const bool onlyMissing = ctx.control != nullptr && ctx.control->onlyMissing;
-    if (onlyMissing && ResumeIndex(files, state.WorkFolder + kResumeFile) >= state.CurrentIndex) return;
-    // The resume index is replaced whole: a full disk or a kill in the middle
-    // leaves the previous index, never an empty file.
-    const std::string resumePath = state.WorkFolder + kResumeFile;
-    const std::string partPath = state.WorkFolder + "." + kResumeFile + ".part";
-    PartialFile partial(partPath);
-    files.OpenForWriting(1, partPath);
-    files.WriteNumber(1, state.CurrentIndex);
-    files.Close(1);
-    std::error_code ec;
-    std::filesystem::rename(partPath, resumePath, ec);
-    if (ec) throw StepError("Cannot write the resume index \"" + resumePath + "\": " + ec.message());
-    partial.Kept();
+    if (!onlyMissing || ResumeIndex(files, state.WorkFolder + kResumeFile) < state.CurrentIndex) {
+        WriteResumeIndex(files, state.WorkFolder, state.CurrentIndex);
+    }
+    if (stopAsked) throw StopAsked{true};
 }
 
 } // namespace

@@ -138,10 +138,8 @@ void BrowserPhase::EnterBrowsePageReady() {
     ctx_.listing.loop.Pause(500);
 }
 
-void BrowserPhase::EnterSignInRequired() {
-    SetCaption();
-    ctx_.listing.window.Message(kSignInMessage, MsgIcon::Warning);
-}
+// The run ends here; the driver writes its report and then tells the user.
+void BrowserPhase::EnterSignInRequired() { SetCaption(); }
 
 void BrowserPhase::ReadTitle() {
     // From the first title read on, the run is tolerant.

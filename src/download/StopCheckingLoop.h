@@ -9,7 +9,11 @@ namespace sg {
 
 // Thrown when the run is to stop at its caller's request; not a failure, so
 // no step catches it.
-struct StopAsked {};
+struct StopAsked {
+    // The item under way was finished first: its image saved (or found
+    // present) and the resume index moved on; only its closing wait was cut.
+    bool itemFinished = false;
+};
 
 class StopCheckingLoop : public EventLoop {
 public:

@@ -50,6 +50,9 @@ public:
     }
     // The text on the progress bar ("3 of 10 — about 2 min left").
     virtual void SetProgressText(const std::string& text) { (void)text; }
+    // The batch is over and its report written; only its closing message (if
+    // any) follows. The window shows its controls as between runs from here on.
+    virtual void BatchEnded() {}
     virtual bool PreviewTicked() = 0;                                // chkShow
     virtual void SelectTab(int index) = 0;                           // SSTab1
 

@@ -333,10 +333,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         goOn_->cmdBegin->setText("Stop");
         struct Reset {
             StartWindow& window;
-            ~Reset() {
-                window.batchRunning_ = false;
-                window.goOn_->cmdBegin->setText("Begin");
-            }
+            ~Reset() { window.BatchEnded(); }
         } reset{*this};
         const sg::BatchOutcome outcome = sg::RunBatch(ctx);
         if (outcome == sg::BatchOutcome::NoWorkFolder) return;

@@ -82,6 +82,7 @@ public:
     void SetStatusText(int panel, const std::string& text) override;
     void ShowWait(const std::string& text, int secondsLeft) override;
     void SetProgressText(const std::string& text) override;
+    void BatchEnded() override;
     bool PreviewTicked() override;
     void SelectTab(int index) override;
     sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon = sg::MsgIcon::None,

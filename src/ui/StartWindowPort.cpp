@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTabWidget>
 #include <algorithm>
 #include <climits>
@@ -112,6 +113,12 @@ void StartWindow::SetProgressText(const std::string& text) {
     QProgressBar* bar = goOn_->ProgressBar1;
     bar->setFormat(FromBytes(text));
     bar->setTextVisible(true);
+}
+
+void StartWindow::BatchEnded() {
+    // Its closing message comes next: the button no longer offers to stop it.
+    batchRunning_ = false;
+    goOn_->cmdBegin->setText("Begin");
 }
 
 bool StartWindow::PreviewTicked() { return goOn_->chkShow->isChecked(); }

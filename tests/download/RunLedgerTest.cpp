@@ -121,31 +121,32 @@ struct EndingCase {
     sg::BatchOutcome outcome;  // when the run returns
     bool throwsStopped;        // the run ends by RunStopped instead
     const char* endedBy;
+    int closingMessages;  // messages after the window was told that the run ended
 };
 
 const EndingCase kEndings[] = {
-    {"Completed", [](LedgerRig& r) { StraightTitles(r, 2); }, sg::BatchOutcome::Completed, false, "completed"},
+    {"Completed", [](LedgerRig& r) { StraightTitles(r, 2); }, sg::BatchOutcome::Completed, false, "completed", 1},
     {"SignIn",
      [](LedgerRig& r) {
          r.browser.titles = {FULL, SIGN_IN};
      },
-     sg::BatchOutcome::SignInRequired, false, "sign-in"},
+     sg::BatchOutcome::SignInRequired, false, "sign-in", 1},
     {"StrictFailure", [](LedgerRig& r) { r.browser.navigateFailures.insert(1); }, sg::BatchOutcome::Failed, false,
-     "failed"},
+     "failed", 1},
     {"Stopped",
      [](LedgerRig& r) {
          StraightTitles(r, 2);
          r.loop.onPump = [&r] { r.control.RequestStop(); };
      },
-     sg::BatchOutcome::Stopped, false, "stopped"},
+     sg::BatchOutcome::Stopped, false, "stopped", 0},
     {"Interrupted", [](LedgerRig& r) { r.loop.stopAfterPumps = 1; }, sg::BatchOutcome::Completed, true,
-     "interrupted"},
+     "interrupted", 0},
     {"Cancelled",
      [](LedgerRig& r) {
          r.control.endingWhenPumpStops = sg::RunEnding::Cancelled;
          r.loop.stopAfterPumps = 1;
      },
-     sg::BatchOutcome::Completed, true, "cancelled"},
+     sg::BatchOutcome::Completed, true, "cancelled", 0},
 };
 
 class RunEndings : public ::testing::TestWithParam<EndingCase> {};
@@ -156,6 +157,8 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write(sg::kReportFileName, "an older report");
     c.arrange(rig);
+    std::string reportWhenEnded;
+    rig.window.onBatchEnded = [&] { reportWhenEnded = rig.dir.read(sg::kReportFileName); };
 
     if (c.throwsStopped) {
         EXPECT_THROW(sg::RunBatch(rig.ctx), sg::RunStopped);
@@ -172,6 +175,17 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
     }
     EXPECT_FALSE(rig.dir.exists(std::string(".") + sg::kReportFileName + ".part"));
     EXPECT_EQ(rig.control.reportError, "");
+
+    if (c.throwsStopped) {
+        // The window has gone: nothing more is shown in it.
+        EXPECT_TRUE(rig.window.batchEndedAtMessage.empty());
+        return;
+    }
+    // The window shows the run as over, with its report written, before the
+    // closing message (so that Begin no longer reads Stop under the message box).
+    ASSERT_EQ(rig.window.batchEndedAtMessage.size(), 1u);
+    EXPECT_EQ(rig.window.messages.size() - rig.window.batchEndedAtMessage[0], std::size_t(c.closingMessages));
+    EXPECT_EQ(reportWhenEnded, rig.dir.read(sg::kReportFileName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),

@@ -14,6 +14,7 @@ namespace {
 using sgtest::BatchRig;
 using sgtest::DateCell;
 using sgtest::NameOf;
+using sgtest::StraightTitles;
 using sgtest::Trace;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
@@ -99,6 +100,46 @@ TEST(RunStop, AfterThePageWasFetchedTheImageIsNotAskedFor) {
     EXPECT_FALSE(rig.dir.exists("first2.txt"));
     EXPECT_EQ(rig.window.status[2], "Stopped at item 1");
 }
+
+// A Stop in the one-second wait that closes an item: the item is done (its
+// image is in the folder), so it counts and the resume index moves past it.
+struct ClosingWaitCase {
+    const char* name;
+    bool imageThereBefore;  // the item is skipped as present instead of fetched
+    const char* outcome;
+};
+
+class RunStopInTheClosingWait : public ::testing::TestWithParam<ClosingWaitCase> {};
+
+TEST_P(RunStopInTheClosingWait, TheItemCountsAndTheResumeIndexMovesPastIt) {
+    const ClosingWaitCase& c = GetParam();
+    StopRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    if (c.imageThereBefore) rig.dir.write(NameOf(1), "here");
+    StraightTitles(rig, 2);
+    // The first pump after item 1 showed in the progress bar is one of the closing wait.
+    rig.loop.onPump = [&] {
+        if (rig.window.progressValue == 1) rig.Stop();
+    };
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+
+    ASSERT_NE(rig.mark, 0u) << "the stop was never asked for";
+    const Trace after(rig.trace.begin() + static_cast<long>(rig.mark), rig.trace.end());
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), AsksTheGateway));
+    EXPECT_EQ(std::count(after.begin(), after.end(), "pump"), 0);
+    EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
+    EXPECT_EQ(rig.window.status.at(2), "Stopped after item 1");
+    ASSERT_EQ(rig.control.ledger.items.size(), 1u);
+    EXPECT_EQ(sg::OutcomeWord(rig.control.ledger.items[0].outcome), std::string(c.outcome));
+    EXPECT_EQ(rig.control.ledger.missingInRange, std::vector<int>{2});
+    EXPECT_FALSE(rig.dir.exists("first.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, RunStopInTheClosingWait,
+                         ::testing::Values(ClosingWaitCase{"Fetched", false, "fetched"},
+                                           ClosingWaitCase{"Present", true, "present"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunStop, DuringTheLinkExtractionNoItemBegins) {
     StopRig rig;

@@ -1,7 +1,9 @@
 #pragma once
 // A main window that records what the procedures show and answers dialogs from
 // scripted replies.
+#include <cstddef>
 #include <deque>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -52,6 +54,10 @@ public:
         waitSecondsLeft.push_back(secondsLeft);
     }
     void SetProgressText(const std::string& text) override { progressTexts.push_back(text); }
+    void BatchEnded() override {
+        batchEndedAtMessage.push_back(messages.size());
+        if (onBatchEnded) onBatchEnded();
+    }
     bool PreviewTicked() override { return previewTicked; }
     void SelectTab(int index) override { tab = index; }
 
@@ -103,6 +109,9 @@ public:
     std::vector<std::string> waitTexts;  // what the waits showed in panel 2, in order
     std::vector<int> waitSecondsLeft;
     std::vector<std::string> progressTexts;
+    // The number of messages shown before each BatchEnded().
+    std::vector<std::size_t> batchEndedAtMessage;
+    std::function<void()> onBatchEnded;
     bool previewTicked = false;
     int tab = 1;
     std::vector<ShownMessage> messages;

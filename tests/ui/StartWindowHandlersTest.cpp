@@ -515,6 +515,55 @@ TEST(StartWindowStop, BeginReadsStopDuringABatchAndStopEndsTheRunWithTheProgramO
     EXPECT_EQ(rig.Button("cmdBegin")->text(), "Begin");
 }
 
+TEST(StartWindowStop, TheRunsClosingMessageFindsBeginReadingBeginAgain) {
+    struct Case {
+        const char* name;
+        bool imagesThere;         // every image present: the run goes through at once
+        const char* pageTitle;    // else the title the browser shows
+        const char* messageStart;
+    };
+    const Case cases[] = {
+        {"completed", true, "", "Все загружено, блин"},
+        {"sign-in", false, "EOS Data Gateway: EOS Data Gateway Sign-in", "You need to sign-in to account first!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BatchRig rig;
+        if (c.imagesThere) {
+            for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"}) {
+                rig.work.write(name, "jpeg");
+            }
+        }
+        // The reset page comes when asked for, then the item's page shows `pageTitle`.
+        rig.browser.onTitle = [&] {
+            const bool reset = !rig.browser.navigated.empty() && rig.browser.navigated.back() == rig.hosts.resetPageUrl;
+            rig.browser.title = reset ? "USGS Landsat Project - Landsat 7 Home page" : c.pageTitle;
+        };
+        auto& window = rig.OpenAndChooseFolder();
+        rig.Edit("txtFrom")->setText("1");
+        rig.dialogs.messages.clear();
+        QString buttonAtMessage;
+        bool runningAtMessage = true;
+        std::string reportAtMessage;
+        rig.dialogs.onMessage = [&] {
+            buttonAtMessage = rig.Button("cmdBegin")->text();
+            runningAtMessage = window.BatchRunning();
+            if (rig.work.exists("scenegrab-report.json")) reportAtMessage = rig.work.read("scenegrab-report.json");
+        };
+
+        rig.Button("cmdBegin")->click();
+
+        ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+        EXPECT_EQ(rig.dialogs.messages[0].text.rfind(c.messageStart, 0), 0u) << rig.dialogs.messages[0].text;
+        EXPECT_EQ(buttonAtMessage, "Begin");
+        EXPECT_FALSE(runningAtMessage);
+        EXPECT_NE(reportAtMessage.find(std::string("\"ended_by\": \"") + (c.imagesThere ? "completed" : "sign-in")),
+                  std::string::npos)
+            << reportAtMessage;
+        EXPECT_FALSE(window.OperationRunning());
+    }
+}
+
 TEST(StartWindowFeedback, AWaitShowsInPanel2AndTheWarningTooltipAndTheBarCarriesItsText) {
     WindowRig rig;
     auto& window = rig.Open();
