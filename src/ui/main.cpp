@@ -14,17 +14,15 @@
 #include "ui/QtSettingsBackend.h"
 #include "ui/QtWindowDialogs.h"
 #include "ui/StartWindow.h"
+#include "ui/TerminationSignals.h"
 #include "ui/WebEngineBrowser.h"
 #include "ui/WebEngineSetup.h"
 
-int main(int argc, char* argv[]) {
-    // Answered before anything starts, so it needs no display.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--version") {
-            std::cout << "scenegrab " SG_VERSION_TEXT "\n";
-            return 0;
-        }
-    }
+namespace {
+
+// The program from its first window to its last; `signalNumber` tells the
+// SIGINT or SIGTERM that ended it (0: none).
+int RunProgram(int argc, char* argv[], int& signalNumber) {
     sg::ui::PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Scenegrab");
@@ -43,8 +41,29 @@ int main(int argc, char* argv[]) {
     sg::ui::QtWindowDialogs dialogs;
 
     sg::ui::StartWindow window({settings, hosts, fetcher, loop, browser, starter, dialogs});
+    // A signal closes the windows (a batch writes its report as it stops);
+    // the program then ends even if a window would not close.
+    sg::ui::TerminationSignals terminations;
+    QObject::connect(&terminations, &sg::ui::TerminationSignals::arrived, &app, [] { QCoreApplication::exit(1); });
     window.show();
     const int code = app.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows closed last
+    signalNumber = terminations.Received();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Answered before anything starts, so it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::cout << "scenegrab " SG_VERSION_TEXT "\n";
+            return 0;
+        }
+    }
+    int signalNumber = 0;
+    const int code = RunProgram(argc, argv, signalNumber);
+    sg::ui::EndBySignal(signalNumber);
     return code;
 }
