@@ -336,6 +336,23 @@ TEST(RunReport, ReadsBackWhatItWrote) {
     EXPECT_EQ(back.Counts().refused, 1);
 }
 
+TEST(RunReport, KeysStandInTheirDocumentedOrder) {
+    sg::RunLedger ledger;
+    ledger.items = {{1, "a.jpg", "http://h/1", sg::ItemOutcome::Failed, "why", 0, 1.5}};
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(sg::ReportJson(ledger));
+    const auto keys = [](const nlohmann::ordered_json& object) {
+        std::vector<std::string> names;
+        for (const auto& [key, value] : object.items()) names.push_back(key);
+        return names;
+    };
+    EXPECT_EQ(keys(report), (std::vector<std::string>{"data_centre", "gateway_version", "started", "ended", "range",
+                                                      "ended_by", "items", "counts", "missing_outside_range"}));
+    EXPECT_EQ(keys(report["range"]), (std::vector<std::string>{"from", "to"}));
+    EXPECT_EQ(keys(report["items"][0]),
+              (std::vector<std::string>{"index", "image", "link", "outcome", "reason", "bytes", "seconds"}));
+    EXPECT_EQ(keys(report["counts"]), (std::vector<std::string>{"fetched", "present", "failed", "refused"}));
+}
+
 TEST(RunReport, TextThatIsNoReportIsAFailure) {
     for (const char* text : {"", "not json", "[]", "{\"range\":{\"from\":1,\"to\":2}}",
                              "{\"range\":{\"from\":1,\"to\":2},\"ended_by\":\"exploded\",\"items\":[]}"}) {
