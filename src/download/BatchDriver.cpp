@@ -108,6 +108,8 @@ private:
             for (int index = first; index <= last; ++index) indexes.push_back(index);
         }
         last_ = last;
+        // Nothing of this run is on the progress bar yet: not the last run's text either.
+        mode_.Step("Showing the progress", [&] { window_.SetProgressText(""); });
         for (std::size_t i = 0; i < indexes.size(); ++i) {
             if (control_.stopRequested) throw StopAsked{};
             state_.CurrentIndex = static_cast<std::int16_t>(indexes[i]);

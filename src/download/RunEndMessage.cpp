@@ -30,8 +30,8 @@ std::string RunEndMessage(const RunLedger& ledger) {
     for (std::size_t i = 0; i < named; ++i) {
         const int index = missing[i];
         const LedgerEntry* entry = EntryOf(ledger, index);
-        text += "\n" + std::to_string(index);
-        if (entry && !entry->image.empty()) text += " " + entry->image;
+        text += "\nItem " + std::to_string(index);
+        if (entry && !entry->image.empty()) text += ", " + entry->image;
         text += ": ";
         text += entry && !entry->reason.empty() ? entry->reason : "the image file is absent or empty";
     }

@@ -39,6 +39,8 @@ RunReportWindow::RunReportWindow(std::function<void()> fetchMissing, QWidget* pa
     tblItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblItems->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblItems->setWordWrap(false);
+    // A long reason keeps its end in view, where the cause stands ("answered HTTP 404").
+    tblItems->setTextElideMode(Qt::ElideMiddle);
     tblItems->horizontalHeader()->setStretchLastSection(true);
 
     cmdFetchMissing = new QPushButton("Fetch missing", this);

@@ -112,7 +112,7 @@ void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
 void StartWindow::SetProgressText(const std::string& text) {
     QProgressBar* bar = goOn_->ProgressBar1;
     bar->setFormat(FromBytes(text));
-    bar->setTextVisible(true);
+    bar->setTextVisible(!text.empty());
 }
 
 void StartWindow::BatchEnded() {

@@ -108,6 +108,7 @@ TEST(RunProgressText, CountsTheRangeAndEstimatesFromTheFetchedItemsOnly) {
     EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
 
     EXPECT_EQ(rig.window.progressTexts, (std::vector<std::string>{
+                                            "",                            // an earlier run's text goes
                                             "1 of 4",                      // nothing fetched yet
                                             "2 of 4 — about 4 min left",   // 2 x 95 s
                                             "3 of 4 — about 2 min left",   // 1 x 95 s

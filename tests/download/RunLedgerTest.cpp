@@ -84,7 +84,7 @@ TEST(RunLedger, EachOutcomeIsRecordedWithItsReasonAndTheCounts) {
     // The end message tells the three missing images with their reasons.
     const std::string message = rig.window.messages.back().text;
     EXPECT_EQ(message.rfind("3 images of the range 1 to 5 could not be fetched:", 0), 0u) << message;
-    EXPECT_NE(message.find("3 " + NameOf(3) + ": "), std::string::npos) << message;
+    EXPECT_NE(message.find("\nItem 3, " + NameOf(3) + ": "), std::string::npos) << message;
     EXPECT_NE(message.find("page fetch failed"), std::string::npos) << message;
     EXPECT_EQ(rig.window.messages.back().icon, sg::MsgIcon::Warning);
 }

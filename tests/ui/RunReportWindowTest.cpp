@@ -54,7 +54,7 @@ TEST(RunReportWindow, OpensAfterARunWithMissingImagesAndFetchMissingRunsOnlyThem
     ASSERT_EQ(rig.dialogs.messages.size(), 1u);
     const std::string message = rig.dialogs.messages[0].text;
     EXPECT_EQ(message.rfind("1 image of the range 1 to 3 could not be fetched:", 0), 0u) << message;
-    EXPECT_NE(message.find(std::string("2 ") + kNames[1]), std::string::npos) << message;
+    EXPECT_NE(message.find(std::string("\nItem 2, ") + kNames[1] + ": "), std::string::npos) << message;
     EXPECT_EQ(rig.PageFetches(), 1);
 
     sg::ui::RunReportWindow* report = window.RunReport();
