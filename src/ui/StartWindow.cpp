@@ -316,9 +316,15 @@ void StartWindow::OnBegin() {
 void StartWindow::OnFetchMissing() {
     if (operationRunning_) return;
     // Every item of the listing is looked at; only those without their image are fetched.
-    goOn_->txtFrom->setText("1");
-    goOn_->txtTo->setText(QString());
+    const std::string from = Text(sg::TextBox::From);
+    const std::string to = Text(sg::TextBox::To);
+    SetText(sg::TextBox::From, "1");
+    SetText(sg::TextBox::To, "");
     RunBatchOperation(true);
+    // The range of the next Begin stays the user's, unless it was edited meanwhile:
+    // Begin goes on from where it stood, not through every present image from 1.
+    if (Text(sg::TextBox::From) == "1") SetText(sg::TextBox::From, from);
+    if (Text(sg::TextBox::To) == sg::NumberText(state_.ItemCount)) SetText(sg::TextBox::To, to);
 }
 
 void StartWindow::RunBatchOperation(bool onlyMissing) {

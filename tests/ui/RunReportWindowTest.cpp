@@ -83,6 +83,29 @@ TEST(RunReportWindow, OpensAfterARunWithMissingImagesAndFetchMissingRunsOnlyThem
     EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"2"}));
     EXPECT_EQ(Column(table, 2), (std::vector<std::string>{"failed"}));
     EXPECT_FALSE(window.OperationRunning());
+    // The range of the next Begin is the one the user had.
+    EXPECT_EQ(rig.Edit("txtFrom")->text(), "3");
+    EXPECT_EQ(rig.Edit("txtTo")->text(), "3");
+}
+
+TEST(RunReportWindow, FetchMissingLeavesARangeEditedDuringItsRun) {
+    ReportRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    rig.Edit("txtFrom")->setText("2");
+    rig.Edit("txtTo")->setText("");
+    rig.MenuCommand("mnuRunReport")->trigger();
+    ASSERT_NE(window.RunReport(), nullptr);
+    // The user types a new range while the run fetches.
+    rig.fetcher.onFetch = [&] {
+        rig.Edit("txtFrom")->setText("3");
+        rig.Edit("txtTo")->setText("2");
+    };
+
+    window.RunReport()->cmdFetchMissing->click();
+
+    ASSERT_EQ(rig.PageFetches(), 3);  // every image is missing
+    EXPECT_EQ(rig.Edit("txtFrom")->text(), "3");
+    EXPECT_EQ(rig.Edit("txtTo")->text(), "2");
 }
 
 TEST(RunReportWindow, MenuBarShowsTheLastReportOfTheWorkingFolder) {

@@ -71,13 +71,16 @@ class FakeFetcher : public sg::UrlFetcher {
 public:
     std::string FetchText(const std::string& address) override {
         fetched.push_back(address);
+        if (onFetch) onFetch();
         throw sg::StepError("no network in tests");
     }
     std::string FetchImage(const std::string& address) override {
         fetched.push_back(address);
+        if (onFetch) onFetch();
         throw sg::StepError("no network in tests");
     }
     void CancelTransfer() override { ++cancels; }
+    std::function<void()> onFetch;  // runs inside every fetch
     std::vector<std::string> fetched;
     int cancels = 0;
 };
