@@ -88,6 +88,17 @@ public:
 private:
     BatchOutcome RunRange() {
         mode_.Step("Collecting the browse links", [&] { CreateArray(ctx_.listing); });
+        // An unknown gateway version ends the program inside the naming: the
+        // report tells of this run first.
+        if (!KnownGatewayVersion(state_.GatewayVersion)) {
+            try {
+                control_.ledger.from = ToInt16(state_.FromIndex);
+                control_.ledger.to = ToInt16(state_.ToIndex);
+            } catch (const std::exception&) {
+                // A range out of bounds: the report gives none.
+            }
+            Finish(RunEnding::Failed);
+        }
         mode_.Step("Naming the images", [&] { CollectImageNames(ctx_.listing); });
         named_ = true;
         plainLinks_ = ReadPlainLinks();

@@ -198,6 +198,8 @@ void MakeImageName(DownloadState& state, const std::string& dateText, std::int16
     state.LastImageName.append(".jpg");
 }
 
+bool KnownGatewayVersion(const std::string& version) { return RuleForVersion(version).has_value(); }
+
 void CollectImageNames(ListingContext& ctx) {
     DownloadState& state = ctx.state;
     state.NameCount = 0;

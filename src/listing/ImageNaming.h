@@ -11,6 +11,8 @@ struct DownloadState;
 // ImageNames, then deletes "temp.txt". An unknown version shows its message and
 // ends the program (EndProgram(4), then throws ProgramEnded).
 void CollectImageNames(ListingContext& ctx);
+// Whether CollectImageNames knows where the date cells of `version` stand.
+bool KnownGatewayVersion(const std::string& version);
 // DDMMYY_HHMMSS.jpg from a date text such as "15 Jan 2000, 10:22:33".
 void MakeImageName(DownloadState& state, const std::string& dateText, std::int16_t startPosition);
 

@@ -191,6 +191,26 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
 INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RunLedger, UnknownGatewayVersionWritesTheReportBeforeTheProgramEnds) {
+    LedgerRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    rig.state.GatewayVersion = "3.6.0";
+    rig.dir.write(sg::kReportFileName, "the report of an earlier run");
+    std::string reportWhenEnded;
+    rig.window.onEndProgram = [&] { reportWhenEnded = rig.dir.read(sg::kReportFileName); };
+
+    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::ProgramEnded);
+
+    ASSERT_TRUE(rig.window.ended);
+    EXPECT_EQ(rig.window.endCode, 4);
+    const json report = json::parse(reportWhenEnded);
+    EXPECT_EQ(report["ended_by"], "failed");
+    EXPECT_EQ(report["gateway_version"], "3.6.0");
+    EXPECT_EQ(report["range"], (json{{"from", 1}, {"to", 2}}));
+    EXPECT_EQ(report["items"], json::array());
+    EXPECT_FALSE(rig.Traced("busy"));
+}
+
 TEST(RunLedger, StopEndsTheRunWithoutAnotherRequestToTheGateway) {
     LedgerRig rig;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});

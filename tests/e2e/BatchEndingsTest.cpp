@@ -40,6 +40,10 @@ TEST(BatchEndings, UnknownGatewayVersionEndsBeforeAnyRequest) {
 
     EXPECT_EQ(rig.RunBatch({}), kExitUnknownVersion) << rig.Output();
     EXPECT_TRUE(rig.Gateway().LogLines().empty());
+    // The report tells of this run, not of an earlier one.
+    const std::string report = ReadFile(rig.WorkFile("scenegrab-report.json"));
+    EXPECT_NE(report.find("\"ended_by\": \"failed\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"gateway_version\": \"3.6.0\""), std::string::npos) << report;
 }
 
 } // namespace

@@ -89,6 +89,7 @@ public:
     void EndProgram(int exitCode) override {
         ended = true;
         endCode = exitCode;
+        if (onEndProgram) onEndProgram();
     }
 
     std::vector<std::string> messageTexts() const {
@@ -122,6 +123,7 @@ public:
     std::vector<std::string> openFilters;
     bool ended = false;
     int endCode = -1;
+    std::function<void()> onEndProgram;
 };
 
 } // namespace sgtest
