@@ -218,6 +218,7 @@ private:
             if (stop.itemFinished) {
                 itemUnderWay_ = false;
                 ++itemsDone_;
+                lastFinished_ = index;
             }
             if (!browsed && !path.empty()) {
                 Record(entry, ItemOutcome::Present, "");
@@ -242,6 +243,7 @@ private:
     // browser and the fetch count towards the time per item.
     void ShowProgress(bool browsed) {
         if (browsed) timeLeft_.AddFetched(ctx_.listing.loop.WallMilliseconds() - entryStart_);
+        lastFinished_ = state_.CurrentIndex;
         const std::string text = timeLeft_.Text(state_.CurrentIndex, last_, itemsLeft_);
         mode_.Step("Showing the progress", [&] { window_.SetProgressText(text); });
     }
@@ -249,6 +251,9 @@ private:
     // Where a run ended by Stop stopped; the window is still there.
     void ShowStopped() {
         mode_.Step("Hiding the warning mark", [&] { window_.SetWarningVisible(false); });
+        // The bar tells how far the run got, no longer how long it would go on.
+        const std::string progress = lastFinished_ > 0 ? timeLeft_.Text(lastFinished_, last_, 0) : "";
+        mode_.Step("Showing the progress", [&] { window_.SetProgressText(progress); });
         if (itemUnderWay_) {
             Notice(kStoppedAtItem + std::to_string(state_.CurrentIndex));
         } else if (itemsDone_ > 0) {
@@ -338,6 +343,7 @@ private:
     int itemsLeft_ = 0;
     bool itemUnderWay_ = false;
     int itemsDone_ = 0;
+    int lastFinished_ = 0;  // the index of the last item that went through to its end
 };
 
 } // namespace

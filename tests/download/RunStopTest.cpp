@@ -59,6 +59,7 @@ TEST(RunStop, DuringAPollTheRunEndsAtThatPumpWithoutAnotherRequest) {
     EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
 
     rig.ExpectEndedRightAfterTheRequest(1);
+    EXPECT_EQ(rig.window.progressTexts.back(), "");  // no item got through
     EXPECT_TRUE(rig.window.messages.empty());  // no final message: not everything was fetched
     EXPECT_FALSE(rig.dir.exists("first.txt"));
     EXPECT_FALSE(rig.dir.exists("lastfile"));
@@ -130,6 +131,7 @@ TEST_P(RunStopInTheClosingWait, TheItemCountsAndTheResumeIndexMovesPastIt) {
     EXPECT_EQ(std::count(after.begin(), after.end(), "pump"), 0);
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
     EXPECT_EQ(rig.window.status.at(2), "Stopped after item 1");
+    EXPECT_EQ(rig.window.progressTexts.back(), "1 of 2");
     ASSERT_EQ(rig.control.ledger.items.size(), 1u);
     EXPECT_EQ(sg::OutcomeWord(rig.control.ledger.items[0].outcome), std::string(c.outcome));
     EXPECT_EQ(rig.control.ledger.missingInRange, std::vector<int>{2});
@@ -140,6 +142,24 @@ INSTANTIATE_TEST_SUITE_P(Items, RunStopInTheClosingWait,
                          ::testing::Values(ClosingWaitCase{"Fetched", false, "fetched"},
                                            ClosingWaitCase{"Present", true, "present"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunStop, TheProgressBarKeepsHowFarTheRunGotWithoutTheTimeLeft) {
+    StopRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
+    StraightTitles(rig, 1);
+    rig.browser.titles.push_back("loading");
+    // Stop while item 2 is polled, once item 1's text told the time left.
+    rig.loop.onPump = [&] {
+        if (rig.Traced("status3:2")) rig.Stop();
+    };
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+
+    ASSERT_GE(rig.window.progressTexts.size(), 2u);
+    EXPECT_EQ(rig.window.progressTexts[rig.window.progressTexts.size() - 2], "1 of 3 — about 1 min left");
+    EXPECT_EQ(rig.window.progressTexts.back(), "1 of 3");
+    EXPECT_EQ(rig.window.status.at(2), "Stopped at item 2");
+}
 
 TEST(RunStop, DuringTheLinkExtractionNoItemBegins) {
     StopRig rig;
