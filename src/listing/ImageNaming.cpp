@@ -218,7 +218,6 @@ void CollectImageNames(ListingContext& ctx) {
         state.DateCells.clear();
         std::string dateCell;
         int linesToDateCell = 0;  // after a marker line: lines still to read up to its date cell
-        const TextSearch markerLine(rule->marker);
         while (!ctx.files.AtEnd(1)) {
             const std::string_view lines = ctx.files.ReadLines(1);
             std::size_t from = 0;
@@ -237,7 +236,7 @@ void CollectImageNames(ListingContext& ctx) {
                     state.DateCells.push_back(dateCell);
                     continue;
                 }
-                const std::size_t hit = markerLine.In(lines, from);
+                const std::size_t hit = FindText(lines, rule->marker, from);
                 if (hit == std::string_view::npos) break;
                 const LineSpan span = LineAround(lines, from, hit);
                 from = span.next;

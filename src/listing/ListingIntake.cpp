@@ -26,7 +26,7 @@ constexpr const char* kNoListingMessage = "No EOS Listing file in this directory
 constexpr const char* kNoCredentialsMessage =
     "Set your Username and password first, or skip if you use GUEST account";
 constexpr const char* kVersionLinePattern = "*Created by EOS Data Gateway version*";
-constexpr const char* kVersionLineText = "Created by EOS Data Gateway version";
+constexpr std::string_view kVersionLineText = "Created by EOS Data Gateway version";
 
 // The version text of a version line.
 std::string VersionOfLine(std::string_view versionLine) {
@@ -138,11 +138,10 @@ void NormaliseListing(ListingContext& ctx) {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, state.Temp0Path);
         bool anyLine = false;
-        const TextSearch versionLine(kVersionLineText);
         while (!ctx.files.AtEnd(1)) {
             const std::string_view lines = ctx.files.ReadLines(1);
             std::size_t from = 0;
-            for (std::size_t hit; (hit = versionLine.In(lines, from)) != std::string_view::npos;) {
+            for (std::size_t hit; (hit = FindText(lines, kVersionLineText, from)) != std::string_view::npos;) {
                 const LineSpan line = LineAround(lines, from, hit);
                 state.GatewayVersion = VersionOfLine(line.In(lines));
                 ctx.window.SetGatewayVerCaption(ctx.window.GatewayVerCaption() + " " + state.GatewayVersion);

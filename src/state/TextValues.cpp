@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <limits>
 #include <system_error>
 
@@ -214,17 +213,6 @@ std::size_t CountOccurrences(std::string_view text, std::string_view find) {
 }
 
 } // namespace
-
-TextSearch::TextSearch(std::string_view part)
-    : part_(part), searcher_(part_.data(), part_.data() + part_.size()) {}
-
-std::size_t TextSearch::In(std::string_view text, std::size_t from) const {
-    if (from > text.size()) return std::string_view::npos;
-    const char* const end = text.data() + text.size();
-    const char* hit = std::search(text.data() + from, end, searcher_);
-    if (hit == end && !part_.empty()) return std::string_view::npos;
-    return static_cast<std::size_t>(hit - text.data());
-}
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
     if (find.empty()) return std::string(text);

@@ -2,7 +2,6 @@
 // Value conventions shared by every operation: number texts, the numeric value
 // of a text, 16-bit conversion, the contains test and replace-all. All linear.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -25,20 +24,6 @@ std::int16_t ToInt16(double value);
 bool Contains(std::string_view line, std::string_view pattern);
 // Where `part` first occurs in `text` at or after `from`; npos when it does not.
 std::size_t FindText(std::string_view text, std::string_view part, std::size_t from = 0);
-
-// The same search for one part in many long texts (whole blocks of lines), set
-// up once: Horspool's skips over bytes that cannot end the part.
-class TextSearch {
-public:
-    explicit TextSearch(std::string_view part);
-    TextSearch(const TextSearch&) = delete;
-    TextSearch& operator=(const TextSearch&) = delete;
-    std::size_t In(std::string_view text, std::size_t from = 0) const;
-
-private:
-    std::string part_;
-    std::boyer_moore_horspool_searcher<const char*> searcher_;
-};
 
 // Replace-all: left to right, non-overlapping, the inserted text not rescanned.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);
