@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -15,10 +15,26 @@ namespace sg {
 
 namespace {
 
-constexpr std::size_t kReadBufferSize = 1u << 16;   // 64 KiB per read(2)
-constexpr std::size_t kWriteBufferSize = 1u << 16;  // 64 KiB before write(2)
-
 std::string ErrnoText(int err) { return std::strerror(err); }
+
+// A channel's buffer: allocated on the channel's first open and kept for the
+// later ones, never filled with zeros (only the bytes read or written count).
+class ChannelBuffer {
+public:
+    void Provide(std::size_t size) {
+        if (size_ == size) return;
+        bytes_ = std::make_unique_for_overwrite<char[]>(size);
+        size_ = size;
+    }
+    char* data() { return bytes_.get(); }
+    const char* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+    char& operator[](std::size_t i) { return bytes_[i]; }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
 
 } // namespace
 
@@ -30,7 +46,7 @@ struct FileChannels::Channel {
     std::string path;
 
     // Reading: bytes [pos, len) of buf are not yet consumed; eof once read(2) gave 0.
-    std::vector<char> buf;
+    ChannelBuffer buf;
     std::size_t pos = 0;
     std::size_t len = 0;
     bool eof = false;
@@ -221,11 +237,10 @@ struct FileChannels::Channel {
         std::string().swap(longLine);
         failed = failureReported = false;
         failureErrno = 0;
-        std::vector<char>().swap(buf);
     }
 };
 
-FileChannels::FileChannels() {
+FileChannels::FileChannels(std::size_t bufferSize) : bufferSize_(bufferSize > 0 ? bufferSize : 1) {
     channels_[0] = std::make_unique<Channel>();
     channels_[1] = std::make_unique<Channel>();
 }
@@ -274,7 +289,7 @@ void FileChannels::OpenForReading(int channel, const std::string& path) {
     ch.fd = fd;
     ch.path = path;
     ch.fileSize = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
-    ch.buf.resize(kReadBufferSize);
+    ch.buf.Provide(bufferSize_);
 }
 
 void FileChannels::OpenForWriting(int channel, const std::string& path) {
@@ -292,7 +307,7 @@ void FileChannels::OpenForWriting(int channel, const std::string& path) {
     ch.mode = Channel::Mode::Writing;
     ch.fd = fd;
     ch.path = path;
-    ch.buf.resize(kWriteBufferSize);
+    ch.buf.Provide(bufferSize_);
 }
 
 void FileChannels::Close(int channel) {
@@ -367,7 +382,7 @@ std::string FileChannels::ReadLine(int channel) {
     std::string taken = std::move(ch.longLine);
     ch.longLine = std::string();
     // Room reserved for the rest of the file but not needed is given back.
-    if (taken.capacity() > 2 * taken.size() + kReadBufferSize) taken.shrink_to_fit();
+    if (taken.capacity() > 2 * taken.size() + bufferSize_) taken.shrink_to_fit();
     return taken;
 }
 

@@ -2,6 +2,7 @@
 // The two numbered file channels (1 and 2) and the text-file conventions:
 // bytes are characters; a line ends at CR or CR LF, a lone LF stays in the text.
 // Every failing step throws StepError with a message that names the file.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,7 +12,12 @@ namespace sg {
 
 class FileChannels {
 public:
-    FileChannels();
+    static constexpr std::size_t kDefaultBufferSize = std::size_t(1) << 16;  // 64 KiB per read(2) or write(2)
+
+    // Each channel reads and writes through a buffer of `bufferSize` bytes (at
+    // least 1): the texts read and the files written are the same for every
+    // size, only the number of reads and writes differs.
+    explicit FileChannels(std::size_t bufferSize = kDefaultBufferSize);
     ~FileChannels();
     FileChannels(const FileChannels&) = delete;
     FileChannels& operator=(const FileChannels&) = delete;
@@ -56,6 +62,7 @@ private:
     struct Channel;
     Channel& At(int channel);
     const Channel& At(int channel) const;
+    std::size_t bufferSize_;
     std::unique_ptr<Channel> channels_[2];
 };
 

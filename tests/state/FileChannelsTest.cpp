@@ -379,3 +379,43 @@ TEST(RawReading, GivesTheBytesExactlyThenNothing) {
         files.Close(1);
     }
 }
+
+// Reading and writing through buffers far smaller than the usual one: every
+// line end and piece then falls on or across a buffer's edge somewhere.
+TEST(BufferSizes, SmallBuffersReadAndWriteTheSameTexts) {
+    sgtest::TempDir dir;
+    FileChannels usual;
+    for (const std::size_t size : {1, 2, 3, 15, 16, 17, 255, 4096}) {
+        FileChannels small(size);
+        int n = 0;
+        for (const std::string& bytes : EdgeFiles()) {
+            ++n;
+            if (bytes.size() > 2000 * size + 2000) continue;  // a read(2) per few bytes is slow
+            dir.write("in.txt", bytes);
+            const std::vector<std::string> expected = ReadAllLines(usual, dir.file("in.txt"));
+            EXPECT_EQ(ReadAllLines(small, dir.file("in.txt")), expected) << "buffer " << size << ", file " << n;
+            EXPECT_EQ(LinesOfBlocks(small, dir.file("in.txt"), false), expected) << "buffer " << size << ", file " << n;
+            EXPECT_EQ(LinesOfBlocks(small, dir.file("in.txt"), true), expected) << "buffer " << size << ", file " << n;
+            small.OpenForReading(1, dir.file("in.txt"));
+            std::string raw;
+            for (std::string_view part = small.ReadBytes(1); !part.empty(); part = small.ReadBytes(1)) raw += part;
+            small.Close(1);
+            EXPECT_EQ(raw, bytes) << "buffer " << size << ", file " << n;
+        }
+
+        // Pieces shorter than, as long as and longer than the buffer, in turn.
+        std::string expected;
+        small.OpenForWriting(1, dir.file("out.txt"));
+        for (std::size_t length = 0; length < 3 * size + 40; length += 1 + length / 3) {
+            const std::string piece(length, static_cast<char>('a' + length % 26));
+            small.WriteLine(1, piece);
+            small.WriteBytes(1, piece);
+            small.WriteQuoted(1, piece);
+            expected += piece + "\r\n" + piece + "\"" + piece + "\"\r\n";
+        }
+        small.WriteNumber(1, -12);
+        expected += "-12 \r\n";
+        small.Close(1);
+        EXPECT_EQ(dir.read("out.txt"), expected) << "buffer " << size;
+    }
+}
