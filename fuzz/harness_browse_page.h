@@ -85,7 +85,7 @@ public:
 };
 
 struct Rig {
-    sgtest::TempDir work;
+    sgtest::TempDir work{ScratchParent()};
     sgtest::TempDir keys;
     sgtest::MemorySettings settings;
     sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};

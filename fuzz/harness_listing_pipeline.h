@@ -63,7 +63,7 @@ inline const Framing* FramingFor(unsigned choice) {
 }
 
 // The data centre recognised on a first line: position in the server list.
-inline int Detect(const std::string& firstLine, const sg::HostsConfig& hosts) {
+inline int Detect(std::string_view firstLine, const sg::HostsConfig& hosts) {
     struct Test {
         int position;
         const char* word;  // nullptr: the configured gateway host
@@ -103,7 +103,7 @@ inline std::string ImageName(std::string text) {
 
 // The names of "temp.txt" by the rule of a known version; nullopt when the
 // reading runs past the end (or there are more names than a 16-bit count).
-inline std::optional<std::vector<std::string>> ImageNames(const std::vector<std::string>& lines,
+inline std::optional<std::vector<std::string>> ImageNames(const std::vector<std::string_view>& lines,
                                                           const std::string& version) {
     std::string marker;
     std::size_t distance = 0;
@@ -125,6 +125,11 @@ inline std::optional<std::vector<std::string>> ImageNames(const std::vector<std:
     return names;
 }
 
+// The channels read and write through buffers this small, so that inputs of a
+// few hundred bytes already have line ends, long lines and large writes on and
+// across the buffers' edges (the texts are the same for every buffer size).
+inline constexpr std::size_t kChannelBuffer = 256;
+
 inline bool KnownVersion(const std::string& v) {
     return v == "3.6.2" || v == "3.6.1" || v == "3.6" || v == "3.1.1" || v == "3.2.1";
 }
@@ -138,11 +143,12 @@ inline std::string RealText(double value) {
 
 // Everything in the process that does not change from one input to the next.
 struct Rig {
-    sgtest::TempDir work;
+    sgtest::TempDir work{ScratchParent()};
     sgtest::TempDir keys;
     sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};
     sgtest::MemorySettings withCredentials;
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
+    bool emptied = false;  // the last input ended with the working folder emptied
 
     Rig() {
         sg::SettingsStore store(withCredentials, seal);
@@ -180,12 +186,13 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
                   kVersionText + " " + framing->version + "<BR>" + framing->lineEnd;
     }
 
-    ClearFolder(rig.work.path());
+    if (!rig.emptied) ClearFolder(rig.work.path());
+    rig.emptied = false;
     rig.work.write(sg::kListingFileName, listing);
     if (lastFile) rig.work.write("lastfile", " 3 \r\n");
 
     sg::DownloadState state;
-    sg::FileChannels files;
+    sg::FileChannels files(kChannelBuffer);
     sgtest::FakeWindow window;
     window.texts[TextBox::To] = toText;
     window.texts[TextBox::From] = fromText;
@@ -195,15 +202,18 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     sg::ListingContext ctx{state, files, window, store, loop, rig.hosts};
 
     // The model of what the steps give.
-    const std::vector<std::string> listingLines = SplitLines(listing);
+    const std::vector<std::string_view> listingLines = LineViews(listing);
     const int position = listingLines.empty() ? 8 : Detect(listingLines[0], rig.hosts);
     const std::string centre = kCentres[position];
     std::string temp0;
-    for (const std::string& line : listingLines) temp0 += Replaced(line, "\n", "\r\n") + "\r\n";
+    for (const std::string_view line : listingLines) {
+        AppendReplaced(temp0, line, "\n", "\r\n");
+        temp0 += "\r\n";
+    }
     std::string version;
     std::string caption = window.gatewayVerCaption;
-    const std::vector<std::string> temp0Lines = SplitLines(temp0);
-    for (const std::string& line : temp0Lines) {
+    const std::vector<std::string_view> temp0Lines = LineViews(temp0);
+    for (const std::string_view line : temp0Lines) {
         if (!Has(line, kVersionText)) continue;
         version = Replaced(Replaced(Replaced(line, kVersionText, ""), " ", ""), "<BR>", "");
         caption += " " + version;
@@ -211,19 +221,23 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
 
     const bool withCredentials = credentials && position != 8;
     std::string temp;
-    for (const std::string& line : temp0Lines) {
-        std::string split = Replaced(line, "            href=\"", "\r\n");
-        split = Replaced(split, "\"", "");
-        split = Replaced(split, "><", ">\r\n<");
-        split = Replaced(split, "<td>\xA0</td>\r\n", "");
-        temp += split + "\r\n";
+    std::string step1, step2, step3;
+    for (const std::string_view line : temp0Lines) {
+        step1.clear();
+        AppendReplaced(step1, line, "            href=\"", "\r\n");
+        step2.clear();
+        AppendReplaced(step2, step1, "\"", "");
+        step3.clear();
+        AppendReplaced(step3, step2, "><", ">\r\n<");
+        AppendReplaced(temp, step3, "<td>\xA0</td>\r\n", "");
+        temp += "\r\n";
     }
-    const std::vector<std::string> tempLines = SplitLines(temp);
+    const std::vector<std::string_view> tempLines = LineViews(temp);
     const std::string hostKey = HostKeyOf(centre, "");
     const std::string scheme = hostKey == "ims" ? "https://" : "http://";
     std::vector<std::string> urls;
     std::string dest;
-    for (const std::string& line : tempLines) {
+    for (const std::string_view line : tempLines) {
         if (!Has(line, "VIEWBROWSE")) continue;
         const std::string bare = Replaced(Replaced(line, "<A HREF=", ""), ">", "");
         auto finish = [](const std::string& s) { return Replaced(Replaced(s, "&amp;", "&"), "Image</A", ""); };
@@ -305,8 +319,10 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(rig.work.exists("temp.txt"), "temp.txt was deleted although the naming never ran");
     }
     Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open");
-    Check(OnlyThese(rig.work.path(), {sg::kListingFileName, "temp0.txt", "temp.txt", "dest.txt", "lastfile"}),
-          "the working folder holds a file of no step");
+    const bool onlyTheirFiles =
+        OnlyTheseThenEmpty(rig.work.path(), {sg::kListingFileName, "temp0.txt", "temp.txt", "dest.txt", "lastfile"});
+    rig.emptied = true;
+    Check(onlyTheirFiles, "the working folder holds a file of no step");
     return 0;
 }
 

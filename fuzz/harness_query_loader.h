@@ -81,7 +81,7 @@ inline bool IsPlainNumber(const std::string& text) {
 }
 
 struct Rig {
-    sgtest::TempDir dir;
+    sgtest::TempDir dir{ScratchParent()};
 };
 
 inline Rig& TheRig() {

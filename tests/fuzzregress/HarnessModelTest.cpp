@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "harness_common.h"
@@ -37,8 +38,8 @@ TEST(HarnessModel, ImageNamesFollowTheWorkedExamples) {
 
 TEST(HarnessModel, DateCellLiesTheVersionsDistanceAfterItsMarker) {
     using sgfuzz::listing_model::ImageNames;
-    const Lines lines = {">Sample<", "<td>\xA0</td>", "<td>15 Jan 2000, 10:22:33</td>",
-                         ">Sample<item-ftp-grey.gif", "x", "y"};
+    const std::vector<std::string_view> lines = {">Sample<", "<td>\xA0</td>", "<td>15 Jan 2000, 10:22:33</td>",
+                                                 ">Sample<item-ftp-grey.gif", "x", "y"};
     EXPECT_EQ(*ImageNames(lines, "3.6.2"), (Lines{"150100_102233.jpg"}));
     EXPECT_FALSE(ImageNames({"Request Sample Image", "a", "b"}, "3.1.1").has_value());
 }

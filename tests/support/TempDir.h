@@ -1,5 +1,6 @@
 #pragma once
-// A fresh folder under the system's temporary folder, removed with the object.
+// A fresh folder under the system's temporary folder (or under `parent`),
+// removed with the object.
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -9,10 +10,10 @@ namespace sgtest {
 
 class TempDir {
 public:
-    TempDir() {
+    TempDir() : TempDir(std::filesystem::temp_directory_path()) {}
+    explicit TempDir(const std::filesystem::path& parent) {
         std::random_device rd;
-        path_ = std::filesystem::temp_directory_path() /
-                ("scenegrab-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
+        path_ = parent / ("scenegrab-test-" + std::to_string(rd()) + "-" + std::to_string(rd()));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() {
@@ -36,9 +37,15 @@ public:
     std::string read(const std::string& name) const { return ReadFile(path_ / name); }
     bool exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
+    // The whole file; empty when it cannot be read.
     static std::string ReadFile(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::string bytes;
+        char chunk[64 * 1024];
+        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        }
+        return bytes;
     }
 
 private:
