@@ -6,13 +6,25 @@
 #include "ui/UnreachableServer.h"
 
 namespace sg::ui {
+namespace {
+
+// An address as the engine shows it, for comparing two: no user information,
+// "/" for an empty path.
+QString Shown(const QUrl& url) {
+    QUrl shown = url.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveFragment | QUrl::NormalizePathSegments);
+    if (shown.path().isEmpty()) shown.setPath(QStringLiteral("/"));
+    return shown.toString(QUrl::FullyEncoded);
+}
+
+} // namespace
 
 PageLoadTracker::PageLoadTracker(QWebEnginePage* page) : QObject(page), page_(page) {
     connect(page, &QWebEnginePage::loadingChanged, this, &PageLoadTracker::OnLoadingChanged);
     connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) {
         if (navigated_) hasDocument_ = true;
         // The old page's title may still arrive after the request: only a
-        // different title is the new page's.
+        // different title is the new page's. A new document always shows a
+        // title of its own first (its address, until its <title> is read).
         if (title != titleAtRequest_) loadingTitle_.reset();
     });
 }
@@ -21,27 +33,35 @@ void PageLoadTracker::NavigationRequested(const QUrl& url, const QString& loadin
     navigated_ = true;
     hasDocument_ = true;
     loadingTitle_ = loadingTitle;
-    requestedUrl_ = url;
     titleAtRequest_ = page_->title();
-    startedSinceRequest_ = false;
+    sameAddress_ = !page_->url().isEmpty() && Shown(page_->url()) == Shown(url);
     startPending_ = true;
     serverNotFound_ = false;
 }
 
-void PageLoadTracker::StopRequested() { startPending_ = false; }
+void PageLoadTracker::Stopped() {
+    startPending_ = false;
+    // Nothing replaces the page now: what it shows is the page to report.
+    loadingTitle_.reset();
+}
 
 bool PageLoadTracker::Busy() const { return startPending_ || page_->isLoading(); }
 
 void PageLoadTracker::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         startPending_ = false;
-        startedSinceRequest_ = true;
         return;
     }
     if (navigated_) hasDocument_ = true;
-    // The end of a load that was under way before the request (stopped or
-    // replaced) says nothing about the requested page.
-    if (startedSinceRequest_ || info.url() == requestedUrl_) loadingTitle_.reset();
+    // The end of a load ends the address standing in for the title only when
+    // the page was sent again to the address it showed: the page loaded again
+    // may keep its title, so no new title need come, and the page before is
+    // that same page. Otherwise a new title always comes (the new page's
+    // address first), and the end of a load is no sign: the engine reports one
+    // start and one end for loads that overlap, and the end of the page before
+    // may arrive after the requested load has started, with either page's
+    // address, while the page before is still showing.
+    if (sameAddress_) loadingTitle_.reset();
     if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus &&
         ServerUnreachable(info.errorDomain(), info.errorCode()))
         serverNotFound_ = true;

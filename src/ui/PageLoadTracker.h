@@ -22,7 +22,8 @@ public:
     // once the new page begins to replace the old one, and the previous page's
     // title read in the meantime would be taken for that page still showing.
     void NavigationRequested(const QUrl& url, const QString& loadingTitle);
-    void StopRequested();
+    // Call right after loading was stopped: the page then shows what it keeps.
+    void Stopped();
 
     bool Busy() const;
     bool HasDocument() const { return hasDocument_; }
@@ -40,9 +41,8 @@ private:
     bool hasDocument_ = false;
     bool serverNotFound_ = false;
     std::optional<QString> loadingTitle_;
-    QUrl requestedUrl_;
-    QString titleAtRequest_;            // the old page's title when the request was made
-    bool startedSinceRequest_ = false;  // the requested load has begun
+    QString titleAtRequest_;  // the old page's title when the request was made
+    bool sameAddress_ = false;  // sent again to the address it showed
 };
 
 } // namespace sg::ui

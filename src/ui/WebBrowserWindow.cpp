@@ -41,8 +41,8 @@ WebBrowserWindow::~WebBrowserWindow() = default;
 bool WebBrowserWindow::Busy() const { return tracker_->Busy(); }
 
 void WebBrowserWindow::StopLoading() {
-    tracker_->StopRequested();
     view_->stop();
+    tracker_->Stopped();
 }
 
 void WebBrowserWindow::Load(const QUrl& url) {

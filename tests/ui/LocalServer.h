@@ -22,6 +22,9 @@ inline std::string TitledPage(const std::string& title) {
 class LocalServer {
 public:
     LocalServer() {
+        server_.Get("/", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(TitledPage("Home Page"), "text/html; charset=utf-8");
+        });
         server_.Get("/page/(.*)", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(TitledPage(req.matches[1]), "text/html; charset=utf-8");
         });

@@ -109,6 +109,28 @@ TEST(WebEngineBrowser, ThePreviousPagesTitleIsNeverReadAfterANavigation) {
     }
 }
 
+// Sent again to the address it shows, the page comes back with the same title:
+// the address stands in for it only until that load is done.
+TEST(WebEngineBrowser, APageLoadedAgainAtTheAddressItShowsGivesItsTitleAgain) {
+    LocalServer server;
+    WebEngineBrowser browser;
+    // The site's address without a path, as the reset page's is, and a page.
+    for (const std::string& address : {server.Url(""), server.Url("/page/Scene List")}) {
+        SCOPED_TRACE(address);
+        const std::string title = address == server.Url("") ? "Home Page" : "Scene List";
+        browser.Navigate(address);
+        ASSERT_TRUE(TitleBecomes(browser, title));
+        SettleLoading(browser);
+        for (int again = 0; again < 2; ++again) {
+            browser.Navigate(address);
+            EXPECT_NE(browser.Title(), title);  // the address, until the page is loaded again
+            ASSERT_TRUE(TitleBecomes(browser, title)) << browser.Title().value_or("<none>");
+            SettleLoading(browser);
+            EXPECT_EQ(browser.Title(), title);
+        }
+    }
+}
+
 TEST(WebEngineBrowser, AnUnreachableServerIsTitledServerNotFoundUntilTheNextNavigation) {
     LocalServer server;
     sgtest::RefusingPort refusing;
