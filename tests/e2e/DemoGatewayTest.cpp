@@ -121,21 +121,35 @@ TEST_F(DemoGatewayTest, TrailingBytesSwitchFollowsTheNextImageWithALineEndAndPad
     EXPECT_EQ(gateway.ImageOf(kOther), image);  // the switch is used up
 }
 
+// Waits, generously, until the gateway answers the reset page again.
+bool ListensAgain(const DemoGateway& gateway) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp) {
+        if (gateway.Get("landsat7.localhost", "/").status == 200) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
 TEST_F(DemoGatewayTest, OutageRefusesConnectionsThenListensOnTheSamePortAgain) {
-    ASSERT_EQ(gateway.Control("outage=2").status, 200);
-    // The listener closes shortly after the answer.
-    bool refused = false;
-    for (int i = 0; i < 100 && !refused; ++i) {
-        refused = gateway.Get("landsat7.localhost", "/").status == -1;
-        if (!refused) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_TRUE(refused);
-    bool back = false;
-    for (int i = 0; i < 300 && !back; ++i) {
-        back = gateway.Get("landsat7.localhost", "/").status == 200;
-        if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    EXPECT_TRUE(back) << gateway.ErrorOutput();
+    // The listener is closed by the time the answer arrives: the very next
+    // request is refused, however soon it comes.
+    ASSERT_EQ(gateway.Control("outage=4").status, 200);
+    EXPECT_EQ(gateway.Get("landsat7.localhost", "/").status, -1);
+    EXPECT_TRUE(ListensAgain(gateway)) << gateway.ErrorOutput();
+}
+
+TEST_F(DemoGatewayTest, OutageAfterResetRefusesTheRequestRightAfterTheWholeResetPage) {
+    ASSERT_EQ(gateway.Control("outage-after-reset=4").status, 200);
+    EXPECT_EQ(gateway.Get("edcimswww.localhost", kBrowseTarget, Login()).status, 200);  // not yet
+    const Reply reset = gateway.Get("landsat7.localhost", "/");
+    ASSERT_EQ(reset.status, 200);
+    EXPECT_EQ(TitleOf(reset.body), "USGS Landsat Project - Landsat 7 Home page");
+    EXPECT_NE(reset.body.find("</HTML>"), std::string::npos) << reset.body;
+    EXPECT_EQ(gateway.Get("edcimswww.localhost", kBrowseTarget, Login()).status, -1);
+    EXPECT_TRUE(ListensAgain(gateway)) << gateway.ErrorOutput();
+    EXPECT_EQ(gateway.Get("landsat7.localhost", "/").status, 200);  // used up
+    EXPECT_EQ(gateway.Get("edcimswww.localhost", kBrowseTarget, Login()).status, 200);
 }
 
 TEST_F(DemoGatewayTest, RequestLogHasOneLinePerRequestWithItsAuthorization) {

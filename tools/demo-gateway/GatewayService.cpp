@@ -155,14 +155,16 @@ void GatewayService::Reset(const httplib::Request& req, httplib::Response& res) 
         return;
     }
     auto page = std::make_shared<std::string>(ResetPage(switches_.ShortResetTitle()));
-    // An outage armed for "after the next reset page" begins once this page is out.
+    // An outage armed for "after the next reset page" begins as this page goes
+    // out: the listener is closed before the page's last bytes are sent, so the
+    // request that follows them is refused, however quickly it comes.
     res.set_content_provider(
         page->size(), kHtml,
-        [page](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+        [this, page](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+            if (offset + length >= page->size()) switches_.ResetPageGoingOut();
             sink.write(page->data() + offset, length);
             return true;
-        },
-        [this](bool) { switches_.ResetPageAnswered(); });
+        });
 }
 
 void GatewayService::Gateway(const DemoCentre& centre, const httplib::Request& req, httplib::Response& res,

@@ -15,9 +15,14 @@ constexpr const char* kLoopback = "127.0.0.1";
 }
 
 ListenerSupervisor::ListenerSupervisor(GatewayService& service, Switchboard& switches)
-    : service_(service), switches_(switches) {}
+    : service_(service), switches_(switches) {
+    switches_.SetListenerCloser([this] { StopAccepting(); });
+}
 
-ListenerSupervisor::~ListenerSupervisor() { Stop(); }
+ListenerSupervisor::~ListenerSupervisor() {
+    switches_.SetListenerCloser(nullptr);
+    Stop();
+}
 
 bool ListenerSupervisor::Listen(int port) {
     auto server = std::make_unique<httplib::Server>();
@@ -32,17 +37,30 @@ bool ListenerSupervisor::Listen(int port) {
     port_ = bound;
     service_.SetPort(bound);
     service_.SetStopping(false);
-    server_ = std::move(server);
-    httplib::Server* s = server_.get();
+    httplib::Server* s = server.get();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        server_ = std::move(server);
+        accepting_ = true;
+    }
     thread_ = std::thread([s] { s->listen_after_bind(); });
     return true;
 }
 
+void ListenerSupervisor::StopAccepting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    // Once only: the server is stopped once, though its thread may still be
+    // finishing the answers under way.
+    if (server_ && accepting_) server_->stop();
+    accepting_ = false;
+}
+
 void ListenerSupervisor::Close() {
-    if (!server_) return;
+    if (!server_) return;  // server_ changes on this thread only
     service_.SetStopping(true);
-    server_->stop();
+    StopAccepting();
     if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> lock(mutex_);
     server_.reset();
 }
 

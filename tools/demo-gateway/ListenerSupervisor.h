@@ -4,6 +4,7 @@
 // the same port when the outage is over.
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace httplib {
@@ -29,10 +30,14 @@ public:
 private:
     bool Listen(int port);  // false when the port cannot be bound
     void Close();
+    // Closes the listening socket at once (any thread); Close() does the rest.
+    void StopAccepting();
 
     GatewayService& service_;
     Switchboard& switches_;
+    std::mutex mutex_;  // guards server_ and accepting_ against StopAccepting
     std::unique_ptr<httplib::Server> server_;
+    bool accepting_ = false;
     std::thread thread_;
     int port_ = -1;
 };

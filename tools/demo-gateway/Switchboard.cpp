@@ -75,7 +75,18 @@ bool Switchboard::ShortResetTitle() const {
     return shortTitle_;
 }
 
-void Switchboard::RequestOutage(int seconds) {
+void Switchboard::SetListenerCloser(std::function<void()> closer) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closer_ = std::move(closer);
+}
+
+void Switchboard::BeginOutage(int seconds) {
+    std::function<void()> closer;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        closer = closer_;
+    }
+    if (closer) closer();
     {
         std::lock_guard<std::mutex> lock(mutex_);
         outageDue_ = seconds;
@@ -83,19 +94,21 @@ void Switchboard::RequestOutage(int seconds) {
     due_.notify_all();
 }
 
+void Switchboard::RequestOutage(int seconds) { BeginOutage(seconds); }
+
 void Switchboard::RequestOutageAfterReset(int seconds) {
     std::lock_guard<std::mutex> lock(mutex_);
     outageAfterReset_ = seconds;
 }
 
-void Switchboard::ResetPageAnswered() {
+void Switchboard::ResetPageGoingOut() {
+    std::optional<int> seconds;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (!outageAfterReset_) return;
-        outageDue_ = outageAfterReset_;
+        seconds = outageAfterReset_;
         outageAfterReset_.reset();
     }
-    due_.notify_all();
+    if (seconds) BeginOutage(*seconds);
 }
 
 std::optional<int> Switchboard::AwaitOutage(std::chrono::milliseconds wait) {

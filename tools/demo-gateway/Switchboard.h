@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -63,10 +64,16 @@ public:
     bool ShortResetTitle() const;
 
     // An outage: the listener closes for `seconds`, now or once the next reset
-    // page has been answered.
+    // page goes out. It stops taking connections at once, through the closer
+    // (the answer under way still goes out), so the very next request is
+    // refused; the supervisor carries out the rest of the outage.
     void RequestOutage(int seconds);
     void RequestOutageAfterReset(int seconds);
-    void ResetPageAnswered();
+    // Call right before the reset page's body is sent.
+    void ResetPageGoingOut();
+    // Makes the listener stop taking connections; set by the listener
+    // supervisor, called on a request handler's thread, returns at once.
+    void SetListenerCloser(std::function<void()> closer);
     // Waits up to `wait` for an outage that is due; gives its length.
     std::optional<int> AwaitOutage(std::chrono::milliseconds wait);
     bool Outage() const;                  // true while the listener is closed
@@ -75,6 +82,8 @@ public:
     std::string Describe() const;         // the armed switches, one per line
 
 private:
+    void BeginOutage(int seconds);
+
     mutable std::mutex mutex_;
     std::condition_variable due_;
     std::deque<Fault> faults_;
@@ -82,6 +91,7 @@ private:
     std::optional<int> outageDue_;
     std::optional<int> outageAfterReset_;
     bool outage_ = false;
+    std::function<void()> closer_;
 };
 
 } // namespace demo
