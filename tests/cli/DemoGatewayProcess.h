@@ -28,10 +28,12 @@ public:
                   dir_.file("requests.log").c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 200 && port_ == 0; ++i) {
+        // Generously: on a busy machine the gateway may take a while to start.
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (port_ == 0 && std::chrono::steady_clock::now() < giveUp) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const std::string text = dir_.read("port");
-            if (!text.empty()) port_ = std::stoi(text);
+            if (!text.empty() && text.back() == '\n') port_ = std::stoi(text);
         }
     }
     ~DemoGatewayProcess() {

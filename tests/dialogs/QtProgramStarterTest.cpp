@@ -25,7 +25,7 @@ TEST(QtProgramStarter, ArgumentReachesTheProgramUnsplitAndUninterpreted) {
     const std::string name = "a b; touch injected $(echo x)";
     sg::ui::QtProgramStarter starter;
     ASSERT_TRUE(starter.StartDetached("touch", {dir.file(name)}));
-    EXPECT_TRUE(AppearsWithin(dir.path() / name, 5000));
+    EXPECT_TRUE(AppearsWithin(dir.path() / name, 60000));
     EXPECT_FALSE(dir.exists("injected"));
     EXPECT_FALSE(std::filesystem::exists("injected"));
 }

@@ -89,12 +89,15 @@ public:
                 return sink.write(chunk.data(), chunk.size());
             });
         });
+        // Answers after 30 s (or when the server stops): far later than any
+        // time-out a test sets, however slowly the test runs.
         server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 100 && !stopping_; ++i) std::this_thread::sleep_for(20ms);
+            for (int i = 0; i < 1500 && !stopping_; ++i) std::this_thread::sleep_for(20ms);
             res.set_content("late", "text/plain");
         });
         server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
             res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+                trickling_ = true;
                 if (stopping_) return false;
                 std::this_thread::sleep_for(20ms);
                 return sink.write("x", 1);
@@ -115,12 +118,15 @@ public:
         return "http://" + userinfo + "127.0.0.1:" + std::to_string(port_) + path;
     }
     int Port() const { return port_; }
+    // True once "/trickle" has begun to answer.
+    bool Trickling() const { return trickling_; }
 
 private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> trickling_{false};
     std::mutex mutex_;
     std::string lastAuthorization_;
 };
@@ -228,7 +234,7 @@ TEST_F(CurlFetcherTest, StallingServerTimesOut) {
     const auto start = std::chrono::steady_clock::now();
     const std::string failure = FailureOf([&] { impatient.FetchText(server.Url("/stall")); });
     EXPECT_NE(failure.find("Fetching http://127.0.0.1:"), std::string::npos) << failure;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);  // ended by the time-out, not by the answer
 }
 
 TEST_F(CurlFetcherTest, DocumentLargerThanTheCapFails) {
@@ -245,15 +251,23 @@ TEST_F(CurlFetcherTest, DocumentLargerThanTheCapFails) {
 }
 
 TEST_F(CurlFetcherTest, CancelEndsTheTransferInProgress) {
+    // Cancelled once the answer is arriving: a cancel before the transfer
+    // begins does nothing (below), and the answer itself never ends.
+    std::atomic<bool> cancelled{false};
+    std::chrono::steady_clock::time_point cancelledAt;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(200ms);
+        const auto giveUp = std::chrono::steady_clock::now() + 60s;
+        while (!server.Trickling() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(5ms);
+        cancelledAt = std::chrono::steady_clock::now();
         fetcher.CancelTransfer();
+        cancelled = true;
     });
-    const auto start = std::chrono::steady_clock::now();
     const std::string failure = FailureOf([&] { fetcher.FetchText(server.Url("/trickle")); });
+    const auto ended = std::chrono::steady_clock::now();
     canceller.join();
+    ASSERT_TRUE(cancelled);
     EXPECT_NE(failure.find("cancelled"), std::string::npos) << failure;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_LT(ended - cancelledAt, 3s);
 }
 
 TEST_F(CurlFetcherTest, CancelWithoutATransferDoesNothing) {

@@ -1,13 +1,14 @@
 #pragma once
 // A small HTTP server on loopback for the embedded browser: titled pages, an
-// error status with its own page, a page behind Basic sign-in, a slow page,
-// and a port on which nothing listens.
+// error status with its own page, a page behind Basic sign-in, a slow page
+// held back until the test releases it, and a port on which nothing listens.
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -35,9 +36,12 @@ public:
             res.status = 404;
             res.set_content(TitledPage("No Such Scene"), "text/html; charset=utf-8");
         });
-        server_.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
-            std::this_thread::sleep_for(std::chrono::seconds(4));
+        server_.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            slowRequested_ = true;
+            slowChanged_.wait_for(lock, std::chrono::seconds(120), [this] { return slowReleased_ || stopping_; });
             res.set_content(TitledPage("Slow Page"), "text/html; charset=utf-8");
+            slowAnswered_ = true;
         });
         server_.Get("/signin", [this](const httplib::Request& req, httplib::Response& res) {
             const std::string auth = req.get_header_value("Authorization");
@@ -59,6 +63,11 @@ public:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ~LocalServer() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        slowChanged_.notify_all();
         server_.stop();
         thread_.join();
     }
@@ -73,6 +82,22 @@ public:
         std::lock_guard<std::mutex> lock(mutex_);
         return authorizations_;
     }
+    // "/slow" has been asked for; it answers once released.
+    bool SlowRequested() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return slowRequested_;
+    }
+    void ReleaseSlow() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            slowReleased_ = true;
+        }
+        slowChanged_.notify_all();
+    }
+    bool SlowAnswered() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return slowAnswered_;
+    }
 
     std::string expectedAuthorization;
 
@@ -81,6 +106,11 @@ private:
     int port_ = 0;
     std::thread thread_;
     std::mutex mutex_;
+    std::condition_variable slowChanged_;
+    bool slowRequested_ = false;
+    bool slowReleased_ = false;
+    bool slowAnswered_ = false;
+    bool stopping_ = false;
     std::vector<std::string> authorizations_;
 };
 

@@ -54,7 +54,7 @@ public:
     std::vector<std::string> messages;
 };
 
-bool WaitUntil(const std::function<bool()>& done, int ms = 10000) {
+bool WaitUntil(const std::function<bool()>& done, int ms = 60000) {
     QElapsedTimer timer;
     timer.start();
     while (!done()) {

@@ -192,14 +192,17 @@ TEST(WebEngineBrowser, StopEndsALoadInProgress) {
     WebEngineBrowser browser;
     browser.Navigate(server.Url("/slow"));
     EXPECT_TRUE(browser.Busy());
-    ASSERT_TRUE(WaitFor([&] { return browser.Window()->View()->page()->isLoading(); }));
+    ASSERT_TRUE(WaitFor([&] { return browser.Window()->View()->page()->isLoading() && server.SlowRequested(); }));
     EXPECT_TRUE(browser.Busy());
     browser.Stop();
-    ASSERT_TRUE(WaitFor([&] { return !browser.Busy(); }, 2000));
+    // The server holds its answer back until released: only the stop can end the load.
+    ASSERT_TRUE(WaitFor([&] { return !browser.Busy(); }));
     // The answer that comes later is not shown.
+    server.ReleaseSlow();
+    ASSERT_TRUE(WaitFor([&] { return server.SlowAnswered(); }));
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (timer.elapsed() < 1000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_NE(browser.Title(), "Slow Page");
     EXPECT_FALSE(browser.Busy());
 }
