@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "state/ByteScan.h"
 
 namespace sg {
@@ -21,11 +25,25 @@ struct SplitOutput {
     char* end;               // one past the last byte written
     char* settled;           // no removable empty cell ends before this
     bool tagCloseBefore;     // the last byte kept of this line, quotes dropped, is '>'
+    const char* inputEnd;    // one past the input's last byte
+    const char* outputEnd;   // one past the output's room
 
+    // Copies [from, to) of the input. The runs between stops are mostly short:
+    // one of up to 16 bytes goes as a single 16-byte move where both sides
+    // have room for it (the bytes after the run are overwritten later or lie
+    // past the end of the result).
     void Append(const char* from, const char* to) {
         if (from == to) return;
         const std::size_t n = static_cast<std::size_t>(to - from);
+#if defined(__SSE2__)
+        if (n <= 16 && inputEnd - from >= 16 && outputEnd - end >= 16) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(end), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from)));
+        } else {
+            std::memcpy(end, from, n);
+        }
+#else
         std::memcpy(end, from, n);
+#endif
         end += n;
         tagCloseBefore = to[-1] == '>';
     }
@@ -53,7 +71,7 @@ struct SplitOutput {
 char* SplitLines(std::string_view lines, char* out) {
     const char* const begin = lines.data();
     const char* const end = begin + lines.size();
-    SplitOutput split{out, out, false};
+    SplitOutput split{out, out, false, end, out + SplitCapacity(lines.size())};
     const char* kept = begin;  // first byte not yet copied
     const char* p = begin;
     // The double quotes, line ends, and each '<' right after a '>'.
