@@ -169,6 +169,25 @@ private:
     std::size_t size_ = 0;
 };
 
+// The date cell's text: the line with every "<td>" removed, then every
+// "</td>". The usual cell, "<td>" text "</td>" with no other "<" in it, is
+// cut out at once (neither tag can occur, or be joined, anywhere else then).
+void TakeDateCell(std::string_view line, std::string& cell) {
+    constexpr std::string_view open = "<td>";
+    constexpr std::string_view close = "</td>";
+    if (line.size() >= open.size() + close.size() && line.substr(0, open.size()) == open &&
+        line.substr(line.size() - close.size()) == close) {
+        const std::string_view inside = line.substr(open.size(), line.size() - open.size() - close.size());
+        if (inside.find('<') == std::string_view::npos) {
+            cell.assign(inside);
+            return;
+        }
+    }
+    cell.assign(line);
+    ReplaceAllIn(cell, open, "");
+    ReplaceAllIn(cell, close, "");
+}
+
 } // namespace
 
 void MakeImageName(DownloadState& state, const std::string& dateText, std::int16_t startPosition) {
@@ -216,6 +235,11 @@ void CollectImageNames(ListingContext& ctx) {
         channels.OpenForReading(1, state.TempPath);
         state.ImageNames.clear();
         state.DateCells.clear();
+        // As many names as links, as a rule.
+        if (state.ItemCount > 0) {
+            state.ImageNames.reserve(static_cast<std::size_t>(state.ItemCount));
+            state.DateCells.reserve(static_cast<std::size_t>(state.ItemCount));
+        }
         std::string dateCell;
         int linesToDateCell = 0;  // after a marker line: lines still to read up to its date cell
         while (!ctx.files.AtEnd(1)) {
@@ -226,9 +250,7 @@ void CollectImageNames(ListingContext& ctx) {
                     const LineSpan span = LineAt(lines, from);
                     from = span.next;
                     if (--linesToDateCell > 0) continue;
-                    dateCell.assign(span.In(lines));
-                    ReplaceAllIn(dateCell, "<td>", "");
-                    ReplaceAllIn(dateCell, "</td>", "");
+                    TakeDateCell(span.In(lines), dateCell);
                     if (state.NameCount >= kMaxItems) throw StepError("the listing holds more than 32767 image names");
                     MakeImageName(state, dateCell, 1);
                     ++state.NameCount;

@@ -146,6 +146,20 @@ TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
     }
 }
 
+// The cell's line with every "<td>" removed, then every "</td>": the usual cell
+// and cells with tags elsewhere, nested, broken or joined by a removal.
+TEST(CollectImageNames, DateCellLosesEveryCellTag) {
+    const char* lines[] = {"<td>15 Jan 2000, 10:22:33</td>", "<td></td>", "<td><td>x</td></td>", "<td>a<b>c</td>",
+                           "x<td>y</td>", "<td>y</td>z", "<t<td>d>x</td>", "<td>x</t</td>d>", "</td>", "<td>",
+                           "<td>x", "x</td>", "<<td>td>x</td>", "<td>x<</td>", "<td>x</td></td>", "plain"};
+    for (const char* line : lines) {
+        NameRig rig("<A href=http://edc/s?m=SAMPLE>Sample</A>\r\n</td>\r\n" + std::string(line) + "\r\n", "3.6.2");
+        sg::CollectImageNames(rig.ctx);
+        ASSERT_EQ(rig.state.DateCells.size(), 1u) << line;
+        EXPECT_EQ(rig.state.DateCells[0], sgfuzz::Replaced(sgfuzz::Replaced(line, "<td>", ""), "</td>", "")) << line;
+    }
+}
+
 TEST(CollectImageNames, MarkerOfTheOtherFamilyIsNotSeen) {
     NameRig rig(Scene31("2 Sep 1999, 09:58:11"), "3.6.2");
     sg::CollectImageNames(rig.ctx);
