@@ -1,6 +1,8 @@
 #include "listing/DataCentreTable.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "state/HostsConfig.h"
 #include "state/TextValues.h"
@@ -53,11 +55,42 @@ const char* ServerName(int position) {
 }
 
 int DetectDataCentre(std::string_view firstLine, const HostsConfig& hosts) {
+    CentreDetector detector(hosts);
+    detector.Feed(firstLine);
+    return detector.Position();
+}
+
+CentreDetector::CentreDetector(const HostsConfig& hosts) {
     for (const Detection& d : kDetectionOrder) {
         std::string text = d.fixedText ? std::string(d.fixedText) : hosts.Gateway(ServerName(d.position));
         // A centre without a configured host is never detected: "**" would match every line.
         if (text.empty()) continue;
-        if (Contains(firstLine, "*" + text + "*")) return d.position;
+        longest_ = std::max(longest_, text.size());
+        patterns_.push_back(Pattern{d.position, std::move(text)});
+    }
+}
+
+void CentreDetector::Feed(std::string_view piece) {
+    if (patterns_.empty() || piece.empty()) return;
+    // A match that begins in the bytes kept from before and ends in this piece.
+    const std::string joined = tail_ + std::string(piece.substr(0, longest_ - 1));
+    for (Pattern& p : patterns_) {
+        if (!p.found) p.found = FindText(joined, p.text) != std::string_view::npos || FindText(piece, p.text) != std::string_view::npos;
+    }
+    const std::size_t keep = longest_ - 1;
+    if (piece.size() >= keep) {
+        tail_.assign(piece.substr(piece.size() - keep));
+    } else {
+        tail_.append(piece);
+        if (tail_.size() > keep) tail_.erase(0, tail_.size() - keep);
+    }
+}
+
+bool CentreDetector::Decided() const { return !patterns_.empty() && patterns_.front().found; }
+
+int CentreDetector::Position() const {
+    for (const Pattern& p : patterns_) {
+        if (p.found) return p.position;
     }
     return kUndeterminedPosition;
 }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sg {
 struct HostsConfig;
@@ -17,6 +18,29 @@ const char* ServerName(int position);
 // Position of the centre whose detection pattern matches `firstLine`, tested in
 // the order EDC, ASF, DLR, JPL, LARC, EOSDIS, NSIDC, GSFC; 8 when none matches.
 int DetectDataCentre(std::string_view firstLine, const HostsConfig& hosts);
+
+// The same detection over a first line given in pieces, one after the other,
+// so that a very long first line (a listing with lone LF line ends is a single
+// line) is never held whole. A pattern may span pieces.
+class CentreDetector {
+public:
+    explicit CentreDetector(const HostsConfig& hosts);
+    void Feed(std::string_view piece);
+    // True once no later piece can change the position (the first centre in
+    // test order has matched).
+    bool Decided() const;
+    int Position() const;
+
+private:
+    struct Pattern {
+        int position;
+        std::string text;
+        bool found = false;
+    };
+    std::vector<Pattern> patterns_;  // in test order; centres without a pattern left out
+    std::size_t longest_ = 0;
+    std::string tail_;  // the last bytes fed, fewer than the longest pattern
+};
 
 // Host key for a name shown in cmbServer; nullopt for "JPL", "undetermined" and others.
 std::optional<std::string> HostKeyFor(std::string_view serverName);

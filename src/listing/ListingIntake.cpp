@@ -50,16 +50,18 @@ void TakeResumeIndex(ListingContext& ctx) {
     });
 }
 
-// Data centre from the listing's first line: server list, gateway host.
+// Data centre from the listing's first line: server list, gateway host. The
+// line is looked at piece by piece as it is read, and no further once the
+// first centre in test order has matched.
 void DetectCentre(ListingContext& ctx, const std::string& listing) {
-    const std::string firstLine = RunStep("Reading the first line of " + listing, [&] {
+    const int position = RunStep("Reading the first line of " + listing, [&] {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, listing);
-        std::string line = ctx.files.ReadLine(1);
+        CentreDetector detector(ctx.hosts);
+        for (bool ended = false; !ended && !detector.Decided();) detector.Feed(ctx.files.ReadLinePiece(1, ended));
         channels.Close(1);
-        return line;
+        return detector.Position();
     });
-    const int position = DetectDataCentre(firstLine, ctx.hosts);
     const std::string name = ServerName(position);
     if (name == "JPL") {
         ctx.state.GatewayHost.clear();

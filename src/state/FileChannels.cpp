@@ -54,6 +54,7 @@ struct FileChannels::Channel {
     std::uint64_t bufferStart = 0; // file offset of buf[0]
     bool lfPending = false;        // the last line taken ended at a CR that was the buffer's last byte
     std::string longLine;          // a line longer than the buffer
+    bool linePieceOpen = false;    // ReadLinePiece gave part of a line whose end is still to come
 
     // Writing: a write failure already reported to the caller (not reported again on Close).
     bool failed = false;
@@ -235,6 +236,7 @@ struct FileChannels::Channel {
         eof = false;
         lfPending = false;
         std::string().swap(longLine);
+        linePieceOpen = false;
         failed = failureReported = false;
         failureErrno = 0;
     }
@@ -404,6 +406,31 @@ std::string_view FileChannels::ReadLines(int channel) {
     // No line end at hand: one line, taken as line reading takes it.
     bool inLongLine = false;
     return ch.NextLine(inLongLine);
+}
+
+std::string_view FileChannels::ReadLinePiece(int channel, bool& ended) {
+    Channel& ch = At(channel);
+    if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
+    if (!ch.Fill()) {
+        if (!ch.linePieceOpen) throw StepError("Read past the end of the file \"" + ch.path + "\"");
+        ch.linePieceOpen = false;
+        ended = true;
+        return {};
+    }
+    const char* start = ch.buf.data() + ch.pos;
+    const std::size_t n = ch.len - ch.pos;
+    if (const void* cr = std::memchr(start, '\r', n)) {
+        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
+        ch.pos += k + 1;
+        ch.TakeLfAfterCr();
+        ch.linePieceOpen = false;
+        ended = true;
+        return {start, k};
+    }
+    ch.pos = ch.len;
+    ch.linePieceOpen = true;
+    ended = false;
+    return {start, n};
 }
 
 std::string_view FileChannels::ReadBytes(int channel) {

@@ -20,6 +20,21 @@ TEST_P(DetectionOrder, FirstMatchingCentreInTestOrderDecides) {
     EXPECT_STREQ(sg::ServerName(position), GetParam().expected) << GetParam().firstLine;
 }
 
+// The first line in pieces of every size, patterns spanning them: the same centre.
+TEST_P(DetectionOrder, PiecesOfTheLineGiveTheSameCentre) {
+    const sg::HostsConfig hosts = sgtest::TestHosts();
+    const std::string_view line = GetParam().firstLine;
+    const int whole = sg::DetectDataCentre(line, hosts);
+    for (std::size_t size = 1; size <= line.size(); ++size) {
+        sg::CentreDetector detector(hosts);
+        for (std::size_t at = 0; at < line.size() && !detector.Decided(); at += size) {
+            detector.Feed(line.substr(at, size));
+            detector.Feed("");
+        }
+        EXPECT_EQ(detector.Position(), whole) << line << " in pieces of " << size;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, DetectionOrder,
     ::testing::Values(

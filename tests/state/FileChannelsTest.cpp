@@ -298,13 +298,13 @@ TEST(Channels, CloseAllClosesBothAndTheDestructorFlushes) {
 
 namespace {
 
-// Files whose line ends fall on and around the 64 KiB read buffer's edges.
+// Files whose line ends fall on and around the read buffer's edges.
 std::vector<std::string> EdgeFiles() {
     std::vector<std::string> files;
     for (const char* bytes : {"a\nb\r\nc", "x\r\r\ny", "a\r\n", "\r\n", "only", "a\n", "\n\n", "a\n\rb", "\r", "\r\r"}) {
         files.emplace_back(bytes);
     }
-    const std::size_t buffer = std::size_t(1) << 16;
+    const std::size_t buffer = FileChannels::kDefaultBufferSize;
     for (std::size_t at : {buffer - 2, buffer - 1, buffer, buffer + 1}) {
         files.push_back(std::string(at, 'x') + "\r\ny\r\n");  // CR LF split by the buffer's end
         files.push_back(std::string(at, 'x') + "\rz\n\r");     // lone CR there, lone LF after it
@@ -356,10 +356,11 @@ TEST(BulkLineReading, GivesTheLinesOfLineReading) {
 
 TEST(BulkLineReading, AtTheEndFailsLikeLineReading) {
     sgtest::TempDir dir;
-    dir.write("one.txt", std::string((1u << 16) - 1, 'x') + "\r\n");  // its LF comes with the next read
+    const std::size_t buffer = FileChannels::kDefaultBufferSize;
+    dir.write("one.txt", std::string(buffer - 1, 'x') + "\r\n");  // its LF comes with the next read
     FileChannels files;
     files.OpenForReading(1, dir.file("one.txt"));
-    EXPECT_EQ(files.ReadLines(1).size(), (1u << 16));
+    EXPECT_EQ(files.ReadLines(1).size(), buffer);
     EXPECT_TRUE(files.AtEnd(1));
     EXPECT_THROW(files.ReadLines(1), StepError);
     files.Close(1);
@@ -417,5 +418,33 @@ TEST(BufferSizes, SmallBuffersReadAndWriteTheSameTexts) {
         expected += "-12 \r\n";
         small.Close(1);
         EXPECT_EQ(dir.read("out.txt"), expected) << "buffer " << size;
+    }
+}
+
+// Line reading in pieces gives the lines of line reading, piece by piece, and
+// then fails at the end like it.
+TEST(LinePieces, JoinToTheLinesOfLineReading) {
+    sgtest::TempDir dir;
+    FileChannels usual;
+    for (const std::size_t size : {std::size_t(3), std::size_t(64), FileChannels::kDefaultBufferSize}) {
+        FileChannels files(size);
+        int n = 0;
+        for (const std::string& bytes : EdgeFiles()) {
+            ++n;
+            if (bytes.size() > 2000 * size + 2000) continue;
+            dir.write("in.txt", bytes);
+            const std::vector<std::string> expected = ReadAllLines(usual, dir.file("in.txt"));
+            std::vector<std::string> lines;
+            files.OpenForReading(1, dir.file("in.txt"));
+            while (!files.AtEnd(1)) {
+                std::string line;
+                for (bool ended = false; !ended;) line += files.ReadLinePiece(1, ended);
+                lines.push_back(line);
+            }
+            bool ended = false;
+            EXPECT_THROW(files.ReadLinePiece(1, ended), StepError);
+            files.Close(1);
+            EXPECT_EQ(lines, expected) << "buffer " << size << ", file " << n;
+        }
     }
 }
