@@ -12,7 +12,7 @@ namespace sg {
 
 class FileChannels {
 public:
-    static constexpr std::size_t kDefaultBufferSize = std::size_t(1) << 16;  // 64 KiB per read(2) or write(2)
+    static constexpr std::size_t kDefaultBufferSize = std::size_t(1) << 20;  // 1 MiB per read(2) or write(2)
 
     // Each channel reads and writes through a buffer of `bufferSize` bytes (at
     // least 1): the texts read and the files written are the same for every
