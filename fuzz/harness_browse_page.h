@@ -86,7 +86,7 @@ public:
 
 struct Rig {
     sgtest::TempDir work{ScratchParent()};
-    sgtest::TempDir keys;
+    sgtest::TempDir keys{ScratchParent()};
     sgtest::MemorySettings settings;
     sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};
     sg::SettingsStore store{settings, seal};

@@ -144,7 +144,7 @@ inline std::string RealText(double value) {
 // Everything in the process that does not change from one input to the next.
 struct Rig {
     sgtest::TempDir work{ScratchParent()};
-    sgtest::TempDir keys;
+    sgtest::TempDir keys{ScratchParent()};
     sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};
     sgtest::MemorySettings withCredentials;
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();

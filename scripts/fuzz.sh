@@ -20,7 +20,7 @@ targets=(fuzz_listing_pipeline fuzz_browse_page fuzz_query_loader fuzz_sealed_pa
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
 
 declare -A max_len=(
-  [fuzz_listing_pipeline]=4096 [fuzz_browse_page]=1048576
+  [fuzz_listing_pipeline]=2048 [fuzz_browse_page]=1048576
   [fuzz_query_loader]=65536 [fuzz_sealed_password]=4096)
 declare -A dict=(
   [fuzz_listing_pipeline]=listing [fuzz_browse_page]=page

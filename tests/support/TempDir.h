@@ -1,10 +1,14 @@
 #pragma once
 // A fresh folder under the system's temporary folder (or under `parent`),
 // removed with the object.
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace sgtest {
 
@@ -39,12 +43,18 @@ public:
 
     // The whole file; empty when it cannot be read.
     static std::string ReadFile(const std::filesystem::path& p) {
-        std::ifstream in(p, std::ios::binary);
         std::string bytes;
+        const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return bytes;
         char chunk[64 * 1024];
-        while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
-            bytes.append(chunk, static_cast<std::size_t>(in.gcount()));
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                break;
+            }
+            bytes.append(chunk, static_cast<std::size_t>(n));
         }
+        ::close(fd);
         return bytes;
     }
 
