@@ -46,6 +46,7 @@ struct PageCase {
     int scenes;
     int pages;
 };
+void PrintTo(const PageCase& c, std::ostream* os) { *os << c.name; }
 
 class SheetPages : public ::testing::TestWithParam<PageCase> {};
 

@@ -35,6 +35,7 @@ struct PhaseCase {
     std::vector<std::optional<std::string>> titles;
     Trace expected;  // from the item number up to "Browse Complete..."
 };
+void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 
 // The events of the browser phase: after the item number, up to the ready text.
 Trace PhaseEvents(const Trace& events) {

@@ -41,6 +41,7 @@ struct CountdownCase {
     std::vector<std::optional<std::string>> titles;
     std::vector<std::string> expected;
 };
+void PrintTo(const CountdownCase& c, std::ostream* os) { *os << c.name; }
 
 const std::string kBusy = "Gateway busy — asking again";
 const std::string kNotReachable = "Server not reachable — trying again";

@@ -123,6 +123,7 @@ struct EndingCase {
     const char* endedBy;
     int closingMessages;  // messages after the window was told that the run ended
 };
+void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 const EndingCase kEndings[] = {
     {"Completed", [](LedgerRig& r) { StraightTitles(r, 2); }, sg::BatchOutcome::Completed, false, "completed", 1},

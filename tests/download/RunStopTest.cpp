@@ -109,6 +109,7 @@ struct ClosingWaitCase {
     bool imageThereBefore;  // the item is skipped as present instead of fetched
     const char* outcome;
 };
+void PrintTo(const ClosingWaitCase& c, std::ostream* os) { *os << c.name; }
 
 class RunStopInTheClosingWait : public ::testing::TestWithParam<ClosingWaitCase> {};
 

@@ -102,6 +102,7 @@ struct CheckCase {
     std::string yearStart, yearStop;
     std::string message;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) { *os << c.label; }
 
 class CreateQueryChecks : public ::testing::TestWithParam<CheckCase> {};
 
@@ -144,6 +145,7 @@ struct PassCase {
     const char* label;
     std::string yearStart, monthStart, dayStart, yearStop, monthStop, dayStop;
 };
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.label; }
 
 class CreateQueryYearsPass : public ::testing::TestWithParam<PassCase> {};
 
