@@ -87,7 +87,7 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
                 }
                 FinishLink(line);
                 ctx.files.WriteLine(2, line);
-                state.BrowseUrls.push_back(withCredentials ? std::move(link) : line);
+                state.BrowseUrls.push_back(std::move(withCredentials ? link : line));
             }
         }
         state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());

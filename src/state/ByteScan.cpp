@@ -39,21 +39,34 @@ const char* FindBytes(const char* p, const char* end, const char* part, std::siz
     const char first = part[0];
     const char final = part[size - 1];
 #if defined(__SSE2__)
-    // Long texts: places whose first and last bytes match, 16 at a time; then
-    // the bytes between are compared. Short ones are not worth the set-up.
+    // Long texts: places whose first and last bytes match, 32 at a time (two
+    // 16-byte looks whose masks are tested at once, as hits are rare); then the
+    // bytes between are compared. Short ones are not worth the set-up.
     if (last - p >= 64) {
         const __m128i vfirst = _mm_set1_epi8(first);
         const __m128i vfinal = _mm_set1_epi8(final);
-        while (last - p >= 15) {
-            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size - 1));
-            unsigned mask = static_cast<unsigned>(
+        const auto matches = [&](const char* at) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + size - 1));
+            return static_cast<unsigned>(
                 _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, vfirst), _mm_cmpeq_epi8(b, vfinal))));
-            while (mask != 0) {
-                const int i = __builtin_ctz(mask);
-                if (SameInside(p + i, part, size)) return p + i;
-                mask &= mask - 1;
+        };
+        const auto firstSame = [&](const char* at, unsigned mask) -> const char* {
+            for (; mask != 0; mask &= mask - 1) {
+                const char* const place = at + __builtin_ctz(mask);
+                if (SameInside(place, part, size)) return place;
             }
+            return nullptr;
+        };
+        while (last - p >= 31) {
+            const unsigned mask = matches(p) | matches(p + 16) << 16;
+            if (mask != 0) {
+                if (const char* hit = firstSame(p, mask)) return hit;
+            }
+            p += 32;
+        }
+        while (last - p >= 15) {
+            if (const char* hit = firstSame(p, matches(p))) return hit;
             p += 16;
         }
     }

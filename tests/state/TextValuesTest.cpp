@@ -217,7 +217,7 @@ TEST(ReplaceAll, LargeTextInAllThreeShapes) {
 
 // The search used by the contains test and the replace-alls, against the
 // standard library's, over texts made of few letters so that near misses abound,
-// with the parts at every place around the 16-byte steps of the search.
+// with the parts at every place around the 16- and 32-byte steps of the search.
 TEST(FindText, AgreesWithThePlainSearch) {
     std::mt19937 random(1313);
     const std::string letters = "ab\r\xA0";
@@ -227,7 +227,7 @@ TEST(FindText, AgreesWithThePlainSearch) {
         return s;
     };
     for (int round = 0; round < 20000; ++round) {
-        const std::string haystack = text(random() % 80);
+        const std::string haystack = text(random() % 200);
         const std::string part = text(1 + random() % 6);
         const std::size_t from = random() % (haystack.size() + 2);
         EXPECT_EQ(sg::FindText(haystack, part, from), std::string_view(haystack).find(part, from))
