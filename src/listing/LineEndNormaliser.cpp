@@ -1,5 +1,7 @@
 #include "listing/LineEndNormaliser.h"
 
+#include <cstring>
+
 #include "state/ByteScan.h"
 
 #if defined(__SSE2__)
@@ -39,9 +41,11 @@ std::string_view LineEndNormaliser::Next(std::string_view bytes, std::string& sc
     std::string_view rest = bytes;
     if (afterCr_ && !rest.empty() && rest.front() == '\n') rest.remove_prefix(1);
     if (rest.empty() || !OnlyCrLf(rest)) {
-        scratch.clear();
-        Append(bytes, scratch);
-        return scratch;
+        // Written in place rather than appended piece by piece: the lines of a
+        // listing with lone LF line ends are short and many.
+        if (scratch.size() < 2 * bytes.size()) scratch.resize(2 * bytes.size());
+        const char* const end = Write(bytes, scratch.data());
+        return {scratch.data(), static_cast<std::size_t>(end - scratch.data())};
     }
     afterCr_ = false;
     lineOpen_ = rest.back() != '\n';
@@ -49,22 +53,31 @@ std::string_view LineEndNormaliser::Next(std::string_view bytes, std::string& sc
 }
 
 void LineEndNormaliser::Append(std::string_view bytes, std::string& out) {
+    const std::size_t before = out.size();
+    out.resize(before + 2 * bytes.size());
+    const char* const end = Write(bytes, out.data() + before);
+    out.resize(static_cast<std::size_t>(end - out.data()));
+}
+
+char* LineEndNormaliser::Write(std::string_view bytes, char* out) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
-    if (p == end) return;
+    if (p == end) return out;
     if (afterCr_ && *p == '\n') ++p;  // the LF of a CR LF split between two reads
     afterCr_ = false;
     StopScanner lineEnds(p, end, '\r', '\n', '\r', '\n');
     while (p < end) {
         const char* hit = lineEnds.Next(p);
-        out.append(p, static_cast<std::size_t>(hit - p));
+        std::memcpy(out, p, static_cast<std::size_t>(hit - p));
+        out += hit - p;
         if (hit == end) {
             lineOpen_ = true;
-            return;
+            return out;
         }
         // A lone LF stays in its line and becomes CR LF there; a CR (or CR LF)
         // ends the line, which line writing ends with CR LF.
-        out.append("\r\n", 2);
+        *out++ = '\r';
+        *out++ = '\n';
         p = hit + 1;
         if (*hit == '\n') {
             lineOpen_ = true;
@@ -77,6 +90,7 @@ void LineEndNormaliser::Append(std::string_view bytes, std::string& out) {
             ++p;
         }
     }
+    return out;
 }
 
 void LineEndNormaliser::Finish(std::string& out) const {

@@ -21,6 +21,10 @@ public:
     void Finish(std::string& out) const;
 
 private:
+    // Writes the normalised form of the next bytes to `out`, which has room
+    // for twice as many; gives one past the last byte written.
+    char* Write(std::string_view bytes, char* out);
+
     bool afterCr_ = false;  // the last byte so far is a CR (an LF next belongs to it)
     bool lineOpen_ = false; // bytes after the last line end (a line not yet ended)
 };
