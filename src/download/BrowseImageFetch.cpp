@@ -109,25 +109,31 @@ std::string ImageLink(const DownloadState& state, const std::string& imageLine) 
     return std::string(LinkScheme(state.HostKey)) + state.GatewayHost + part;
 }
 
-// Writes the bytes under a temporary name in the working folder and moves the
-// file into place, so that an image file only ever appears whole.
+// Writes a file of the working folder under a temporary name and moves it into
+// place, so that the file only ever appears whole: a full disk or a kill in the
+// middle leaves the file as it was. `write` puts the content on `channel`.
+template <typename Write>
+void ReplaceWhole(FileChannels& files, int channel, const std::string& folder, const std::string& name,
+                  const char* failure, Write write) {
+    const std::string finalPath = folder + name;
+    const std::string partPath = folder + "." + name + ".part";
+    PartialFile partial(partPath);
+    files.OpenForWriting(channel, partPath);
+    write();
+    files.Close(channel);
+    std::error_code ec;
+    std::filesystem::rename(partPath, finalPath, ec);
+    if (ec) throw StepError(std::string(failure) + " \"" + finalPath + "\": " + ec.message());
+    partial.Kept();
+}
+
+// An image file only ever appears whole.
 void SaveImage(FileChannels& files, const std::string& folder, const std::string& name,
                const std::string& bytes) {
     if (!IsPlainFileName(name)) {
         throw StepError("Refused the unsafe image name \"" + name + "\"");
     }
-    const std::string finalPath = folder + name;
-    const std::string partPath = folder + "." + name + ".part";
-    PartialFile partial(partPath);
-    files.OpenForWriting(2, partPath);
-    files.WriteBytes(2, bytes);
-    files.Close(2);
-    std::error_code ec;
-    std::filesystem::rename(partPath, finalPath, ec);
-    if (ec) {
-        throw StepError("Cannot save the image \"" + finalPath + "\": " + ec.message());
-    }
-    partial.Kept();
+    ReplaceWhole(files, 2, folder, name, "Cannot save the image", [&] { files.WriteBytes(2, bytes); });
 }
 
 // Finds the first line of "first2.txt" that holds imswww-usr and downloads the
@@ -168,19 +174,10 @@ int ResumeIndex(FileChannels& files, const std::string& path) {
     }
 }
 
-// The resume index is replaced whole: a full disk or a kill in the middle
-// leaves the previous index, never an empty file.
+// The resume index is replaced whole, never left empty.
 void WriteResumeIndex(FileChannels& files, const std::string& folder, std::int16_t index) {
-    const std::string resumePath = folder + kResumeFile;
-    const std::string partPath = folder + "." + kResumeFile + ".part";
-    PartialFile partial(partPath);
-    files.OpenForWriting(1, partPath);
-    files.WriteNumber(1, index);
-    files.Close(1);
-    std::error_code ec;
-    std::filesystem::rename(partPath, resumePath, ec);
-    if (ec) throw StepError("Cannot write the resume index \"" + resumePath + "\": " + ec.message());
-    partial.Kept();
+    ReplaceWhole(files, 1, folder, kResumeFile, "Cannot write the resume index",
+                 [&] { files.WriteNumber(1, index); });
 }
 
 // Preview, progress, count caption, the wait, the From/To adjustment and the
