@@ -79,10 +79,17 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) return {};
     char text[40];
-    if (std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local) == 0) return {};
-    // strftime gives the offset as +hhmm; ISO 8601's extended form is +hh:mm.
-    std::string result = text;
-    if (result.size() >= 5) result.insert(result.size() - 2, ":");
+    const std::size_t length = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S%z", &local);
+    if (length == 0) return {};
+    // strftime gives the offset as +hhmm; ISO 8601's extended form is +hh:mm:
+    // the text up to the offset's minutes, a colon, then the minutes.
+    if (length < 5) return std::string(text, length);
+    const std::string_view written(text, length);
+    std::string result;
+    result.reserve(length + 1);
+    result.append(written.substr(0, length - 2));
+    result.push_back(':');
+    result.append(written.substr(length - 2));
     return result;
 }
 

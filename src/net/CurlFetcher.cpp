@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include "jpeg/JpegCheck.h"
+#include "net/CurlNoAnswer.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -39,24 +40,6 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
     t->received += n;
     if (t->body.size() < t->keep) t->body.append(data, std::min(n, t->keep - t->body.size()));
     return n;
-}
-
-// Failures of a transfer that got no answer from the server at all. A secure
-// connection that could not be set up counts among them, as the embedded
-// browser counts it (a connection error, not a certificate the server showed).
-bool NoAnswer(CURLcode code) {
-    switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_COULDNT_CONNECT:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-    case CURLE_SSL_CONNECT_ERROR:
-        return true;
-    default:
-        return false;
-    }
 }
 
 int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -173,6 +156,7 @@ long CurlFetcher::Perform(const std::string& address, const TransferSettings& se
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, settings.httpAuth);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options_.caBundle.c_str());
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.requestTimeout.count()));
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -204,7 +188,7 @@ long CurlFetcher::Perform(const std::string& address, const TransferSettings& se
         const std::string extra = errorText;
         if (!extra.empty() && !MentionsCredentials(extra, address)) detail += " (" + extra + ")";
         const std::string message = "Fetching " + shown + " failed: " + detail;
-        if (NoAnswer(code)) throw ServerUnreachable(message);
+        if (GotNoAnswer(code)) throw ServerUnreachable(message);
         throw StepError(message);
     }
 

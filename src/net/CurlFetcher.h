@@ -17,7 +17,9 @@ namespace sg {
 
 // A transfer that never got an answer from the server: its name did not
 // resolve, the connection was refused, reset or timed out, or no secure
-// connection could be set up over it.
+// connection could be set up over it (whatever the reason: a failed handshake,
+// a certificate that could not be verified, trusted certificates that could
+// not be read).
 class ServerUnreachable : public StepError {
 public:
     using StepError::StepError;
@@ -37,6 +39,9 @@ struct CurlFetcherOptions {
     std::size_t maxBodyBytes = std::size_t{256} * 1024 * 1024;
     // LoadPage keeps this much of a document; the rest is received and dropped.
     std::size_t maxPageBytes = std::size_t{1} * 1024 * 1024;
+    // The file of certificate authorities a secure server's certificate must
+    // come from; empty for the system's (from ca-certificates).
+    std::string caBundle;
 };
 
 class CurlFetcher : public UrlFetcher {

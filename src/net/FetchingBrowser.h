@@ -3,8 +3,8 @@
 // the URL fetcher as a browser would (the Basic challenge answered with the
 // user name and password of the address; any status gives a document), and the
 // title is the document's own title, read with an HTML parser. A server that
-// gives no answer shows "Сервер не найден", as the embedded browser's error page
-// is titled; another failed load shows the host name, as the embedded
+// gives no answer, or with which no secure connection can be set up, shows
+// "Сервер не найден", as the embedded browser's error page is titled; another failed load shows the host name, as the embedded
 // browser's error page then does. A navigation ends before Navigate returns,
 // so the browser is never busy. There is no window: the caption goes nowhere.
 #include <optional>

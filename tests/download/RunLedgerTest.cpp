@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "BatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
+#include "download/RunLedger.h"
 #include "download/RunReport.h"
 #include "state/StepError.h"
 
@@ -379,6 +382,31 @@ TEST(RunReport, TextThatIsNoReportIsAFailure) {
                              "{\"range\":{\"from\":1,\"to\":2},\"ended_by\":\"exploded\",\"items\":[]}"}) {
         EXPECT_THROW(sg::ParseReportJson(text), sg::StepError) << text;
     }
+}
+
+// The report's times: local time with the offset in ISO 8601's extended form.
+TEST(RunReport, TimesCarryTheOffsetWithAColon) {
+    const char* const saved = std::getenv("TZ");
+    const std::string before = saved ? saved : "";
+    const struct {
+        const char* zone;
+        const char* text;
+    } kCases[] = {
+        {"UTC0", "2026-12-22T08:00:00+00:00"},
+        {"<+0530>-5:30", "2026-12-22T13:30:00+05:30"},
+        {"<-03>3", "2026-12-22T05:00:00-03:00"},
+    };
+    for (const auto& c : kCases) {
+        ::setenv("TZ", c.zone, 1);
+        ::tzset();
+        EXPECT_EQ(sg::LocalTimeText(1797926400), c.text) << c.zone;  // 2026-12-22 08:00:00 UTC
+    }
+    if (saved) {
+        ::setenv("TZ", before.c_str(), 1);
+    } else {
+        ::unsetenv("TZ");
+    }
+    ::tzset();
 }
 
 } // namespace

@@ -162,14 +162,75 @@ TEST_F(FetchingBrowserTest, UnreachableServerShowsServerNotFoundUntilAPageLoads)
     EXPECT_EQ(browser.Title(), "A page");
 }
 
-TEST_F(FetchingBrowserTest, SecureAddressOfAServerWithoutTlsShowsServerNotFound) {
-    // The handshake meets a plain HTTP server: no secure connection, no answer,
-    // as for the embedded browser (a connection error, not a certificate error).
-    browser.Navigate("https://127.0.0.1:" + std::to_string(server.Port()) + "/page");
+// A secure server on 127.0.0.1 with the test authority's certificate.
+class SecurePageServer {
+public:
+    SecurePageServer() : server_(Tls("server.pem").c_str(), Tls("server.key").c_str()) {
+        server_.Get("/page", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(Page("A secure page"), "text/html");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(1ms);
+    }
+    ~SecurePageServer() {
+        server_.stop();
+        thread_.join();
+    }
+    static std::string Tls(const std::string& file) { return std::string(SG_FIXTURES_DIR) + "/tls/" + file; }
+    std::string Url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/page"; }
+
+private:
+    httplib::SSLServer server_;
+    std::thread thread_;
+    int port_ = 0;
+};
+
+// Each way a secure connection cannot be set up, with the trusted
+// certificates named, so that what the machine has installed plays no part.
+struct SecureCase {
+    const char* name;
+    bool plainServer;  // the address leads to the plain HTTP server instead
+    std::string caBundle;
+};
+void PrintTo(const SecureCase& c, std::ostream* os) { *os << c.name; }
+
+class SecureConnection : public ::testing::TestWithParam<SecureCase> {
+protected:
+    PageServer plain;
+    SecurePageServer secure;
+};
+
+TEST_P(SecureConnection, ThatCannotBeSetUpShowsServerNotFound) {
+    const SecureCase& c = GetParam();
+    sg::CurlFetcherOptions options;
+    options.caBundle = c.caBundle;
+    sg::CurlFetcher fetcher(options);
+    sg::FetchingBrowser browser(fetcher);
+    browser.Navigate(c.plainServer ? "https://127.0.0.1:" + std::to_string(plain.Port()) + "/page" : secure.Url());
     EXPECT_EQ(browser.Title(), sg::kServerNotFoundTitle);
-    browser.Navigate(server.Url("/page"));
-    EXPECT_EQ(browser.Title(), "A page");
+
+    // With the authority that vouches for the server, the same fetcher gets the page.
+    sg::CurlFetcherOptions trusting;
+    trusting.caBundle = SecurePageServer::Tls("trusted-ca.pem");
+    sg::CurlFetcher trustingFetcher(trusting);
+    sg::FetchingBrowser trustingBrowser(trustingFetcher);
+    trustingBrowser.Navigate(secure.Url());
+    EXPECT_EQ(trustingBrowser.Title(), "A secure page");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, SecureConnection,
+    ::testing::Values(
+        // The handshake meets a plain HTTP server.
+        SecureCase{"ServerWithoutTls", true, SecurePageServer::Tls("trusted-ca.pem")},
+        // The server's certificate comes from an authority not trusted.
+        SecureCase{"CertificateNotVouchedFor", false, SecurePageServer::Tls("stranger-ca.pem")},
+        // No trusted certificates to check it against: none installed ...
+        SecureCase{"MissingCaBundle", false, "/nonexistent/ca-certificates.crt"},
+        // ... or a file that holds none.
+        SecureCase{"CaBundleWithoutCertificates", false, SecurePageServer::Tls("README.md")}),
+    [](const ::testing::TestParamInfo<SecureCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FetchingBrowserTest, ServerThatAnswersSlowerThanTheTimeOutCountsAsUnreachable) {
     // A listener that never answers: the connection is made, no reply comes.
