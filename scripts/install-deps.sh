@@ -12,7 +12,8 @@ packages=(
   poppler-utils
   fonts-dejavu-core fonts-dejavu-extra
   xdg-utils
-  scdoc librsvg2-bin dpkg-dev file appstream desktop-file-utils bash-completion
+  scdoc librsvg2-bin dpkg-dev file appstream desktop-file-utils bash-completion lintian
+  ca-certificates
 )
 # Extra packages asked for by the caller (e.g. fuzzing or sanitizer runtimes).
 packages+=("$@")

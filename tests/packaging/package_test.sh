@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build tree, as `cpack -G DEB` does, and
-# checks its name, what it installs, and its Depends line, and that the
-# packaged scenegrab-batch starts its packaged browser module. Needs neither
-# root nor the network.
+# checks its name, what it installs, and its Depends line, that the packaged
+# scenegrab-batch starts its packaged browser module, and, where lintian is
+# installed, that lintian finds neither an error nor a warning in it. Needs
+# neither root nor the network.
 #   package_test.sh CPACK BUILD_DIR OUT_DIR VERSION ENGINE_MODULE LISTING
 # ENGINE_MODULE is the browser module's installed path, LISTING a saved listing.
 set -uo pipefail
@@ -37,6 +38,7 @@ echo "Depends: $depends"
 # xdg-utils is named by hand; the libraries come from the programs themselves,
 # each with its lowest version, the web engine's helper process with them.
 [[ ", $depends," == *", xdg-utils,"* ]] || fail "Depends lacks xdg-utils"
+[[ ", $depends," == *", ca-certificates,"* ]] || fail "Depends lacks ca-certificates"
 for library in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6webenginecore6 libqt6webenginewidgets6 \
     libqt6webenginecore6-bin libcurl4 libsodium23; do
     [[ ", $depends," =~ ", $library (>= "[^\)]+")," ]] ||
@@ -56,6 +58,8 @@ expected=(
     /usr/share/man/man1/scenegrab.1.gz
     /usr/share/man/man1/scenegrab-batch.1.gz
     /usr/share/bash-completion/completions/scenegrab-batch
+    /usr/share/doc/scenegrab/copyright
+    /usr/share/doc/scenegrab/changelog.gz
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/scenegrab.png")
@@ -92,6 +96,24 @@ grep -qF "<release version=\"$version\"" "$tree/usr/share/metainfo/org.example.s
 grep -qx 'Icon=scenegrab' "$tree/usr/share/applications/scenegrab.desktop" || fail "the desktop entry names another icon"
 appstreamcli validate-tree --no-net --strict "$tree" || fail "appstreamcli validate-tree"
 bash -n "$tree/usr/share/bash-completion/completions/scenegrab-batch" || fail "the completion is no bash script"
+grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+    "$tree/usr/share/doc/scenegrab/copyright" || fail "the copyright file is not machine-readable"
+grep -qx 'License: GPL-3+' "$tree/usr/share/doc/scenegrab/copyright" || fail "the copyright file names no GPL-3+"
+entry=$(gzip -dc "$tree/usr/share/doc/scenegrab/changelog.gz" | head -1)
+[[ $entry == "scenegrab ($version) "* ]] || fail "the changelog's last entry is \"$entry\", not of $version"
+# No maintainer scripts: the package installs no library into the linker's path.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -Ev '^\./$|^\./(control|md5sums)$' | paste -sd' ')
+[[ -z $scripts ]] || fail "the package has control files $scripts"
+
+# Debian's own checks, where lintian is installed: no error, no warning.
+if command -v lintian >/dev/null; then
+    if ! lintian --fail-on error,warning "$deb" >"$out/lintian.txt" 2>&1; then
+        cat "$out/lintian.txt"
+        fail "lintian finds errors or warnings in the package"
+    fi
+else
+    echo "lintian is not installed: the package's Debian checks are left out"
+fi
 
 # The packaged scenegrab-batch finds the packaged browser module beside it and
 # starts the engine at its first browser operation. The reset page refuses at
