@@ -20,8 +20,10 @@
 #     the copy on 127.0.0.1), a batch of two scenes with the embedded browser;
 #  4. xvfb is installed and `scenegrab` runs under xvfb-run for a few seconds:
 #     it must still be running then; the screen is saved as a PNG;
-#  5. `apt-get remove scenegrab` (as root): none of the package's files is
-#     left, nor a folder it made that no other package holds; after purging
+#  5. `apt-get remove --purge scenegrab` (as root): dpkg no longer knows the
+#     package (`dpkg -l` has no line for it, no `rc` one either), none of the
+#     package's files is left, nor a folder it made that no other package
+#     holds; after purging
 #     xvfb, `apt-get autoremove --purge` and purging what autoremove keeps, the
 #     packages are those of before and the tree holds the same files as before
 #     the package came, but for apt's and dpkg's own records, caches and logs,
@@ -231,8 +233,17 @@ else
     fail "no screenshot"
 fi
 
-say "apt-get remove scenegrab"
-as_root apt-get remove -y scenegrab >"$work/remove.log" 2>&1 || fail "apt-get remove scenegrab failed"
+say "apt-get remove --purge scenegrab"
+as_root apt-get remove --purge -y scenegrab >"$work/remove.log" 2>&1 || fail "apt-get remove --purge scenegrab failed"
+# Purged, dpkg keeps no record of it: no line in `dpkg -l`, not even "rc"
+# (removed, its configuration files left).
+known=$(as_root dpkg -l 2>/dev/null | awk '$2 == "scenegrab" || $2 ~ /^scenegrab:/' || true)
+if [[ -n $known ]]; then
+    echo "$known" | tee -a "$log"
+    fail "dpkg still knows the package after the purge"
+else
+    echo "dpkg -l has no line for scenegrab" | tee -a "$log"
+fi
 # A folder may stay while another installed package still holds it.
 left=0 shared=0
 while read -r file; do
