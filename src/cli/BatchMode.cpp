@@ -14,6 +14,7 @@
 #include "cli/ConsoleSession.h"
 #include "cli/ExitCodes.h"
 #include "cli/LateBrowser.h"
+#include "cli/StacFolderModes.h"
 #include "cli/WebEngineLoader.h"
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
@@ -160,11 +161,15 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     sg::ListingContext listing = session.Context(loop);
     int code = kExitFailed;
     try {
-        if (!session.TakeInFolder(listing)) return kExitFailed;
-        // The missing images of the whole listing unless a range was given.
-        if (args.missing && !args.from) session.window.SetText(sg::TextBox::From, "1");
-        sg::BatchContext ctx{listing, browser, fetcher, preview, &control};
-        code = ExitCodeOf(sg::RunBatch(ctx), control);
+        if (IsStacFolder(session.folder, err)) {
+            code = RunStacBatchMode(args, session.folder, session.window, loop, fetcher, preview, control);
+        } else {
+            if (!session.TakeInFolder(listing)) return kExitFailed;
+            // The missing images of the whole listing unless a range was given.
+            if (args.missing && !args.from) session.window.SetText(sg::TextBox::From, "1");
+            sg::BatchContext ctx{listing, browser, fetcher, preview, &control};
+            code = ExitCodeOf(sg::RunBatch(ctx), control);
+        }
     } catch (const sg::RunStopped&) {
         CancelSteps(session);
         err << "scenegrab-batch: interrupted\n";

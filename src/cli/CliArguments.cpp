@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <stdexcept>
 
 #include "contactsheet/ContactSheet.h"
 
@@ -18,6 +20,101 @@ std::string ValuedOption(const std::string& arg) {
         if (arg == name || arg.rfind(name + "=", 0) == 0) return name;
     }
     return std::string();
+}
+
+// The options of a STAC search and of a STAC folder, each "--name VALUE" or
+// "--name=VALUE"; --collection may be given more than once.
+constexpr const char* kStacOptions[] = {"--stac-search", "--collection", "--bbox", "--datetime", "--query",
+                                        "--limit",       "--max-items",  "--pace", "--asset"};
+
+std::string StacOption(const std::string& arg) {
+    for (const std::string name : kStacOptions) {
+        if (arg == name || arg.rfind(name + "=", 0) == 0) return name;
+    }
+    return std::string();
+}
+
+std::optional<double> NumberOf(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> CountOf(const std::string& text) {
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    if (value < 1) return std::nullopt;
+    return value;
+}
+
+std::optional<std::array<double, 4>> BoxOf(const std::string& text) {
+    std::array<double, 4> box{};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((comma == std::string::npos) != (i == 3)) return std::nullopt;
+        const std::optional<double> value = NumberOf(text.substr(start, comma - start));
+        if (!value) return std::nullopt;
+        box[static_cast<std::size_t>(i)] = *value;
+        start = comma + 1;
+    }
+    const double limit[] = {180, 90, 180, 90};
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(box[static_cast<std::size_t>(i)]) > limit[i]) return std::nullopt;
+    }
+    if (box[1] > box[3]) return std::nullopt;
+    return box;
+}
+
+// Takes the value of a STAC option into `result`; an error text, or empty.
+std::string TakeStacOption(const std::string& name, const std::string& value, CliArguments& result,
+                           std::vector<std::string>& seen) {
+    if (value.empty()) return name + " needs a value";
+    if (name != "--collection") {
+        for (const std::string& s : seen) {
+            if (s == name) return name + " given twice";
+        }
+        seen.push_back(name);
+    }
+    if (name == "--stac-search") {
+        result.stacUrl = value;
+    } else if (name == "--collection") {
+        result.collections.push_back(value);
+    } else if (name == "--bbox") {
+        result.bbox = BoxOf(value);
+        if (!result.bbox) return "--bbox needs WEST,SOUTH,EAST,NORTH in degrees, south not above north: " + value;
+    } else if (name == "--datetime") {
+        result.datetime = value;
+    } else if (name == "--query") {
+        result.queryFile = value;
+    } else if (name == "--limit" || name == "--max-items") {
+        const std::optional<int> count = CountOf(value);
+        if (!count) return name + " needs a whole number of at least 1: " + value;
+        (name == "--limit" ? result.limit : result.maxItems) = count;
+    } else if (name == "--pace") {
+        const std::optional<double> pace = NumberOf(value);
+        if (!pace || *pace < 0 || *pace > 3600) return "--pace needs seconds from 0 to 3600: " + value;
+        result.paceSeconds = *pace;
+    } else if (name == "--asset") {
+        result.asset = value;
+    }
+    return std::string();
+}
+
+bool Seen(const std::vector<std::string>& seen, const char* name) {
+    for (const std::string& s : seen) {
+        if (s == name) return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -42,6 +139,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
          optionsEnded = false;
     std::optional<std::string> engine;
     std::vector<std::string> positional;
+    std::vector<std::string> stacSeen;  // the STAC options given
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -96,6 +194,17 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             help = true;
         } else if (arg == "--version") {
             version = true;
+        } else if (const std::string stac = StacOption(arg); !stac.empty()) {
+            const std::size_t eq = arg.find('=');
+            std::string value;
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            }
+            if (stac == "--collection") stacSeen.push_back(stac);
+            const std::string error = TakeStacOption(stac, value, result, stacSeen);
+            if (!error.empty()) return Wrong(error);
         } else if (const std::string name = ValuedOption(arg); !name.empty()) {
             std::optional<std::string>& slot = name == "--from" ? result.from : name == "--to" ? result.to : engine;
             if (slot) return Wrong(name + " given twice");
@@ -115,9 +224,26 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         result.mode = help ? Mode::Help : Mode::Version;
         return ParseResult{result, ""};
     }
-    if (list + login + exportCsv + sheet > 1) {
-        return Wrong("--list, --login, --export-csv and --contact-sheet cannot be combined");
+    const bool search = Seen(stacSeen, "--stac-search");
+    if (list + login + exportCsv + sheet + search > 1) {
+        return Wrong("--list, --login, --export-csv, --contact-sheet and --stac-search cannot be combined");
     }
+    for (const char* name : {"--collection", "--bbox", "--datetime", "--query", "--limit", "--max-items"}) {
+        if (!search && Seen(stacSeen, name)) return Wrong(std::string(name) + " goes with --stac-search only");
+    }
+    if (search) {
+        if (result.from || result.to || result.missing || !result.report.empty() || engine ||
+            Seen(stacSeen, "--pace") || Seen(stacSeen, "--asset")) {
+            return Wrong("--stac-search takes only --collection, --bbox, --datetime, --query, --limit and --max-items");
+        }
+        if (!result.queryFile.empty() && (result.bbox || !result.datetime.empty())) {
+            return Wrong("--query gives the box and the dates: it does not go with --bbox or --datetime");
+        }
+    }
+    if (Seen(stacSeen, "--pace") && (list || login || exportCsv || sheet)) {
+        return Wrong("--pace goes with a batch run only");
+    }
+    if (Seen(stacSeen, "--asset") && login) return Wrong("--asset does not go with --login");
     if ((list || login || exportCsv || sheet) && (result.missing || !result.report.empty())) {
         return Wrong("--missing and --report go only with a batch run");
     }
@@ -155,7 +281,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return Wrong(positional.empty() ? "no working folder given" : "more than one working folder given");
     }
     if (positional[0].empty()) return Wrong("the working folder is empty");
-    result.mode = list ? Mode::List : exportCsv ? Mode::ExportCsv : sheet ? Mode::ContactSheet : Mode::Batch;
+    result.mode = list        ? Mode::List
+                  : exportCsv ? Mode::ExportCsv
+                  : sheet     ? Mode::ContactSheet
+                  : search    ? Mode::StacSearch
+                              : Mode::Batch;
     result.folder = positional[0];
     return ParseResult{result, ""};
 }
@@ -177,6 +307,19 @@ std::string UsageText() {
            "      --engine E  what loads the gateway's pages: browser, the embedded\n"
            "                 browser (the default), or fetcher, the URL fetcher\n"
            "                 without a browser engine\n"
+           "      --pace SECONDS  on a folder of STAC items: the seconds between two\n"
+           "                 requests (1 by default)\n"
+           "      --asset KEY  on a folder of STAC items: the asset that holds the\n"
+           "                 browse image (also with --list, --export-csv and\n"
+           "                 --contact-sheet)\n"
+           "  scenegrab-batch --stac-search URL [--collection ID]... [--bbox W,S,E,N]\n"
+           "                  [--datetime FROM/TO] [--query FILE] [--limit N]\n"
+           "                  [--max-items N] FOLDER\n"
+           "      Search the STAC API at URL (POST URL/search), follow its next links\n"
+           "      and write every item to FOLDER/stac-items.geojson, which FOLDER then\n"
+           "      reads as its listing. --query FILE takes the box and the dates from\n"
+           "      a query file; --limit is the items per page, --max-items the most\n"
+           "      items in all.\n"
            "  scenegrab-batch --list [--from N] [--to M] FOLDER\n"
            "      Read the listing and print the data centre, the gateway version, the\n"
            "      range, the scenes whose image is missing (as 1-3,7) and every scene's\n"

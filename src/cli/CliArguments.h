@@ -6,16 +6,19 @@
 //   scenegrab-batch [--engine browser|fetcher] [--from N] [--to M] [--missing] [--report FILE] FOLDER
 //                                              (a full batch run)
 //   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
+//   scenegrab-batch --stac-search URL [--collection ID]... [--bbox W,S,E,N]
+//                   [--datetime FROM/TO] [--query FILE] [--limit N] [--max-items N] FOLDER
 //   scenegrab-batch --help
 //   scenegrab-batch --version
 // --verbose, with any mode, also lets the web engine's own messages through.
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet };
+enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch };
 
 // What loads the gateway's pages in a batch and gives their titles: the
 // embedded browser (Qt WebEngine), or the URL fetcher with an HTML parser.
@@ -33,6 +36,17 @@ struct CliArguments {
     bool verbose = false;             // the web engine's messages on standard error
     bool missing = false;             // Batch: only the items whose image is missing
     std::string report;               // Batch: a copy of the run report (empty: none)
+    // A STAC folder: the asset to take the browse link from (empty: the usual choice).
+    std::string asset;                // Batch, List, ExportCsv, ContactSheet
+    double paceSeconds = 1.0;         // Batch on a STAC folder: seconds between two requests
+    // StacSearch
+    std::string stacUrl;
+    std::vector<std::string> collections;
+    std::optional<std::array<double, 4>> bbox;  // west, south, east, north
+    std::string datetime;
+    std::string queryFile;
+    std::optional<int> limit;
+    std::optional<int> maxItems;
 };
 
 struct ParseResult {

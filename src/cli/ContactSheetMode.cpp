@@ -7,6 +7,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/ExitCodes.h"
+#include "cli/StacFolderModes.h"
 #include "contactsheet/ContactSheet.h"
 #include "review/SceneCatalogue.h"
 #include "state/ConfigFolder.h"
@@ -20,7 +21,8 @@ int RunContactSheetMode(const CliArguments& args, std::ostream& out, std::ostrea
     const sg::HostsConfig hosts = sg::LoadHostsConfig(sg::HostsFile());
     sg::review::SceneCatalogue catalogue;
     try {
-        catalogue = sg::review::LoadSceneCatalogue(ec ? args.folder : folder.string(), hosts);
+        IsStacFolder(ec ? args.folder : folder.string(), err);  // tells of a folder with both listings
+        catalogue = sg::review::LoadSceneCatalogue(ec ? args.folder : folder.string(), hosts, args.asset);
     } catch (const sg::review::UnknownGatewayVersion& e) {
         err << "scenegrab-batch: " << e.what() << '\n';
         return kExitUnknownVersion;

@@ -5,6 +5,7 @@
 
 #include "cli/CliArguments.h"
 #include "cli/ExitCodes.h"
+#include "cli/StacFolderModes.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneCsv.h"
 #include "state/ConfigFolder.h"
@@ -17,8 +18,9 @@ int RunExportCsvMode(const CliArguments& args, std::ostream& err) {
     const std::filesystem::path folder = std::filesystem::absolute(args.folder, ec);
     sg::review::SceneCatalogue catalogue;
     try {
+        IsStacFolder(ec ? args.folder : folder.string(), err);  // tells of a folder with both listings
         catalogue = sg::review::LoadSceneCatalogue(ec ? args.folder : folder.string(),
-                                                   sg::LoadHostsConfig(sg::HostsFile()));
+                                                   sg::LoadHostsConfig(sg::HostsFile()), args.asset);
     } catch (const sg::review::UnknownGatewayVersion& e) {
         err << "scenegrab-batch: " << e.what() << '\n';
         return kExitUnknownVersion;

@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitCodes.h"
+#include "cli/StacFolderModes.h"
 #include "cli/UnpausedEventLoop.h"
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
@@ -17,6 +18,7 @@ namespace sg::cli {
 int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) {
     // A dry run of the listing: the stored settings stay as they are.
     ConsoleSession session(err, args, SettingsUse::ReadOnly);
+    if (IsStacFolder(session.folder, err)) return RunStacListMode(args, session.folder, out, err);
     UnpausedEventLoop loop;
     sg::ListingContext ctx = session.Context(loop);
     if (!session.TakeInFolder(ctx)) return kExitFailed;

@@ -14,6 +14,7 @@
 #include "cli/ExportCsvMode.h"
 #include "cli/ListMode.h"
 #include "cli/LoginMode.h"
+#include "cli/StacFolderModes.h"
 #include "state/StepError.h"
 
 namespace {
@@ -37,6 +38,8 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
     }
     case Mode::ExportCsv:
         return sg::cli::RunExportCsvMode(args, std::cerr);
+    case Mode::StacSearch:
+        return sg::cli::RunStacSearchMode(args, std::cout, std::cerr);
     case Mode::ContactSheet: {
         // Fonts and painting only: no window system is needed, nor used.
         qputenv("QT_QPA_PLATFORM", "offscreen");

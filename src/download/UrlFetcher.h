@@ -4,7 +4,26 @@
 // throws StepError.
 #include <string>
 
+#include "state/StepError.h"
+
 namespace sg {
+
+// A request whose answer is taken whatever its status (Send).
+struct HttpRequest {
+    std::string address;
+    std::string method = "GET";  // "GET" or "POST"
+    std::string jsonBody;        // the body of a POST, sent as application/json
+    // The user name and password of ~/.netrc for the address's host, sent to
+    // that host only.
+    bool useNetrc = false;
+};
+
+struct HttpAnswer {
+    long status = 0;
+    std::string body;
+    std::string contentType;  // the Content-Type header of the answer (empty: none)
+    std::string retryAfter;   // the Retry-After header of the answer (empty: none)
+};
 
 class UrlFetcher {
 public:
@@ -12,6 +31,11 @@ public:
     virtual std::string FetchText(const std::string& address) = 0;
     virtual std::string FetchImage(const std::string& address) = 0;
     virtual void CancelTransfer() = 0;
+    // Sends the request and gives the answer with its status, whatever the
+    // status; throws StepError only when no answer came (or it was cancelled).
+    virtual HttpAnswer Send(const HttpRequest& request) {
+        throw StepError("This fetcher cannot send " + request.method + " requests");
+    }
 };
 
 } // namespace sg

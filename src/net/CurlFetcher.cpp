@@ -1,7 +1,9 @@
 #include "net/CurlFetcher.h"
 
 #include <algorithm>
+#include <cctype>
 #include <mutex>
+#include <string_view>
 
 #include <curl/curl.h>
 
@@ -64,7 +66,70 @@ bool MentionsCredentials(const std::string& text, const std::string& address) {
            (!user.empty() && text.find(user) != std::string::npos);
 }
 
+// The headers of the last answer (a redirect's are dropped at the next status line).
+size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
+    auto* answer = static_cast<HttpAnswer*>(user);
+    const std::string_view line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        answer->contentType.clear();
+        answer->retryAfter.clear();
+        return size * count;
+    }
+    const std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return size * count;
+    std::string name(line.substr(0, colon));
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) {
+        value.remove_suffix(1);
+    }
+    if (name == "content-type") answer->contentType = value;
+    if (name == "retry-after") answer->retryAfter = value;
+    return size * count;
+}
+
 } // namespace
+
+struct CurlFetcher::TransferSettings {
+    long httpAuth = CURLAUTH_BASIC;  // Basic sent with the first request
+    const char* userAgent = "Scenegrab";
+    std::size_t keepBytes = 0;
+    const HttpRequest* request = nullptr;  // Send: method, body, netrc
+    HttpAnswer* answer = nullptr;          // Send: the answer's headers go here
+};
+
+// The options of a Send on top of a transfer's usual ones; the header list
+// lives as long as the transfer.
+class CurlFetcher::RequestOptions {
+public:
+    RequestOptions(CURL* curl, const TransferSettings& settings) {
+        if (settings.answer) {
+            curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
+            curl_easy_setopt(curl, CURLOPT_HEADERDATA, settings.answer);
+        }
+        const HttpRequest* request = settings.request;
+        if (!request) return;
+        if (request->useNetrc) curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+        if (request->method == "POST") {
+            headers_ = curl_slist_append(headers_, "Content-Type: application/json");
+            headers_ = curl_slist_append(headers_, "Accept: application/geo+json, application/json");
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers_);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request->jsonBody.size()));
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request->jsonBody.c_str());
+            // A redirect of a POST asks again with the same method and body.
+            curl_easy_setopt(curl, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_ALL));
+        } else if (request->method != "GET") {
+            throw StepError("The URL fetcher sends GET and POST requests only, not " + request->method);
+        }
+    }
+    ~RequestOptions() { curl_slist_free_all(headers_); }
+    RequestOptions(const RequestOptions&) = delete;
+    RequestOptions& operator=(const RequestOptions&) = delete;
+
+private:
+    curl_slist* headers_ = nullptr;
+};
 
 CurlFetcher::CurlFetcher() : CurlFetcher(CurlFetcherOptions{}) {}
 
@@ -103,11 +168,6 @@ std::string CurlFetcher::FetchImage(const std::string& address) {
                     check.detail + ")");
 }
 
-struct CurlFetcher::TransferSettings {
-    long httpAuth = CURLAUTH_BASIC;  // Basic sent with the first request
-    const char* userAgent = "Scenegrab";
-    std::size_t keepBytes = 0;
-};
 
 std::string CurlFetcher::Fetch(const std::string& address) {
     TransferSettings settings;
@@ -118,6 +178,16 @@ std::string CurlFetcher::Fetch(const std::string& address) {
         throw StepError(AddressWithoutCredentials(address) + " answered HTTP " + std::to_string(status));
     }
     return body;
+}
+
+HttpAnswer CurlFetcher::Send(const HttpRequest& request) {
+    TransferSettings settings;
+    settings.keepBytes = options_.maxBodyBytes;
+    settings.request = &request;
+    HttpAnswer answer;
+    settings.answer = &answer;
+    answer.status = Perform(request.address, settings, answer.body);
+    return answer;
 }
 
 PageReply CurlFetcher::LoadPage(const std::string& address, const std::string& userAgent) {
@@ -168,6 +238,7 @@ long CurlFetcher::Perform(const std::string& address, const TransferSettings& se
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    RequestOptions request(curl, settings);
 
     cancelled_.store(false);
     transferring_.store(true);

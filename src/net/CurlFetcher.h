@@ -57,6 +57,9 @@ public:
     // Ends the transfer in progress (it then fails as cancelled); with no
     // transfer in progress nothing happens. May be called from another thread.
     void CancelTransfer() override;
+    // GET or POST (with a JSON body), any status an answer; with useNetrc the
+    // login of ~/.netrc for the address's host (libcurl's own netrc reading).
+    HttpAnswer Send(const HttpRequest& request) override;
 
     // Loads `address` as a browser navigates to it: sent with `userAgent`, any
     // HTTP status is an answer, and the user name and password of the address
@@ -67,6 +70,7 @@ public:
 
 private:
     struct TransferSettings;
+    class RequestOptions;
     std::string Fetch(const std::string& address);
     long Perform(const std::string& address, const TransferSettings& settings, std::string& body);
 

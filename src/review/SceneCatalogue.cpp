@@ -18,6 +18,7 @@
 #include "review/AcquisitionTime.h"
 #include "review/QuietListingWindow.h"
 #include "review/SceneMarks.h"
+#include "review/SceneSource.h"
 #include "review/Thumbnail.h"
 #include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
@@ -89,7 +90,9 @@ std::vector<std::string> ReadLinkLines(sg::FileChannels& files, const std::strin
 
 } // namespace
 
-SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts) {
+SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts,
+                                  const std::string& stacAsset) {
+    if (DetectFolderListing(folder) == FolderListing::Stac) return LoadStacCatalogue(folder, stacAsset);
     sg::DownloadState state;
     sg::FileChannels files;
     QuietListingWindow window;

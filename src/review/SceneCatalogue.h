@@ -28,7 +28,10 @@ public:
 // Throws sg::StepError with a message fit for the user when the folder holds
 // no listing or a step fails, UnknownGatewayVersion (a StepError too) for a
 // listing of an unknown gateway version.
-SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts);
+// A folder that holds "stac-items.geojson" and no gateway listing is read
+// from its STAC items instead (LoadStacCatalogue, with `stacAsset`).
+SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts,
+                                  const std::string& stacAsset = std::string());
 
 // Refreshes the file state and size of one row from the folder (after a
 // download, say); drops its facts when the file changed state.

@@ -61,6 +61,21 @@ std::string ShareText(double share) {
     return text;
 }
 
+// cloud_cover (as the item gives it, shortest form), wrs_path, wrs_row, platform.
+void WriteStacFields(std::ostream& out, const SceneRow& row) {
+    out << ',';
+    if (row.cloud_cover) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.15g", *row.cloud_cover);
+        out << text;
+    }
+    out << ',';
+    if (row.wrs_path) out << *row.wrs_path;
+    out << ',';
+    if (row.wrs_row) out << *row.wrs_row;
+    out << ',' << CsvField(row.platform);
+}
+
 void WriteRecord(std::ostream& out, const SceneRow& row) {
     const bool present = row.state == FileState::Present;
     const bool measured = present && row.facts.has_value();
@@ -73,7 +88,9 @@ void WriteRecord(std::ostream& out, const SceneRow& row) {
     if (measured) out << row.facts->height;
     out << ',';
     if (measured) out << ShareText(row.facts->brightShare);
-    out << ',' << MarkText(row.mark) << "\r\n";
+    out << ',' << MarkText(row.mark);
+    WriteStacFields(out, row);
+    out << "\r\n";
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The scene list as CSV (RFC 4180, UTF-8, CR LF line ends), header
-// "index,image,acquired,link,state,bytes,width,height,bright_share,mark".
+// "index,image,acquired,link,state,bytes,width,height,bright_share,mark",
+// then what a STAC item tells: "cloud_cover,wrs_path,wrs_row,platform" (empty
+// for a gateway listing).
 #include <ostream>
 #include <string>
 
@@ -10,7 +12,8 @@ namespace sg::review {
 
 enum class CsvRows { All, Kept };
 
-inline constexpr const char* kCsvHeader = "index,image,acquired,link,state,bytes,width,height,bright_share,mark";
+inline constexpr const char* kCsvHeader =
+    "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform";
 
 // One field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or
 // LF, with its quotes doubled. A text that is not UTF-8 is taken as

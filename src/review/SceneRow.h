@@ -38,6 +38,11 @@ struct SceneRow {
     // and for a present file that does not decode as a JPEG.
     std::optional<ImageFacts> facts;
     Mark mark = Mark::None;
+    // What a STAC item tells of the scene; empty for a gateway listing.
+    std::optional<double> cloud_cover;  // eo:cloud_cover, percent
+    std::optional<int> wrs_path;
+    std::optional<int> wrs_row;
+    std::string platform;
 };
 
 struct SceneCatalogue {

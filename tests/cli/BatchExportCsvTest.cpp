@@ -23,11 +23,11 @@ TEST(BatchExportCsv, EveryScene) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string link = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=";
     EXPECT_EQ(rig.work.read("scenes.csv"),
-              "index,image,acquired,link,state,bytes,width,height,bright_share,mark\r\n"
-              "1,150100_102233.jpg,2000-01-15T10:22:33," + link + "1&sid=EDC,missing,,,,,\r\n"
-              "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,present,26,,,,\r\n"
+              "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform\r\n"
+              "1,150100_102233.jpg,2000-01-15T10:22:33," + link + "1&sid=EDC,missing,,,,,,,,,\r\n"
+              "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,present,26,,,,,,,,\r\n"
               "3,301001_102805.jpg,2001-10-30T10:28:05," + link + "4&sid=EDC,present," +
-                  std::to_string(jpeg.size()) + ",80,60,1.000,keep\r\n");
+                  std::to_string(jpeg.size()) + ",80,60,1.000,keep,,,,\r\n");
     EXPECT_TRUE(Has(r.err, "scenes: 3 (2 present, 1 missing)")) << r.err;
     EXPECT_TRUE(Has(r.err, "scene 2: 50100_102257.jpg does not decode")) << r.err;
     EXPECT_EQ(r.out, "");

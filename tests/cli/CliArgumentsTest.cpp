@@ -120,6 +120,34 @@ TEST(CliArguments, EngineOfABatchIsTheBrowserUnlessTheFetcherIsAskedFor) {
     }
 }
 
+TEST(CliArguments, StacSearchAndStacFolderOptions) {
+    auto r = ParseArguments({"--stac-search", "http://h/api", "--collection", "a", "--collection=b", "--bbox",
+                             "-10.5,20,30,40.25", "--datetime", "1999-01-01T00:00:00Z/..", "--limit=50",
+                             "--max-items", "120", "/w"});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_EQ(r.arguments->mode, Mode::StacSearch);
+    EXPECT_EQ(r.arguments->stacUrl, "http://h/api");
+    EXPECT_EQ(r.arguments->collections, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(r.arguments->bbox, (std::array<double, 4>{-10.5, 20, 30, 40.25}));
+    EXPECT_EQ(r.arguments->datetime, "1999-01-01T00:00:00Z/..");
+    EXPECT_EQ(r.arguments->limit, 50);
+    EXPECT_EQ(r.arguments->maxItems, 120);
+    EXPECT_EQ(r.arguments->folder, "/w");
+
+    r = ParseArguments({"--stac-search=http://h", "--query", "box.query", "/w"});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_EQ(r.arguments->queryFile, "box.query");
+    EXPECT_FALSE(r.arguments->bbox);
+
+    r = ParseArguments({"--pace", "2.5", "--asset=thumbnail", "--missing", "/w"});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_EQ(r.arguments->mode, Mode::Batch);
+    EXPECT_EQ(r.arguments->paceSeconds, 2.5);
+    EXPECT_EQ(r.arguments->asset, "thumbnail");
+    EXPECT_EQ(ParseArguments({"/w"}).arguments->paceSeconds, 1.0);
+    EXPECT_EQ(ParseArguments({"--export-csv", "o.csv", "--asset", "k", "/w"}).arguments->asset, "k");
+}
+
 TEST(CliArguments, WrongUsageIsNamed) {
     const std::pair<std::vector<std::string>, const char*> cases[] = {
         {{}, "no working folder"},
@@ -160,6 +188,22 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--login", "EDC", "u", "--engine", "fetcher"}, "--engine goes with a batch run only"},
         {{"--export-csv", "a.csv", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
         {{"--contact-sheet", "a.pdf", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
+        {{"--stac-search"}, "--stac-search needs a value"},
+        {{"--stac-search", "u"}, "no working folder"},
+        {{"--stac-search", "u", "--list", "w"}, "cannot be combined"},
+        {{"--stac-search", "u", "--stac-search", "v", "w"}, "--stac-search given twice"},
+        {{"--stac-search", "u", "--from", "2", "w"}, "--stac-search takes only"},
+        {{"--stac-search", "u", "--pace", "2", "w"}, "--stac-search takes only"},
+        {{"--stac-search", "u", "--query", "q", "--bbox", "1,2,3,4", "w"}, "does not go with --bbox"},
+        {{"--stac-search", "u", "--bbox", "1,2,3", "w"}, "--bbox needs WEST,SOUTH,EAST,NORTH"},
+        {{"--stac-search", "u", "--bbox", "1,5,3,4", "w"}, "south not above north"},
+        {{"--stac-search", "u", "--bbox", "1,2,3,91", "w"}, "--bbox needs"},
+        {{"--stac-search", "u", "--limit", "0", "w"}, "--limit needs a whole number"},
+        {{"--stac-search", "u", "--max-items", "x", "w"}, "--max-items needs a whole number"},
+        {{"--collection", "c", "w"}, "--collection goes with --stac-search only"},
+        {{"--pace", "-1", "w"}, "--pace needs seconds"},
+        {{"--list", "--pace", "2", "w"}, "--pace goes with a batch run only"},
+        {{"--login", "EDC", "u", "--asset", "k"}, "--asset does not go with --login"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

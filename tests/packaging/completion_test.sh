@@ -38,9 +38,9 @@ while IFS='|' read -r line expected; do
         failures=$((failures + 1))
     fi
 done <<'TABLE'
-scenegrab-batch --l                       | --list --login
+scenegrab-batch --l                       | --limit --list --login
 scenegrab-batch --e                       | --engine --export-csv
-scenegrab-batch --m                       | --missing
+scenegrab-batch --m                       | --max-items --missing
 scenegrab-batch --login<SP>               | ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC
 scenegrab-batch --login E                 | EDC EOSDIS
 scenegrab-batch --login ed                | edc
@@ -49,6 +49,7 @@ scenegrab-batch --login EDC anna<SP>      |
 scenegrab-batch<SP>                       | alpha beta
 scenegrab-batch al                        | alpha
 scenegrab-batch --list --from 3<SP>       | alpha beta
+scenegrab-batch --stac-search u<SP>       | alpha beta
 scenegrab-batch --from<SP>                |
 scenegrab-batch --to=                     |
 scenegrab-batch alpha<SP>                 |

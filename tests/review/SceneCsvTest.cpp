@@ -32,12 +32,13 @@ TEST(SceneCsv, BytesForASmallFolder) {
     MeasureScenes(catalogue);
     const std::string link = kEdcLink;
 
-    const std::string header = "index,image,acquired,link,state,bytes,width,height,bright_share,mark\r\n";
+    const std::string header =
+        "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform\r\n";
     const std::string first = "1,150100_102233.jpg,2000-01-15T10:22:33," + link + "1&sid=EDC,present," +
-                              std::to_string(jpeg.size()) + ",64,48,1.000,keep\r\n";
+                              std::to_string(jpeg.size()) + ",64,48,1.000,keep,,,,\r\n";
     EXPECT_EQ(Csv(catalogue), header + first +
-                                  "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,missing,,,,,\r\n"
-                                  "3,301001_102805.jpg,2001-10-30T10:28:05," + link + "4&sid=EDC,missing,,,,,reject\r\n");
+                                  "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,missing,,,,,,,,,\r\n"
+                                  "3,301001_102805.jpg,2001-10-30T10:28:05," + link + "4&sid=EDC,missing,,,,,reject,,,,\r\n");
     EXPECT_EQ(Csv(catalogue, CsvRows::Kept), header + first);
 
     WriteSceneCsvFile(rig.work.file("scenes.csv"), catalogue);
@@ -80,9 +81,9 @@ TEST(SceneCsv, ThreeDecimalsAndEmptyFieldsOfAnUndecodedImage) {
     row.mark = Mark::None;
     c.rows.push_back(row);
     EXPECT_EQ(Csv(c), std::string(kCsvHeader) + "\r\n" +
-                          "7,\"1,2.jpg\",,\"http://h/p?a=\"\"1\"\"\",present,1234,640,480,0.123,\r\n"
-                          "8,x.jpg,,l,present,1234,10,10,1.000,keep\r\n"
-                          "9,x.jpg,,l,present,1234,,,,\r\n");
+                          "7,\"1,2.jpg\",,\"http://h/p?a=\"\"1\"\"\",present,1234,640,480,0.123,,,,,\r\n"
+                          "8,x.jpg,,l,present,1234,10,10,1.000,keep,,,,\r\n"
+                          "9,x.jpg,,l,present,1234,,,,,,,,\r\n");
 }
 
 TEST(SceneCsv, FileThatCannotBeWrittenIsAnError) {

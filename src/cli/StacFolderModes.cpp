@@ -1,0 +1,133 @@
+#include "cli/StacFolderModes.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "cli/CliArguments.h"
+#include "cli/ConsoleWindow.h"
+#include "cli/ExitCodes.h"
+#include "download/BatchDriver.h"
+#include "download/RunControl.h"
+#include "download/StacBatch.h"
+#include "listing/MissingImages.h"
+#include "net/CurlFetcher.h"
+#include "review/ReplaceFile.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneSource.h"
+#include "stac/QuerySearch.h"
+#include "stac/StacItems.h"
+#include "stac/StacSearch.h"
+#include "state/MainWindowPort.h"
+#include "state/StepError.h"
+
+namespace sg::cli {
+namespace {
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw sg::StepError("Cannot read the query file \"" + path + "\"");
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+bool IsStacFolder(const std::string& folder, std::ostream& err) {
+    switch (sg::review::DetectFolderListing(folder)) {
+    case sg::review::FolderListing::Stac:
+        return true;
+    case sg::review::FolderListing::Both:
+        err << "scenegrab-batch: " << sg::review::BothListingsNotice(folder) << '\n';
+        return false;
+    case sg::review::FolderListing::Gateway:
+    case sg::review::FolderListing::None:
+        break;
+    }
+    return false;
+}
+
+int RunStacListMode(const CliArguments& args, const std::string& folder, std::ostream& out, std::ostream&) {
+    const sg::review::SceneCatalogue catalogue = sg::review::LoadStacCatalogue(folder, args.asset);
+    const int count = static_cast<int>(catalogue.rows.size());
+    const sg::StacRange range = sg::StacRunRange(args.from.value_or(""), args.to.value_or(""),
+                                                 sg::StacResumeIndex(catalogue.folder), count);
+    std::size_t links = 0, names = 0;
+    std::vector<int> missing;
+    for (const auto& row : catalogue.rows) {
+        links += !row.link.empty();
+        names += !row.image.empty();
+        if (row.state == sg::review::FileState::Missing) missing.push_back(row.index);
+    }
+    out << "data centre: " << catalogue.dataCentre << '\n'
+        << "gateway version: " << catalogue.gatewayVersion << '\n'
+        << "links: " << links << '\n'
+        << "names: " << names << '\n'
+        << "range: " << range.from << " of " << range.to << '\n'
+        << "missing: " << sg::IndexRangesText(missing) << '\n';
+    for (const auto& row : catalogue.rows) out << row.index << '\t' << row.image << '\t' << row.link << '\n';
+    out.flush();
+    if (!out) throw sg::StepError("Writing the list to standard output failed");
+    return kExitDone;
+}
+
+int RunStacBatchMode(const CliArguments& args, const std::string& folder, ConsoleWindow& window,
+                     sg::EventLoop& loop, sg::UrlFetcher& fetcher, sg::PreviewWindowPort& preview,
+                     sg::RunControl& control) {
+    window.SetText(sg::TextBox::WorkFolder, WithSeparator(folder));
+    // The missing images of the whole folder unless a range was given.
+    window.SetText(sg::TextBox::From, args.from.value_or(args.missing ? "1" : ""));
+    window.SetText(sg::TextBox::To, args.to.value_or(""));
+    sg::StacBatchContext ctx{window, loop, fetcher, preview, &control, args.asset, args.paceSeconds};
+    const sg::BatchOutcome outcome = sg::RunStacBatch(ctx);
+    switch (outcome) {
+    case sg::BatchOutcome::Completed:
+        return control.ledger.missingInRange.empty() ? kExitDone : kExitImagesMissing;
+    case sg::BatchOutcome::SignInRequired:
+    case sg::BatchOutcome::NoWorkFolder:
+    case sg::BatchOutcome::Failed:
+    case sg::BatchOutcome::Stopped:
+        break;
+    }
+    return kExitFailed;
+}
+
+int RunStacSearchMode(const CliArguments& args, std::ostream& out, std::ostream& err) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(args.folder, ec)) {
+        err << "scenegrab-batch: no such folder: " << args.folder << '\n';
+        return kExitFailed;
+    }
+    sg::stac::SearchParameters parameters;
+    parameters.collections = args.collections;
+    parameters.bbox = args.bbox;
+    parameters.datetime = args.datetime;
+    parameters.limit = args.limit;
+    if (!args.queryFile.empty()) {
+        const sg::stac::QueryBoxAndDates query = sg::stac::ReadQuerySearch(ReadWhole(args.queryFile));
+        parameters.bbox = query.bbox;
+        parameters.datetime = query.datetime;
+    }
+    sg::CurlFetcher fetcher;
+    auto fetch = [&fetcher](const sg::stac::SearchRequest& request) {
+        const sg::HttpAnswer answer = fetcher.Send(sg::HttpRequest{request.url, request.method, request.body, true});
+        return sg::stac::SearchAnswer{answer.status, answer.body};
+    };
+    auto progress = [&err](std::size_t page, std::size_t items) {
+        err << "page " << page << ": " << items << " items\n" << std::flush;
+    };
+    const sg::stac::SearchResult result = sg::stac::SearchAllPages(
+        args.stacUrl, parameters, args.maxItems ? static_cast<std::size_t>(*args.maxItems) : 0, fetch, progress);
+    const std::string path = WithSeparator(args.folder) + sg::stac::kItemsFileName;
+    sg::review::ReplaceFile(path, result.collection);
+    out << "items: " << result.items << '\n' << "pages: " << result.pages << '\n' << "written: " << path << '\n';
+    out.flush();
+    return out ? kExitDone : kExitFailed;
+}
+
+} // namespace sg::cli

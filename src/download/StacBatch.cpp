@@ -1,0 +1,334 @@
+#include "download/StacBatch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "download/AddressWithoutCredentials.h"
+#include "download/BatchTexts.h"
+#include "download/PreviewWindowPort.h"
+#include "download/RunControl.h"
+#include "download/RunEndMessage.h"
+#include "download/RunReport.h"
+#include "download/StopCheckingLoop.h"
+#include "download/TimeLeft.h"
+#include "download/UrlFetcher.h"
+#include "download/WaitSeconds.h"
+#include "jpeg/JpegCheck.h"
+#include "review/ReplaceFile.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneSource.h"
+#include "stac/RetryRules.h"
+#include "stac/StacItems.h"
+#include "state/EventLoop.h"
+#include "state/MainWindowPort.h"
+#include "state/StepError.h"
+
+namespace sg {
+namespace {
+
+using namespace batch;
+
+constexpr const char* kBusyImageWait = "Archive busy — asking again";
+
+std::optional<int> WholeNumber(const std::string& text) {
+    std::size_t start = text.find_first_not_of(' ');
+    if (start == std::string::npos) return std::nullopt;
+    const std::string digits = text.substr(start, text.find_last_not_of(' ') - start + 1);
+    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+        throw StepError("\"" + text + "\" is not a whole number of an item");
+    }
+    return std::stoi(digits);
+}
+
+class StacRun {
+public:
+    StacRun(StacBatchContext& ctx, RunControl& control, EventLoop& loop, const std::string& folder)
+        : ctx_(ctx), control_(control), loop_(loop), window_(ctx.window), folder_(folder) {}
+
+    BatchOutcome Run() {
+        RunLedger& ledger = control_.ledger;
+        ledger = RunLedger{};
+        ledger.started = Now();
+        ledger.dataCentre = stac::kDataCentreName;
+        try {
+            return RunRange();
+        } catch (const StopAsked&) {
+            Finish(RunEnding::Stopped);
+            window_.BatchEnded();
+            Notice(itemUnderWay_ ? kStoppedAtItem + std::to_string(current_)
+                   : itemsDone_ > 0 ? kStoppedAfterItem + std::to_string(current_)
+                                    : std::string(kStoppedBeforeTheFirstItem));
+            return BatchOutcome::Stopped;
+        } catch (const RunStopped&) {
+            Finish(control_.endingWhenPumpStops);
+            throw;
+        } catch (const std::exception&) {
+            Finish(RunEnding::Failed);
+            throw;
+        }
+    }
+
+private:
+    BatchOutcome RunRange() {
+        catalogue_ = review::LoadStacCatalogue(folder_, ctx_.assetKey);
+        loaded_ = true;
+        control_.ledger.gatewayVersion = catalogue_.gatewayVersion;
+        const int count = static_cast<int>(catalogue_.rows.size());
+        const StacRange range = StacRunRange(window_.Text(TextBox::From), window_.Text(TextBox::To),
+                                             StacResumeIndex(folder_), count);
+        control_.ledger.from = range.from;
+        control_.ledger.to = range.to;
+
+        std::vector<int> indexes;
+        for (int index = range.from; index <= range.to; ++index) {
+            if (!control_.onlyMissing || catalogue_.rows[static_cast<std::size_t>(index) - 1].state ==
+                                             review::FileState::Missing) {
+                indexes.push_back(index);
+            }
+        }
+        window_.SetProgressRange(range.from > 1 ? range.from - 1 : 0, std::max(range.to, 1));
+        window_.SetProgressText("");
+        for (std::size_t i = 0; i < indexes.size(); ++i) {
+            if (control_.stopRequested) throw StopAsked{};
+            current_ = indexes[i];
+            itemUnderWay_ = true;
+            RunItem(catalogue_.rows[static_cast<std::size_t>(current_) - 1]);
+            itemUnderWay_ = false;
+            ++itemsDone_;
+            const std::string text = timeLeft_.Text(current_, range.to, static_cast<int>(indexes.size() - i - 1));
+            window_.SetProgressText(text);
+        }
+        Finish(RunEnding::Completed);
+        window_.BatchEnded();
+        window_.Message(RunEndMessage(control_.ledger),
+                        control_.ledger.missingInRange.empty() ? MsgIcon::None : MsgIcon::Warning);
+        return BatchOutcome::Completed;
+    }
+
+    void RunItem(review::SceneRow& row) {
+        const std::int64_t start = loop_.WallMilliseconds();
+        window_.SetStatusText(3, std::to_string(row.index));
+        LedgerEntry entry;
+        entry.index = row.index;
+        entry.image = row.image;
+        entry.link = AddressWithoutCredentials(row.link);
+        if (row.image.empty()) {
+            return Record(entry, ItemOutcome::Refused, "Refused unsafe image name for item " + std::to_string(row.index),
+                          start);
+        }
+        if (row.link.empty()) {
+            return Record(entry, ItemOutcome::Refused, "No browse image link for item " + std::to_string(row.index),
+                          start);
+        }
+        review::RefreshFileState(catalogue_, row);
+        if (row.state == review::FileState::Present) {
+            window_.SetStatusText(2, kAlreadyLoaded);
+            Record(entry, ItemOutcome::Present, "", start);
+            FinishItem(row);
+            return;
+        }
+        window_.SetStatusText(2, std::string(kBeginFileDownloading) + row.image);
+        std::string failure;
+        const ItemOutcome outcome = Fetch(row, failure);
+        if (outcome == ItemOutcome::Fetched) {
+            review::RefreshFileState(catalogue_, row);
+            entry.bytes = row.bytes;
+            timeLeft_.AddFetched(loop_.WallMilliseconds() - start);
+        }
+        Record(entry, outcome, failure, start);
+        if (outcome != ItemOutcome::Fetched) {
+            Notice("Item " + std::to_string(row.index) + ": " + failure);
+            return;
+        }
+        window_.SetStatusText(2, kFileReceived);
+        FinishItem(row);
+    }
+
+    // Asks for the image until it is an answer that is not busy, or the fifth
+    // busy one; saves a whole JPEG.
+    ItemOutcome Fetch(const review::SceneRow& row, std::string& failure) {
+        const std::string shown = AddressWithoutCredentials(row.link);
+        for (int busy = 0;;) {
+            Pace();
+            HttpAnswer answer;
+            try {
+                answer = ctx_.fetcher.Send(HttpRequest{row.link, "GET", "", true});
+            } catch (const StepError& e) {
+                loop_.Pump();  // an interrupt that cancelled the transfer ends the run here
+                failure = e.what();
+                return ItemOutcome::Failed;
+            }
+            if (stac::IsBusyStatus(answer.status)) {
+                ++busy;
+                if (busy >= stac::kMaxBusyAnswers) {
+                    failure = shown + " answered HTTP " + std::to_string(answer.status) + " " +
+                              std::to_string(busy) + " times in a row";
+                    return ItemOutcome::Failed;
+                }
+                const std::optional<int> after =
+                    stac::RetryAfterSeconds(answer.retryAfter, loop_.WallMilliseconds() / 1000);
+                const int wait = after ? *after : stac::BackoffSeconds(busy);
+                const std::string what =
+                    std::string(kBusyImageWait) + " (HTTP " + std::to_string(answer.status) + ")";
+                WaitSeconds(loop_, static_cast<std::int16_t>(std::min(wait, 32767)),
+                            [&](int left) { window_.ShowWait(CountdownText(what.c_str(), left), left); });
+                requested_ = false;  // the wait spaced the requests already
+                continue;
+            }
+            if (answer.status < 200 || answer.status > 299) {
+                failure = shown + " answered HTTP " + std::to_string(answer.status);
+                return ItemOutcome::Failed;
+            }
+            const JpegCheck check = CheckJpeg(answer.body);
+            if (check.state == JpegState::NotJpeg) {
+                failure = "The answer of " + shown + " is not a JPEG image" +
+                          (answer.contentType.empty() ? std::string() : " (" + answer.contentType + ")");
+                return ItemOutcome::Refused;
+            }
+            if (check.state == JpegState::Damaged) {
+                failure = "The image at " + shown + " is not a whole JPEG image (" + check.detail + ")";
+                return ItemOutcome::Failed;
+            }
+            try {
+                review::ReplaceFile(folder_ + row.image, answer.body);
+            } catch (const StepError& e) {
+                failure = e.what();
+                return ItemOutcome::Failed;
+            }
+            return ItemOutcome::Fetched;
+        }
+    }
+
+    // No request follows the one before it sooner than the pace: the pause
+    // goes in steps of at most a second, each followed by a pump, so that a
+    // stop or an interrupt is not kept waiting.
+    void Pace() {
+        if (requested_) {
+            int left = static_cast<int>(std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0));
+            while (left > 0) {
+                const int step = std::min(left, 1000);
+                loop_.Pause(step);
+                loop_.Pump();
+                left -= step;
+            }
+        }
+        requested_ = true;
+    }
+
+    // The preview, the progress and the resume index of an item whose image is there.
+    void FinishItem(const review::SceneRow& row) {
+        if (window_.PreviewTicked()) {
+            try {
+                ctx_.preview.ShowPreview();
+                ctx_.preview.SetPreviewPicture(catalogue_.ImagePath(row));
+            } catch (const std::exception& e) {
+                Notice(e.what());
+            }
+        }
+        window_.SetProgressValue(row.index);
+        window_.SetCountCaption(std::to_string(row.index) + " of " + std::to_string(catalogue_.rows.size()));
+        if (!control_.onlyMissing || StacResumeIndex(folder_) < row.index) {
+            try {
+                review::ReplaceFile(folder_ + kResumeFile, std::to_string(row.index) + "\r\n");
+            } catch (const StepError& e) {
+                Notice(e.what());
+            }
+        }
+    }
+
+    void Record(LedgerEntry& entry, ItemOutcome outcome, const std::string& reason, std::int64_t start) {
+        entry.outcome = outcome;
+        entry.reason = reason;
+        entry.seconds = static_cast<double>(loop_.WallMilliseconds() - start) / 1000.0;
+        control_.ledger.items.push_back(entry);
+    }
+
+    void Finish(RunEnding ending) {
+        RunLedger& ledger = control_.ledger;
+        ledger.endedBy = ending;
+        ledger.ended = Now();
+        ledger.missingInRange.clear();
+        ledger.missingOutsideRange.clear();
+        if (loaded_) {
+            for (review::SceneRow& row : catalogue_.rows) {
+                review::RefreshFileState(catalogue_, row);
+                if (row.state == review::FileState::Present) continue;
+                const bool inside = row.index >= ledger.from && row.index <= ledger.to;
+                (inside ? ledger.missingInRange : ledger.missingOutsideRange).push_back(row.index);
+            }
+        }
+        control_.reportError.clear();
+        try {
+            WriteReportFile(folder_ + kReportFileName, ledger);
+            if (!control_.reportCopyPath.empty()) WriteReportFile(control_.reportCopyPath, ledger);
+        } catch (const std::exception& e) {
+            control_.reportError = e.what();
+        }
+    }
+
+    void Notice(const std::string& text) {
+        try {
+            window_.SetStatusText(2, text);
+        } catch (const StepError&) {
+            // The notice could not be shown: the run goes on all the same.
+        }
+    }
+
+    std::string Now() { return LocalTimeText(loop_.WallMilliseconds() / 1000); }
+
+    StacBatchContext& ctx_;
+    RunControl& control_;
+    EventLoop& loop_;
+    MainWindowPort& window_;
+    std::string folder_;
+    review::SceneCatalogue catalogue_;
+    bool loaded_ = false;
+    bool requested_ = false;  // a request of this run went out already
+    int current_ = 0;
+    bool itemUnderWay_ = false;
+    int itemsDone_ = 0;
+    TimeLeft timeLeft_;
+};
+
+} // namespace
+
+StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count) {
+    StacRange range;
+    const std::optional<int> from = WholeNumber(fromText);
+    const std::optional<int> to = WholeNumber(toText);
+    range.from = from && *from >= 1 ? *from : resumeIndex >= 1 && resumeIndex <= count ? resumeIndex : 1;
+    range.to = to && *to <= count ? *to : count;
+    return range;
+}
+
+int StacResumeIndex(const std::string& folder) {
+    std::ifstream in(folder + batch::kResumeFile);
+    long long index = 0;
+    if (!(in >> index) || index < 0 || index > INT32_MAX) return 0;
+    return static_cast<int>(index);
+}
+
+BatchOutcome RunStacBatch(StacBatchContext& ctx) {
+    MainWindowPort& window = ctx.window;
+    const std::string folder = window.Text(TextBox::WorkFolder);
+    if (folder.empty() || folder.back() != '/') {
+        window.Message(kNoWorkFolder, MsgIcon::Warning);
+        return BatchOutcome::NoWorkFolder;
+    }
+    RunControl ownControl;
+    RunControl& control = ctx.control ? *ctx.control : ownControl;
+    StopCheckingLoop loop(ctx.loop, control);
+    try {
+        return StacRun(ctx, control, loop, folder).Run();
+    } catch (const std::exception& e) {
+        window.BatchEnded();
+        window.Message(std::string("The batch stopped. ") + e.what(), MsgIcon::Critical);
+        return BatchOutcome::Failed;
+    }
+}
+
+} // namespace sg

@@ -1,0 +1,44 @@
+#pragma once
+// The batch on a working folder of STAC items ("stac-items.geojson"): each
+// missing browse image fetched straight through the URL fetcher, one request
+// at a time, paced, 429 and 503 asked again after their Retry-After; the same
+// outcomes, resume index and run report as the gateway's batch.
+#include <string>
+
+#include "download/BatchDriver.h"
+
+namespace sg {
+class EventLoop;
+class MainWindowPort;
+class PreviewWindowPort;
+class UrlFetcher;
+struct RunControl;
+
+struct StacBatchContext {
+    MainWindowPort& window;  // the working folder, From and To boxes; progress and messages
+    EventLoop& loop;
+    UrlFetcher& fetcher;
+    PreviewWindowPort& preview;
+    RunControl* control = nullptr;  // as for RunBatch
+    std::string assetKey;           // the asset of the browse image (empty: the usual choice)
+    double paceSeconds = 1.0;       // at least this long between two requests
+};
+
+// The range of a run over `count` items from the From and To texts: From empty
+// or below 1 gives `resumeIndex` when that is an item, else 1; To empty or
+// past the last item gives the last item. Throws StepError for a text that is
+// not a whole number.
+struct StacRange {
+    int from = 1;
+    int to = 0;
+};
+StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count);
+
+// The index in the folder's "lastfile"; 0 when there is none or it is unreadable.
+int StacResumeIndex(const std::string& folder);
+
+// Begin on a STAC folder. Returns as RunBatch does (SignInRequired never);
+// throws RunStopped when the window went away or the console was interrupted.
+BatchOutcome RunStacBatch(StacBatchContext& ctx);
+
+} // namespace sg

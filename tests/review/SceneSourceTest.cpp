@@ -1,0 +1,85 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "ReviewRig.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneCsv.h"
+#include "review/SceneMarks.h"
+#include "review/SceneSource.h"
+#include "state/HostsConfig.h"
+#include "state/StepError.h"
+
+namespace {
+
+using namespace sg::review;
+using sgtest::ReviewRig;
+
+void UseStacItems(const sgtest::TempDir& dir) {
+    std::filesystem::copy_file(std::string(SG_FIXTURES_DIR) + "/stac/items.geojson", dir.path() / "stac-items.geojson");
+}
+
+TEST(SceneSource, WhichListingAFolderHolds) {
+    ReviewRig none("");
+    EXPECT_EQ(DetectFolderListing(none.work.folder()), FolderListing::None);
+    ReviewRig gateway;
+    EXPECT_EQ(DetectFolderListing(gateway.work.folder()), FolderListing::Gateway);
+    UseStacItems(gateway.work);
+    EXPECT_EQ(DetectFolderListing(gateway.work.path().string()), FolderListing::Both);
+    ReviewRig stac("");
+    UseStacItems(stac.work);
+    EXPECT_EQ(DetectFolderListing(stac.work.folder()), FolderListing::Stac);
+
+    // Both: the catalogue is the gateway listing's.
+    EXPECT_EQ(LoadSceneCatalogue(gateway.work.folder(), sg::HostsConfig::Defaults()).dataCentre, "EDC");
+    EXPECT_NE(BothListingsNotice(gateway.work.folder()).find("the gateway listing is used"), std::string::npos);
+}
+
+TEST(SceneSource, StacItemsAsTheCatalogueWithFilesMarksAndCsv) {
+    ReviewRig rig("");
+    UseStacItems(rig.work);
+    const std::string jpeg = rig.WriteCloudImage("LE07_044034_20000115.jpg", 32, 24);
+    rig.work.write("scenegrab-marks.tsv", "2\tLE07_045033_20000124.jpg\treject\n");
+
+    SceneCatalogue catalogue = LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
+    EXPECT_EQ(catalogue.dataCentre, "STAC");
+    EXPECT_EQ(catalogue.gatewayVersion, "1.0.0");
+    ASSERT_EQ(catalogue.rows.size(), 5u);
+    EXPECT_EQ(catalogue.rows[0].state, FileState::Present);
+    EXPECT_EQ(catalogue.rows[0].bytes, jpeg.size());
+    EXPECT_EQ(catalogue.rows[1].mark, Mark::Reject);
+    EXPECT_EQ(catalogue.rows[3].image, "");
+    EXPECT_EQ(catalogue.ImagePath(catalogue.rows[3]), "");
+    MeasureScenes(catalogue);
+
+    std::ostringstream csv;
+    WriteSceneCsv(csv, catalogue);
+    const std::string text = csv.str();
+    EXPECT_NE(text.find("\r\n1,LE07_044034_20000115.jpg,2000-01-15T10:22:33,http://stac.test/browse/1.jpg,present," +
+                        std::to_string(jpeg.size()) + ",32,24,1.000,,12.5,44,34,landsat-7\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n2,LE07_045033_20000124.jpg,2000-01-24T10:28:05,http://stac.test/preview/2.jpg,missing,,,,,"
+                        "reject,0,45,33,landsat-7\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n5,no-jpeg.jpg,2000-02-17T10:00:00,,missing,,,,,,,46,32,\r\n"), std::string::npos) << text;
+
+    // Another asset by its key.
+    EXPECT_EQ(LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults(), "thumbnail").rows[0].link,
+              "http://stac.test/thumb/1.jpg");
+}
+
+TEST(SceneSource, ABrokenItemsFileIsAnErrorNamingIt) {
+    ReviewRig rig("");
+    rig.work.write("stac-items.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature"}]})");
+    try {
+        LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
+        FAIL();
+    } catch (const sg::StepError& e) {
+        EXPECT_NE(std::string(e.what()).find("stac-items.geojson: Item 1 has no id"), std::string::npos) << e.what();
+    }
+}
+
+} // namespace
