@@ -13,11 +13,21 @@
 #
 #   bash scripts/run-demo.sh             build, then run the demo
 #   SCENES=20 bash scripts/run-demo.sh   a longer listing
+#   MODE=stac bash scripts/run-demo.sh   search the demo gateway's STAC API into the
+#                                        working folder, then fetch its items' browse images
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 scenes=${SCENES:-8}
+mode=${MODE:-gateway}
+case $mode in
+  gateway | stac) ;;
+  *)
+    echo "MODE is gateway (the default) or stac, not \"$mode\"" >&2
+    exit 2
+    ;;
+esac
 
 bash scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -125,10 +135,24 @@ export XDG_CACHE_HOME=$demo/cache
 
 printf '%s\n' "$password" | "$bin/scenegrab-batch" --login EDC demo >/dev/null
 
-"$bin/demo-gateway" --write-listing "$work/EOS Data Gateway Listing.htm" --centre EDC --version 3.6.2 \
-  --scenes "$scenes" --port "$port"
+if [ "$mode" = stac ]; then
+  # The STAC path: a search of the demo archive writes stac-items.geojson,
+  # which the folder then reads as its listing.
+  stac_api=http://127.0.0.1:$port/stac
+  "$bin/scenegrab-batch" --stac-search "$stac_api" --collection landsat-7-demo --limit 5 "$work"
+  cat <<EOF
 
-cat <<EOF
+Scenegrab demo, STAC archive
+  STAC API: $stac_api (127.0.0.1 only), $scenes Landsat-7 items, 5 a page
+  Working folder: $work/
+                with stac-items.geojson of $scenes items, written by
+                scenegrab-batch --stac-search $stac_api --collection landsat-7-demo --limit 5 $work
+EOF
+else
+  "$bin/demo-gateway" --write-listing "$work/EOS Data Gateway Listing.htm" --centre EDC --version 3.6.2 \
+    --scenes "$scenes" --port "$port"
+
+  cat <<EOF
 
 Scenegrab demo
   Demo gateway: EDC at http://edcimswww.localhost:$port (127.0.0.1 only), user "demo",
@@ -136,6 +160,7 @@ Scenegrab demo
   Working folder: $work/
                 with "EOS Data Gateway Listing.htm" of $scenes scenes
 EOF
+fi
 
 status=0
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
@@ -146,7 +171,8 @@ In the Scenegrab window:
   2. press "Begin".
   Tick "Enlarge Webbrowser window" to watch the embedded browser walk the gateway's
   pages, and "Show image in separate window" to see each image arrive.
-  The program paces itself at about 6 seconds per image: $scenes images take about a minute.
+  The program paces itself: about 6 seconds per image from the gateway, 1 second from
+  the STAC archive.
   Close the window to end the demo; the demo gateway stops with it.
 
 EOF
@@ -156,7 +182,8 @@ else
 
 No display (neither DISPLAY nor WAYLAND_DISPLAY is set), so the window cannot open.
 Running the same batch headless instead: scenegrab-batch $work/
-The program paces itself at about 6 seconds per image: $scenes images take about a minute.
+The program paces itself: about 6 seconds per image from the gateway, 1 second from
+the STAC archive.
 
 EOF
   QT_QPA_PLATFORM=offscreen QT_LOGGING_RULES="qt.webenginecontext.debug=false;qt.webenginecontext.info=false" \

@@ -13,6 +13,7 @@
 #include "RequestLog.h"
 #include "SceneCatalog.h"
 #include "SceneImage.h"
+#include "StacApi.h"
 #include "Switchboard.h"
 
 namespace demo {
@@ -82,6 +83,7 @@ void GatewayService::Handle(const httplib::Request& req, httplib::Response& res)
     if (host == kResetHost) return Reset(req, res);
     if (host == kAuthorHost) return res.set_content(AuthorPage(), kHtml);
     if (req.path == "/listing") return Listing(req, res);
+    if (IsStacPath(req.path)) return HandleStac(req, res, settings_.demoScenes, Address(host));
     if (host == kElsewhereHost) {
         // The far end of a redirect: answers like the gateway, without asking
         // for credentials, so the request log shows what reached it.

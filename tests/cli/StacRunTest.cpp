@@ -1,0 +1,118 @@
+// scenegrab-batch on a STAC archive, end to end: the demo gateway's STAC API
+// searched, the folder listed, its images fetched and exported.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "CliRig.h"
+#include "query/QueryFileText.h"
+#ifdef SG_HAVE_DEMO_GATEWAY
+#include "DemoGatewayProcess.h"
+#endif
+
+namespace {
+
+using sgtest::CliRig;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+#ifdef SG_HAVE_DEMO_GATEWAY
+
+TEST(StacRun, SearchListFetchAndExportThroughTheDemoArchive) {
+    sgtest::DemoGatewayProcess gateway;
+    ASSERT_GT(gateway.port(), 0);
+    const std::string api = "http://127.0.0.1:" + std::to_string(gateway.port()) + "/stac";
+    CliRig rig;
+    const std::string folder = rig.work.path().string();
+
+    // 8 scenes, 3 a page: a POST, the merged POST, then a GET.
+    auto r = rig.Run({"--stac-search", api, "--collection", "landsat-7-demo", "--limit", "3", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "items: 8\npages: 3\nwritten: " + rig.work.folder() + "stac-items.geojson\n");
+    const auto items = nlohmann::json::parse(rig.work.read("stac-items.geojson"));
+    ASSERT_EQ(items.at("features").size(), 8u);
+    const std::string log = gateway.Requests();
+    EXPECT_TRUE(Has(log, "POST")) << log;
+    EXPECT_TRUE(Has(log, "/stac/search?token=7&limit=3")) << log;
+
+    r = rig.List({"--to", "2"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "data centre: STAC\ngateway version: 1.0.0\nlinks: 8\nnames: 8\nrange: 1 of 2\nmissing: 1-8\n"))
+        << r.out;
+
+    // Two images, with no pace to wait for; then the rest is missing.
+    r = rig.Run({"--pace", "0", "--to", "2", "--report", rig.work.file("copy.json"), folder});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "summary: fetched 2, present 0, failed 0, refused 0, missing outside the range 6")) << r.out;
+    const std::string first = items["features"][0]["id"].get<std::string>() + ".jpg";
+    EXPECT_EQ(rig.work.read(first).substr(0, 3), "\xFF\xD8\xFF");
+    EXPECT_EQ(rig.work.read("lastfile"), "2\r\n");
+    const auto report = nlohmann::json::parse(rig.work.read("scenegrab-report.json"));
+    EXPECT_EQ(report.at("data_centre"), "STAC");
+    EXPECT_EQ(report.at("gateway_version"), "1.0.0");
+    EXPECT_EQ(rig.work.read("copy.json"), rig.work.read("scenegrab-report.json"));
+
+    r = rig.Run({"--export-csv", rig.work.file("scenes.csv"), folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string csv = rig.work.read("scenes.csv");
+    EXPECT_EQ(csv.rfind("index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,"
+                        "wrs_row,platform\r\n",
+                        0),
+              0u)
+        << csv;
+    EXPECT_TRUE(Has(csv, ",landsat-7\r\n2,")) << csv;
+}
+
+TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {
+    sgtest::DemoGatewayProcess gateway;
+    ASSERT_GT(gateway.port(), 0);
+    const std::string origin = "http://127.0.0.1:" + std::to_string(gateway.port());
+    CliRig rig;
+    const std::string folder = rig.work.path().string();
+    rig.work.write("stac-items.geojson", "earlier");
+
+    sg::QueryFields fields;
+    fields.name = "q";
+    fields.northLat = "North Latitude";
+    fields.southLat = "1";
+    fields.westLon = "2";
+    fields.eastLon = "3";
+    fields.yearStart = fields.yearStop = "2000";
+    fields.monthStart = fields.monthStop = "1";
+    fields.dayStart = fields.dayStop = "1";
+    std::string text;
+    for (const std::string& line : sg::QueryFileLines(fields)) text += line + "\r\n";
+    rig.work.write("box.query", text);
+    auto r = rig.Run({"--stac-search", origin + "/stac", "--query", rig.work.file("box.query"), folder});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "Line 5 of the query file")) << r.err;
+
+    r = rig.Run({"--stac-search", origin + "/nothing-here", folder});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "Page 1 of the search")) << r.err;
+    EXPECT_TRUE(Has(r.err, "HTTP 404")) << r.err;
+    EXPECT_EQ(rig.work.read("stac-items.geojson"), "earlier");
+
+    fields.northLat = "4";
+    text.clear();
+    for (const std::string& line : sg::QueryFileLines(fields)) text += line + "\r\n";
+    rig.work.write("box.query", text);
+    r = rig.Run({"--stac-search", origin + "/stac", "--query", rig.work.file("box.query"), "--max-items", "5", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "items: 5\n")) << r.out;
+}
+
+#endif
+
+TEST(StacRun, AFolderWithBothListingsUsesTheGatewayListingAndSaysSo) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    rig.work.write("stac-items.geojson", R"({"type":"FeatureCollection","features":[]})");
+    const auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(Has(r.out, "data centre: EDC")) << r.out;
+    EXPECT_TRUE(Has(r.err, "the gateway listing is used")) << r.err;
+}
+
+} // namespace
