@@ -59,22 +59,22 @@ void ConsoleWindow::SetProgressRange(double minimum, double maximum) {
 }
 
 void ConsoleWindow::SetStatusText(int panel, const std::string& text) {
-    if (panel == 2) Progress(text);
+    if (panel == 2) Progress(catalogue_.BatchText(text));
 }
 
 void ConsoleWindow::ShowWait(const std::string& text, int secondsLeft) {
     // Every wait is a line, also the same wait once more right after the last
     // (a server still not reachable after 15 s): its countdown is not.
     if (!waiting_ && secondsLeft > 0) {
-        lastProgress_ = text;
-        Line(text);
+        lastProgress_ = catalogue_.BatchText(text);
+        Line(lastProgress_);
     }
     waiting_ = secondsLeft > 0;
 }
 
 sg::MsgAnswer ConsoleWindow::Message(const std::string& text, sg::MsgIcon, sg::MsgButtons buttons,
                                      sg::MsgAnswer defaultAnswer) {
-    Line(text);
+    Line(catalogue_.BatchText(text));
     return buttons == sg::MsgButtons::Ok ? sg::MsgAnswer::Ok : defaultAnswer;
 }
 

@@ -2,13 +2,15 @@
 // The main window of scenegrab-batch: the boxes are kept in memory, message
 // boxes and the texts of status panel 2 become lines on standard error (a
 // progress text repeated without change is written once; the later lines of a
-// text of several are indented under its first).
+// text of several are indented under its first), in the user's language.
+#include <QLocale>
 #include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 
 #include "state/MainWindowPort.h"
+#include "ui/TextCatalogue.h"
 
 namespace sg::cli {
 
@@ -61,6 +63,7 @@ private:
     bool waiting_ = false;  // a wait's first line was written
     int serverIndex_ = 8;
     double progressMin_ = 0, progressMax_ = 0, progressValue_ = 0;
+    sg::ui::TextCatalogue catalogue_{QLocale::system()};
 };
 
 } // namespace sg::cli

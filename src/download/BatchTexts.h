@@ -2,6 +2,12 @@
 // Page titles the batch recognises and the texts it shows.
 #include <string>
 
+// A text the user reads, kept here as written: Qt's translation tools collect
+// it (lupdate takes SG_USER_TEXT for QT_TRANSLATE_NOOP), and the window and the
+// console translate it where it reaches the user. The page titles are data:
+// they are matched against what the gateway sends, never translated.
+#define SG_USER_TEXT(context, text) text
+
 namespace sg::batch {
 
 inline constexpr const char* kResetTitleFull = "USGS Landsat Project - Landsat 7 Home page";
@@ -11,16 +17,16 @@ inline constexpr const char* kSignInTitle = "EOS Data Gateway: EOS Data Gateway 
 inline constexpr const char* kBrowseCompletedTitle = "EOS Data Gateway: Browse Completed";
 // The server-not-found title is kServerNotFoundTitle of download/Browser.h.
 
-inline constexpr const char* kNoWorkFolder = "You need to choose working directory first";
-inline constexpr const char* kSignInMessage = "You need to sign-in to account first!";
-inline constexpr const char* kAllLoaded = "Все загружено, блин";
-inline constexpr const char* kBrowseInProgress = "Browse in progress...";
-inline constexpr const char* kBrowseComplete = "Browse Complete...";
+inline constexpr const char* kNoWorkFolder = SG_USER_TEXT("sg::batch", "You need to choose working directory first");
+inline constexpr const char* kSignInMessage = SG_USER_TEXT("sg::batch", "You need to sign-in to account first!");
+inline constexpr const char* kAllLoaded = SG_USER_TEXT("sg::batch", "Все загружено, блин");
+inline constexpr const char* kBrowseInProgress = SG_USER_TEXT("sg::batch", "Browse in progress...");
+inline constexpr const char* kBrowseComplete = SG_USER_TEXT("sg::batch", "Browse Complete...");
 
 // What a wait for the gateway is for; CountdownText adds when it ends.
-inline constexpr const char* kBusyWait = "Gateway busy — asking again";
-inline constexpr const char* kNotFoundWait = "Server not reachable — trying again";
-inline constexpr const char* kNotShownWait = "Browse product page not shown yet — loading it again";
+inline constexpr const char* kBusyWait = SG_USER_TEXT("sg::batch", "Gateway busy — asking again");
+inline constexpr const char* kNotFoundWait = SG_USER_TEXT("sg::batch", "Server not reachable — trying again");
+inline constexpr const char* kNotShownWait = SG_USER_TEXT("sg::batch", "Browse product page not shown yet — loading it again");
 // "<what> in 12 s", and "<what> now" once the wait is over.
 inline std::string CountdownText(const char* what, int secondsLeft) {
     if (secondsLeft <= 0) return std::string(what) + " now";
@@ -29,15 +35,15 @@ inline std::string CountdownText(const char* what, int secondsLeft) {
 // Panel 2 after Stop; the first two are followed by the item's number.
 inline const std::string kStoppedAtItem = "Stopped at item ";
 inline const std::string kStoppedAfterItem = "Stopped after item ";
-inline constexpr const char* kStoppedBeforeTheFirstItem = "Stopped before the first item";
+inline constexpr const char* kStoppedBeforeTheFirstItem = SG_USER_TEXT("sg::batch", "Stopped before the first item");
 
-inline constexpr const char* kAlreadyLoaded = "File already loaded...skipping";
-inline constexpr const char* kDownloadingPage = "Downloading BROWSE product page...";
-inline constexpr const char* kPageReceived = "BROWSE product page received";
-inline constexpr const char* kPageConverted = "BROWSE product page converted";
-inline constexpr const char* kBeginFileDownloading = "Begin file downloading ...\\";
-inline constexpr const char* kIllegalCharacter = "Illegal character";
-inline constexpr const char* kFileReceived = "File received";
+inline constexpr const char* kAlreadyLoaded = SG_USER_TEXT("sg::batch", "File already loaded...skipping");
+inline constexpr const char* kDownloadingPage = SG_USER_TEXT("sg::batch", "Downloading BROWSE product page...");
+inline constexpr const char* kPageReceived = SG_USER_TEXT("sg::batch", "BROWSE product page received");
+inline constexpr const char* kPageConverted = SG_USER_TEXT("sg::batch", "BROWSE product page converted");
+inline constexpr const char* kBeginFileDownloading = SG_USER_TEXT("sg::batch", "Begin file downloading ...\\");
+inline constexpr const char* kIllegalCharacter = SG_USER_TEXT("sg::batch", "Illegal character");
+inline constexpr const char* kFileReceived = SG_USER_TEXT("sg::batch", "File received");
 
 inline constexpr const char* kPageFile = "first.txt";
 inline constexpr const char* kLinesFile = "first2.txt";

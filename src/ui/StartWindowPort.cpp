@@ -15,6 +15,7 @@
 #include "ui/QueryTab.h"
 #include "ui/SelectAllLineEdit.h"
 #include "ui/StartWindow.h"
+#include "ui/TextCatalogue.h"
 #include "ui/WindowDialogs.h"
 
 namespace sg::ui {
@@ -99,14 +100,14 @@ void StartWindow::SetProgressValue(double value) {
 void StartWindow::SetStatusText(int panel, const std::string& text) {
     if (panel < 1 || panel > 3) throw sg::StepError("the status bar has no panel " + std::to_string(panel));
     // A long message is cut out in the middle; its tooltip holds it whole.
-    const QString whole = FromBytes(text);
+    const QString whole = FromBytes(BatchText(text));
     panels_[panel - 1]->setText(whole);
     panels_[panel - 1]->setToolTip(whole);
 }
 
 void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
     SetStatusText(2, text);
-    goOn_->lblWarning->setToolTip(FromBytes(text));
+    goOn_->lblWarning->setToolTip(FromBytes(BatchText(text)));
 }
 
 void StartWindow::SetProgressText(const std::string& text) {
@@ -131,7 +132,7 @@ void StartWindow::SelectTab(int index) {
 
 sg::MsgAnswer StartWindow::Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
                                    sg::MsgAnswer defaultAnswer) {
-    return services_.dialogs.Message(this, text, icon, buttons, defaultAnswer);
+    return services_.dialogs.Message(this, BatchText(text), icon, buttons, defaultAnswer);
 }
 
 std::optional<std::string> StartWindow::ChooseFolder(const std::string& title, const std::string& startFolder) {

@@ -14,6 +14,7 @@
 #include "ui/QtSettingsBackend.h"
 #include "ui/QtWindowDialogs.h"
 #include "ui/StartWindow.h"
+#include "ui/TextCatalogue.h"
 #include "ui/TerminationSignals.h"
 #include "ui/WebEngineBrowser.h"
 #include "ui/WebEngineSetup.h"
@@ -29,6 +30,9 @@ int RunProgram(int argc, char* argv[], int& signalNumber) {
     QApplication::setApplicationVersion(SG_VERSION_TEXT);
     QApplication::setWindowIcon(sg::ui::ProgramIcon());
     QGuiApplication::setDesktopFileName("scenegrab");
+    // The texts in the user's language, where there is a catalogue for it.
+    sg::ui::TextCatalogue catalogue(QLocale::system());
+    QCoreApplication::installTranslator(catalogue.Translator());
 
     const sg::HostsConfig hosts = sg::LoadHostsConfig(sg::HostsFile());
     sg::ui::QtSettingsBackend backend(sg::SettingsFile());

@@ -37,6 +37,32 @@ TEST(BatchRun, ImagesAlreadyPresentNeedNoBrowser) {
     EXPECT_TRUE(rig.work.exists("scenegrab-report.json"));
 }
 
+TEST(BatchRun, ClosingTextIsInTheUsersLanguage) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"}) {
+        rig.work.write(name, "\xFF\xD8\xFF not really decoded");
+    }
+    const struct {
+        const char* lang;
+        const char* closing;
+    } kCases[] = {
+        {"en_US.UTF-8", "All images downloaded\n"},
+        {"C", "Все загружено, блин\n"},
+        {"C.UTF-8", "Все загружено, блин\n"},
+        {"ru_RU.UTF-8", "Все загружено, блин\n"},
+    };
+    for (const auto& c : kCases) {
+        sgtest::RunOptions options;
+        options.env = {{"LANG", c.lang}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANGUAGE", ""}};
+        const auto r = rig.Run({rig.work.path().string()}, options);
+        ASSERT_EQ(r.exitCode, 0) << c.lang << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.closing)) << c.lang << "\n" << r.err;
+        // The summary on standard output is for programs: never translated.
+        EXPECT_TRUE(Has(r.out, "summary: fetched 0, present ")) << c.lang << "\n" << r.out;
+    }
+}
+
 TEST(BatchRun, ImageNameLeadingOutOfTheFolderIsRefused) {
     CliRig rig;
     std::filesystem::create_directories(rig.work.path() / "in");

@@ -60,6 +60,7 @@ expected=(
     /usr/share/bash-completion/completions/scenegrab-batch
     /usr/share/doc/scenegrab/copyright
     /usr/share/doc/scenegrab/changelog.gz
+    /usr/share/scenegrab/translations/scenegrab_en.qm
 )
 for size in 16 22 24 32 48 64 128 256; do
     expected+=("/usr/share/icons/hicolor/${size}x${size}/apps/scenegrab.png")
