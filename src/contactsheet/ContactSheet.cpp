@@ -9,7 +9,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPen>
-#include <QSaveFile>
 #include <QThread>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentMap>
@@ -19,6 +18,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "contactsheet/ReplacementDevice.h"
 #include "contactsheet/SceneLabels.h"
 #include "contactsheet/ThumbnailImage.h"
 #include "review/Thumbnail.h"
@@ -245,13 +245,13 @@ QSize ThumbPixels(int dpi) {
     throw sg::StepError("Cannot write the contact sheet " + path + ": " + why.toStdString());
 }
 
-void Commit(QSaveFile& file, const std::string& path) {
-    if (!file.commit()) CannotWrite(path, file.errorString());
+void Commit(ReplacementDevice& file, const std::string& path) {
+    if (!file.Commit()) CannotWrite(path, file.ErrorText());
 }
 
 SheetResult WritePdf(const std::string& path, PageRun& run) {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-    if (!file.open(QIODevice::WriteOnly)) CannotWrite(path, file.errorString());
+    ReplacementDevice file(path);
+    if (!file.Begin()) CannotWrite(path, file.ErrorText());
     QPdfWriter writer(&file);
     writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
@@ -267,7 +267,7 @@ SheetResult WritePdf(const std::string& path, PageRun& run) {
         }
     } catch (...) {
         painter.end();
-        file.cancelWriting();
+        file.Cancel();
         throw;
     }
     painter.end();
@@ -277,14 +277,15 @@ SheetResult WritePdf(const std::string& path, PageRun& run) {
 
 // Writes one PNG page; the empty text, or why it failed.
 QString SavePng(const QImage& image, const std::string& name) {
-    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(name)));
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    ReplacementDevice file(name);
+    if (!file.Begin()) return file.ErrorText();
     // Light compression: a third of the time of the default, a file a tenth larger.
     if (!image.save(&file, "PNG", kPngQuality)) {
-        file.cancelWriting();
-        return "the PNG encoder failed";
+        const QString why = file.ErrorText();
+        file.Cancel();
+        return why.isEmpty() ? QString("the PNG encoder failed") : why;
     }
-    return file.commit() ? QString() : file.errorString();
+    return file.Commit() ? QString() : file.ErrorText();
 }
 
 SheetResult WritePng(const std::string& path, PageRun& run) {

@@ -311,7 +311,9 @@ private:
         control_.reportError.clear();
         try {
             WriteReportFile(state_.WorkFolder + kReportFileName, ledger);
-            if (!control_.reportCopyPath.empty()) WriteReportFile(control_.reportCopyPath, ledger);
+            if (!control_.reportCopyPath.empty()) {
+                WriteReportFile(control_.reportCopyPath, ledger, ReportPlace::NamedCopy);
+            }
         } catch (const std::exception& e) {
             control_.reportError = e.what();
         }

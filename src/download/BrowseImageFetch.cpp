@@ -1,9 +1,7 @@
 #include "download/BrowseImageFetch.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
@@ -38,23 +36,6 @@ public:
 
 private:
     FileChannels& files_;
-};
-
-// Removes the partly written image unless it was moved into place.
-class PartialFile {
-public:
-    explicit PartialFile(std::string path) : path_(std::move(path)) {}
-    ~PartialFile() {
-        if (path_.empty()) return;
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    PartialFile(const PartialFile&) = delete;
-    PartialFile& operator=(const PartialFile&) = delete;
-    void Kept() { path_.clear(); }
-
-private:
-    std::string path_;
 };
 
 // Fetches the page text into "first.txt", then writes it line by line into
@@ -109,22 +90,22 @@ std::string ImageLink(const DownloadState& state, const std::string& imageLine) 
     return std::string(LinkScheme(state.HostKey)) + state.GatewayHost + part;
 }
 
-// Writes a file of the working folder under a temporary name and moves it into
-// place, so that the file only ever appears whole: a full disk or a kill in the
-// middle leaves the file as it was. `write` puts the content on `channel`.
+// Writes a file of the working folder whole: the channel writes it under a
+// temporary name and moves it into place at its close, so a full disk or a
+// kill in the middle leaves the file as it was, and a link at the name is
+// replaced, not followed. `write` puts the content on `channel`.
 template <typename Write>
 void ReplaceWhole(FileChannels& files, int channel, const std::string& folder, const std::string& name,
                   const char* failure, Write write) {
     const std::string finalPath = folder + name;
-    const std::string partPath = folder + "." + name + ".part";
-    PartialFile partial(partPath);
-    files.OpenForWriting(channel, partPath);
-    write();
-    files.Close(channel);
-    std::error_code ec;
-    std::filesystem::rename(partPath, finalPath, ec);
-    if (ec) throw StepError(std::string(failure) + " \"" + finalPath + "\": " + ec.message());
-    partial.Kept();
+    try {
+        ChannelGuard channels(files);  // dropped unless it was written whole
+        channels.OpenForWriting(channel, finalPath);
+        write();
+        channels.Close(channel);
+    } catch (const StepError& e) {
+        throw StepError(std::string(failure) + " \"" + finalPath + "\": " + e.what());
+    }
 }
 
 // An image file only ever appears whole.

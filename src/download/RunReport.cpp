@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "state/ReplaceFile.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -87,27 +88,12 @@ RunLedger ParseReportJson(const std::string& text) {
     }
 }
 
-void WriteReportFile(const std::string& path, const RunLedger& ledger) {
+void WriteReportFile(const std::string& path, const RunLedger& ledger, ReportPlace place) {
     const std::string text = ReportJson(ledger);
-    const std::filesystem::path target(path);
-    const std::filesystem::path part =
-        target.parent_path() / ("." + target.filename().string() + ".part");
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::error_code ec;
-            std::filesystem::remove(part, ec);
-            throw StepError("Cannot write the run report \"" + part.string() + "\"");
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(part, ignored);
-        throw StepError("Cannot write the run report \"" + path + "\": " + ec.message());
+    try {
+        ReplaceFile(path, text, place == ReportPlace::NamedCopy ? ReplaceOptions::NamedByUser() : ReplaceOptions());
+    } catch (const StepError& e) {
+        throw StepError(std::string("Cannot write the run report: ") + e.what());
     }
 }
 

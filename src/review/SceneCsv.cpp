@@ -4,7 +4,7 @@
 #include <string_view>
 #include <sstream>
 
-#include "review/ReplaceFile.h"
+#include "state/ReplaceFile.h"
 #include "state/StepError.h"
 
 namespace sg::review {
@@ -118,7 +118,8 @@ void WriteSceneCsv(std::ostream& out, const SceneCatalogue& catalogue, CsvRows w
 void WriteSceneCsvFile(const std::string& path, const SceneCatalogue& catalogue, CsvRows which) {
     std::ostringstream text;
     WriteSceneCsv(text, catalogue, which);
-    ReplaceFile(path, text.str());
+    // A file the user named: a link there leads to the file to replace.
+    sg::ReplaceFile(path, text.str(), sg::ReplaceOptions::NamedByUser());
 }
 
 } // namespace sg::review

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <filesystem>
 
-#include "review/ReplaceFile.h"
+#include "state/ReplaceFile.h"
 #include "state/StepError.h"
 
 namespace sg::review {
@@ -72,7 +72,7 @@ void ApplyMarks(SceneCatalogue& catalogue) {
     }
 }
 
-void SaveMarks(const SceneCatalogue& catalogue) { ReplaceFile(MarksPath(catalogue.folder), MarksText(catalogue)); }
+void SaveMarks(const SceneCatalogue& catalogue) { sg::ReplaceFile(MarksPath(catalogue.folder), MarksText(catalogue), sg::ReplaceOptions::Synced()); }
 
 void SetMark(SceneCatalogue& catalogue, int index, Mark mark) {
     if (index < 1 || static_cast<std::size_t>(index) > catalogue.rows.size()) {

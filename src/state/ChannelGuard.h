@@ -1,7 +1,8 @@
 #pragma once
 // Closes the channels an operation opened when the operation stops early, so a
-// failed step does not leave a channel busy for the next operation. On the
-// normal path the operation closes them itself (and sees write failures).
+// failed step does not leave a channel busy for the next operation; a file it
+// was writing is dropped, so its name keeps what it had. On the normal path the
+// operation closes them itself (and sees write failures).
 #include <string>
 
 #include "state/FileChannels.h"
@@ -13,12 +14,8 @@ public:
     explicit ChannelGuard(FileChannels& files) : files_(files) {}
     ~ChannelGuard() {
         for (int channel = 1; channel <= 2; ++channel) {
-            if (!held_[channel - 1]) continue;
-            try {
-                files_.Close(channel);
-            } catch (...) {
-                // Already failing: the first failure is the one reported.
-            }
+            // Already failing: the first failure is the one reported.
+            if (held_[channel - 1]) files_.Discard(channel);
         }
     }
     ChannelGuard(const ChannelGuard&) = delete;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "state/ReplaceFile.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
@@ -56,7 +57,9 @@ struct FileChannels::Channel {
     std::string longLine;          // a line longer than the buffer
     bool linePieceOpen = false;    // ReadLinePiece gave part of a line whose end is still to come
 
-    // Writing: a write failure already reported to the caller (not reported again on Close).
+    // Writing: the file under its temporary name until Close puts it in place.
+    std::unique_ptr<FileReplacement> replacement;
+    // A write failure already reported to the caller (not reported again on Close).
     bool failed = false;
     bool failureReported = false;
     int failureErrno = 0;
@@ -239,6 +242,7 @@ struct FileChannels::Channel {
         linePieceOpen = false;
         failed = failureReported = false;
         failureErrno = 0;
+        replacement.reset();  // a file not put in place is removed
     }
 };
 
@@ -300,14 +304,13 @@ void FileChannels::OpenForWriting(int channel, const std::string& path) {
         throw StepError("Cannot open \"" + path + "\": file channel " + std::to_string(channel) +
                         " is still open on \"" + ch.path + "\"");
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        int err = errno;
-        throw StepError("Cannot open the file \"" + path + "\" for writing: " + ErrnoText(err));
-    }
+    // Written under a temporary name and renamed over the name at Close: a
+    // link at the name is replaced, never followed.
+    auto replacement = std::make_unique<FileReplacement>(path);
     ch.Reset();
     ch.mode = Channel::Mode::Writing;
-    ch.fd = fd;
+    ch.fd = replacement->Descriptor();
+    ch.replacement = std::move(replacement);
     ch.path = path;
     ch.buf.Provide(bufferSize_);
 }
@@ -315,26 +318,32 @@ void FileChannels::OpenForWriting(int channel, const std::string& path) {
 void FileChannels::Close(int channel) {
     Channel& ch = At(channel);
     if (ch.mode == Channel::Mode::Closed) return;
-    bool writing = ch.mode == Channel::Mode::Writing;
-    bool ok = true;
-    int err = 0;
-    if (writing && !ch.failed) {
-        if (!ch.FlushBuffer()) {
-            ok = false;
-            err = ch.failureErrno;
-        }
+    if (ch.mode == Channel::Mode::Reading) {
+        ::close(ch.fd);
+        ch.Reset();
+        return;
     }
-    if (::close(ch.fd) != 0 && writing && ok && !ch.failed) {
-        ok = false;
-        err = errno;
-    }
-    bool unreported = writing && ch.failed && !ch.failureReported;
-    if (unreported) err = ch.failureErrno;
-    std::string path = ch.path;
+    // A failure already reported by a write is not reported again.
+    const bool reported = ch.failed && ch.failureReported;
+    const bool flushed = !ch.failed && ch.FlushBuffer();
+    const int err = ch.failureErrno;
+    const std::string path = ch.path;
+    std::unique_ptr<FileReplacement> replacement = std::move(ch.replacement);
     ch.Reset();
-    if (writing && (!ok || unreported)) {
+    if (!flushed) {
+        // Nothing of a failed write takes the name: it keeps what it had.
+        replacement->Discard();
+        if (reported) return;
         throw StepError("Cannot write the file \"" + path + "\": " + ErrnoText(err));
     }
+    replacement->Commit();
+}
+
+void FileChannels::Discard(int channel) noexcept {
+    if (channel != 1 && channel != 2) return;
+    Channel& ch = *channels_[channel - 1];
+    if (ch.mode == Channel::Mode::Reading) ::close(ch.fd);
+    ch.Reset();
 }
 
 void FileChannels::CloseAll() noexcept {

@@ -22,14 +22,20 @@ public:
     FileChannels(const FileChannels&) = delete;
     FileChannels& operator=(const FileChannels&) = delete;
 
-    // Opening a channel that is still open fails; reading needs an existing file;
-    // writing creates the file or empties it.
+    // Opening a channel that is still open fails; reading needs an existing file.
+    // Writing goes to a new temporary file beside the name, which Close renames
+    // over the name: the name then holds exactly what was written (a link
+    // standing there is replaced, never followed), and until then it keeps what
+    // it had. A device or pipe at the name is written in place.
     void OpenForReading(int channel, const std::string& path);
     void OpenForWriting(int channel, const std::string& path);
     // Closing a channel that is not open does nothing. Closing a written file
-    // reports a write failure (disk full) as StepError; the channel is free anyway.
+    // puts it in place, or reports a write failure (disk full) as StepError and
+    // leaves the name as it was; the channel is free anyway.
     void Close(int channel);
-    void CloseAll() noexcept;  // closes both, ignoring failures
+    // Closes a channel; a file being written is dropped instead of put in place.
+    void Discard(int channel) noexcept;
+    void CloseAll() noexcept;  // closes both (files written are put in place), ignoring failures
     bool IsOpen(int channel) const;
     const std::string& PathOf(int channel) const;
 

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "state/ReplaceFile.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -111,44 +112,17 @@ void CreateKey(const std::filesystem::path& file) {
     Key key;
     randombytes_buf(key.bytes.data(), key.bytes.size());
 
-    std::string tmpl = (file.parent_path() / (file.filename().string() + ".XXXXXX")).string();
-    std::vector<char> tmpName(tmpl.begin(), tmpl.end());
-    tmpName.push_back('\0');
-    int fd = ::mkostemp(tmpName.data(), O_CLOEXEC);  // mode 0600, O_EXCL
-    if (fd < 0) {
-        int err = errno;
-        throw StepError("Cannot create the key file \"" + file.string() + "\": " + ErrnoText(err));
-    }
-    ::fchmod(fd, 0600);
-    bool ok = true;
-    int err = 0;
-    std::size_t put = 0;
-    while (put < key.bytes.size()) {
-        ssize_t n = ::write(fd, key.bytes.data() + put, key.bytes.size() - put);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            err = n < 0 ? errno : EIO;
-            break;
-        }
-        put += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && ::link(tmpName.data(), file.c_str()) != 0) {
-        err = errno;
-        // EEXIST: another instance made the key first; that one is used.
-        ok = err == EEXIST;
-    }
-    ::unlink(tmpName.data());
-    if (!ok) {
-        throw StepError("Cannot create the key file \"" + file.string() + "\": " + ErrnoText(err));
+    // Made private (0600) and only ever linked in where no key is: a key that
+    // another instance made first stays, and is the one used.
+    try {
+        ReplaceOptions options = ReplaceOptions::Synced();
+        options.mode = 0600;
+        options.keepExisting = true;
+        FileReplacement replacement(file.string(), options);
+        replacement.Write(std::string_view(reinterpret_cast<const char*>(key.bytes.data()), key.bytes.size()));
+        replacement.Commit();
+    } catch (const StepError& e) {
+        throw StepError("Cannot create the key file \"" + file.string() + "\": " + e.what());
     }
 }
 

@@ -8,6 +8,7 @@
 namespace {
 
 using sgtest::CliRig;
+using sgtest::ListingFixture;
 using Lines = std::vector<std::string>;
 
 const std::string kEdc = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=";
@@ -158,6 +159,37 @@ TEST(BatchList, RelativeFolderIsReadFromTheCurrentFolder) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.OutLines().at(0), "data centre: ASF");
     EXPECT_TRUE(rig.work.exists("dest.txt"));
+}
+
+// Links planted at the listing's working files, pointing outside the folder:
+// --list replaces each link with its file and leaves what it led to alone; a
+// dangling link creates nothing outside.
+TEST(BatchList, LinksAtTheWorkingFilesAreReplacedNotFollowed) {
+    for (const bool dangling : {false, true}) {
+        CliRig rig;
+        rig.UseFixture("edc-3.6.2-crlf.htm");
+        sgtest::TempDir outside;
+        for (const char* name : {"temp0.txt", "temp.txt", "dest.txt"}) {
+            const std::string target = outside.file(std::string("keys-") + name);
+            if (!dangling) outside.write(std::string("keys-") + name, "ssh-ed25519 AAAA precious\n");
+            std::filesystem::create_symlink(target, rig.work.path() / name);
+        }
+        const auto r = rig.List();
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.OutLines().at(2), "links: 3");
+        for (const char* name : {"temp0.txt", "temp.txt", "dest.txt"}) {
+            SCOPED_TRACE(name);
+            if (dangling) {
+                EXPECT_FALSE(outside.exists(std::string("keys-") + name));
+            } else {
+                EXPECT_EQ(outside.read(std::string("keys-") + name), "ssh-ed25519 AAAA precious\n");
+            }
+            EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(rig.work.path() / name)));
+        }
+        EXPECT_EQ(rig.work.read("temp0.txt").substr(0, 20), ListingFixture("edc-3.6.2-crlf.htm").substr(0, 20));
+        EXPECT_TRUE(Has(rig.work.read("dest.txt"), "VIEWBROWSE"));
+        EXPECT_FALSE(rig.work.exists("temp.txt"));
+    }
 }
 
 // What the desktop program has stored: a working folder and a login.

@@ -1,7 +1,10 @@
+#include <csignal>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -292,6 +295,58 @@ TEST(Channels, CloseAllClosesBothAndTheDestructorFlushes) {
     }
     EXPECT_EQ(dir.read("one.txt"), "1\r\n");
     EXPECT_EQ(dir.read("two.txt"), "2\r\n");
+}
+
+// A written channel goes to a temporary file renamed over the name at Close:
+// a link at the name is replaced, the file it led to is left alone, and until
+// Close the name keeps what it had. The bytes are those of a write in place.
+TEST(Channels, WritingReplacesALinkAtTheNameAndShowsTheFileOnlyWhenClosed) {
+    sgtest::TempDir dir;
+    sgtest::TempDir outside;
+    outside.write("authorized_keys", "precious");
+    std::filesystem::create_symlink(outside.path() / "authorized_keys", dir.path() / "temp0.txt");
+    std::filesystem::create_symlink(outside.path() / "created", dir.path() / "dest.txt");  // dangling
+    FileChannels files;
+    files.OpenForWriting(1, dir.file("temp0.txt"));
+    files.OpenForWriting(2, dir.file("dest.txt"));
+    files.WriteLine(1, "line");
+    files.WriteNumber(2, 7);
+    files.Close(2);
+    EXPECT_EQ(dir.read("temp0.txt"), "precious");  // still the link: nothing shown before Close
+    files.Close(1);
+    EXPECT_EQ(dir.read("temp0.txt"), "line\r\n");
+    EXPECT_EQ(dir.read("dest.txt"), " 7 \r\n");
+    for (const char* name : {"temp0.txt", "dest.txt"}) {
+        EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(dir.path() / name))) << name;
+    }
+    EXPECT_EQ(outside.read("authorized_keys"), "precious");
+    EXPECT_FALSE(outside.exists("created"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 2);
+}
+
+TEST(Channels, DiscardAndFailedWritesLeaveTheNameAsItWas) {
+    sgtest::TempDir dir;
+    dir.write("lastfile", " 3 \r\n");
+    FileChannels files;
+    files.OpenForWriting(1, dir.file("lastfile"));
+    files.WriteNumber(1, 4);
+    files.Discard(1);
+    EXPECT_FALSE(files.IsOpen(1));
+    EXPECT_EQ(dir.read("lastfile"), " 3 \r\n");
+
+    // A write that fails takes no name: the old file stays, no temporary file is left.
+    struct rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    files.OpenForWriting(2, dir.file("lastfile"));
+    files.WriteLine(2, "too long for the limit");
+    EXPECT_THROW(files.Close(2), StepError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(dir.read("lastfile"), " 3 \r\n");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
 }
 
 } // namespace
