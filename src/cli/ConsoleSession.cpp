@@ -44,6 +44,13 @@ bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {
                        sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
         return false;
     }
+    // One run per folder: a second one is refused before it writes anything.
+    try {
+        folderLock.emplace(folder);
+    } catch (const sg::FolderInUse& e) {
+        window.Message(e.what(), sg::MsgIcon::Critical, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+        return false;
+    }
     if (!sg::IntakeFolder(ctx, folder)) return false;
     if (args.from) window.SetText(sg::TextBox::From, *args.from);
     if (args.to) window.SetText(sg::TextBox::To, *args.to);

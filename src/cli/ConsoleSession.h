@@ -2,6 +2,7 @@
 // What every working mode of scenegrab-batch shares: the settings and hosts of
 // the desktop program, the state, the two file channels and the console window,
 // and the intake of the folder named on the command line.
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "listing/ListingContext.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
+#include "state/FolderLock.h"
 #include "state/HostsConfig.h"
 
 namespace sg {
@@ -29,7 +31,9 @@ public:
     sg::ListingContext Context(sg::EventLoop& loop);
 
     // The intake of the folder as if chosen in the folder chooser, then the
-    // From and To texts of the command line. False when the folder does not
+    // From and To texts of the command line. The folder is locked first, for
+    // the life of the session: false, with a message naming the process that
+    // holds it, when another run has it. False too when the folder does not
     // exist or holds no listing (its message was shown). Failing steps throw
     // StepError.
     bool TakeInFolder(sg::ListingContext& ctx);
@@ -41,6 +45,7 @@ public:
     sg::DownloadState state;
     sg::FileChannels files;
     ConsoleWindow window;
+    std::optional<sg::FolderLock> folderLock;  // held from the intake on
 };
 
 } // namespace sg::cli

@@ -24,6 +24,7 @@
 #include "listing/ListingIntake.h"
 #include "listing/MissingImages.h"
 #include "review/SceneCatalogue.h"
+#include "state/FolderLock.h"
 #include "state/TextValues.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
@@ -333,6 +334,17 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         sg::BatchContext ctx{
             sg::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
             services_.browser, services_.fetcher, preview_, &runControl_};
+        // One run per working folder: one that another run holds is left alone.
+        std::optional<sg::FolderLock> folderLock;
+        const std::string folder = Text(sg::TextBox::WorkFolder);
+        if (!folder.empty() && folder.back() == '/') {
+            try {
+                folderLock.emplace(folder);
+            } catch (const sg::FolderInUse& e) {
+                Message(e.what(), sg::MsgIcon::Warning);
+                return;
+            }
+        }
         runControl_ = sg::RunControl{};
         runControl_.onlyMissing = onlyMissing;
         batchRunning_ = true;

@@ -17,6 +17,7 @@
 #include "ui/LoginPropDialog.h"
 #include "ui/ServersInfoWindow.h"
 #include "WindowRig.h"
+#include "state/FolderLock.h"
 
 namespace {
 
@@ -420,6 +421,30 @@ TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
     EXPECT_TRUE(rig.dialogs.endCodes.empty());
     EXPECT_TRUE(rig.work.exists("first.txt"));    // The run's report says the window ended it.
     EXPECT_NE(rig.work.read("scenegrab-report.json").find("\"ended_by\": \"interrupted\""), std::string::npos);
+}
+
+// Another run holds the working folder: Begin says so in a message box naming
+// that process, and neither the browser nor a file of the folder is touched.
+TEST(StartWindowOperations, BeginOnAFolderAnotherRunHoldsIsRefusedWithAMessage) {
+    BatchRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    ASSERT_EQ(window.Text(sg::TextBox::WorkFolder), rig.work.folder());
+    rig.dialogs.messages.clear();
+    const std::size_t browserCalls = rig.browser.calls.size();
+    {
+        const sg::FolderLock otherRun(rig.work.folder());  // a lock of its own, as another process's
+        ASSERT_TRUE(otherRun.Held());
+        rig.Button("cmdBegin")->click();
+        ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+        const std::string text = rig.dialogs.messages[0].text;
+        EXPECT_NE(text.find("is in use by another run"), std::string::npos) << text;
+        EXPECT_NE(text.find("(process " + std::to_string(::getpid()) + ")"), std::string::npos) << text;
+        EXPECT_EQ(rig.browser.calls.size(), browserCalls);
+        EXPECT_FALSE(rig.work.exists("dest.txt"));
+        EXPECT_FALSE(rig.work.exists("scenegrab-report.json"));
+        EXPECT_EQ(rig.Button("cmdBegin")->text(), "Begin");
+        EXPECT_FALSE(window.OperationRunning());
+    }
 }
 
 TEST(StartWindowOperations, ACheckBoxClickedDuringAPauseTakesEffectWithin100Ms) {

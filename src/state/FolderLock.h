@@ -1,0 +1,50 @@
+#pragma once
+// One run per working folder. A batch and --list hold an advisory lock
+// (flock(2)) on the small file ".scenegrab.lock" in the working folder for as
+// long as they write its working files; the file holds the holder's process
+// id. The lock belongs to the open file description, so it goes with the
+// process however that ends (kill -9 included), and a second lock of the same
+// folder is refused even within one process. What only reads the folder (the
+// Scenes window, the exports) takes no lock.
+#include <string>
+
+#include "state/StepError.h"
+
+namespace sg {
+
+inline constexpr const char* kRunLockFileName = ".scenegrab.lock";
+
+// The folder is locked by another run; what() says so and names its process.
+class FolderInUse : public StepError {
+public:
+    FolderInUse(const std::string& folder, long holder);
+    long Holder() const { return holder_; }  // 0 when it could not be read
+
+private:
+    long holder_;
+};
+
+class FolderLock {
+public:
+    enum class Wait { No, UntilFree };
+
+    // Takes the lock file `name` in `folder` (a path with or without its
+    // closing '/'). With Wait::No a lock held elsewhere throws FolderInUse at
+    // once; with Wait::UntilFree it waits for it. A lock file that cannot be
+    // made (a read-only folder, a full disk) leaves the lock not Held(): what
+    // the caller then writes there fails on its own. A lock file that is a
+    // link or no plain file throws StepError.
+    explicit FolderLock(const std::string& folder, const std::string& name = kRunLockFileName,
+                        Wait wait = Wait::No);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    bool Held() const { return fd_ >= 0; }
+
+private:
+    std::string path_;
+    int fd_ = -1;  // open for reading only: the lock is held on it
+};
+
+} // namespace sg

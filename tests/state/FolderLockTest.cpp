@@ -1,0 +1,118 @@
+// One run per working folder: the advisory lock on ".scenegrab.lock".
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "state/FolderLock.h"
+#include "support/TempDir.h"
+
+namespace {
+
+using sg::FolderInUse;
+using sg::FolderLock;
+
+// A child process that takes the folder's lock and holds it until it is
+// killed; the constructor returns once the child holds it.
+class HoldingProcess {
+public:
+    explicit HoldingProcess(const std::string& folder) {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::close(ready[0]);
+            FolderLock lock(folder);
+            const char held = lock.Held() ? 'y' : 'n';
+            if (::write(ready[1], &held, 1) != 1) _exit(2);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char held = 0;
+        if (::read(ready[0], &held, 1) == 1) held_ = held == 'y';
+        ::close(ready[0]);
+    }
+    ~HoldingProcess() { Kill(); }
+    void Kill() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+    pid_t Pid() const { return pid_; }
+    bool Held() const { return held_; }
+
+private:
+    pid_t pid_ = -1;
+    bool held_ = false;
+};
+
+TEST(FolderLock, AnotherProcessIsRefusedAtOnceNamingTheHolderUntilItDies) {
+    sgtest::TempDir work;
+    HoldingProcess holder(work.path().string());
+    ASSERT_TRUE(holder.Held());
+    try {
+        FolderLock second(work.folder());
+        FAIL() << "a second lock of the folder was taken";
+    } catch (const FolderInUse& e) {
+        EXPECT_EQ(e.Holder(), holder.Pid());
+        const std::string text = e.what();
+        EXPECT_NE(text.find("in use"), std::string::npos) << text;
+        EXPECT_NE(text.find("(process " + std::to_string(holder.Pid()) + ")"), std::string::npos) << text;
+        EXPECT_NE(text.find(work.folder()), std::string::npos) << text;
+    }
+    // kill -9: the lock goes with the process, at once.
+    holder.Kill();
+    FolderLock after(work.folder());
+    EXPECT_TRUE(after.Held());
+    EXPECT_EQ(work.read(sg::kRunLockFileName), std::to_string(::getpid()) + "\n");
+}
+
+TEST(FolderLock, HeldPerOpenFileSoASecondLockInOneProcessIsRefusedToo) {
+    sgtest::TempDir work;
+    {
+        FolderLock first(work.folder());
+        ASSERT_TRUE(first.Held());
+        EXPECT_THROW(FolderLock second(work.path().string()), FolderInUse);
+        // Another folder is another lock.
+        sgtest::TempDir other;
+        EXPECT_TRUE(FolderLock(other.folder()).Held());
+    }
+    EXPECT_TRUE(FolderLock(work.folder()).Held());  // released with the first
+}
+
+TEST(FolderLock, WaitingTakesItOnceTheHolderHasGone) {
+    sgtest::TempDir work;
+    std::optional<HoldingProcess> holder(std::in_place, work.folder());
+    ASSERT_TRUE(holder->Held());
+    const pid_t killer = ::fork();
+    if (killer == 0) {
+        ::usleep(200 * 1000);
+        ::kill(holder->Pid(), SIGKILL);
+        _exit(0);
+    }
+    FolderLock waited(work.folder(), sg::kRunLockFileName, FolderLock::Wait::UntilFree);
+    EXPECT_TRUE(waited.Held());
+    ::waitpid(killer, nullptr, 0);
+}
+
+TEST(FolderLock, ALinkAtTheLockFileIsNeitherFollowedNorTaken) {
+    sgtest::TempDir work;
+    sgtest::TempDir outside;
+    outside.write("authorized_keys", "precious");
+    std::filesystem::create_symlink(outside.path() / "authorized_keys", work.path() / sg::kRunLockFileName);
+    EXPECT_THROW(FolderLock lock(work.folder()), sg::StepError);
+    EXPECT_EQ(outside.read("authorized_keys"), "precious");
+}
+
+TEST(FolderLock, AFolderWhereNoLockFileCanBeMadeIsNotLocked) {
+    const FolderLock lock("/nonexistent-folder-for-the-lock-test/");
+    EXPECT_FALSE(lock.Held());
+}
+
+} // namespace
