@@ -162,6 +162,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     int code = kExitFailed;
     try {
         if (IsStacFolder(session.folder, err)) {
+            if (!session.LockFolder()) return kExitFailed;
             code = RunStacBatchMode(args, session.folder, session.window, loop, fetcher, preview, control);
         } else {
             if (!session.TakeInFolder(listing)) return kExitFailed;

@@ -35,6 +35,18 @@ sg::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
     return sg::ListingContext{state, files, window, settings.store, loop, hosts, false};
 }
 
+bool ConsoleSession::LockFolder() {
+    if (folderLock) return true;
+    // One run per folder: a second one is refused before it writes anything.
+    try {
+        folderLock.emplace(folder);
+    } catch (const sg::FolderInUse& e) {
+        window.Message(e.what(), sg::MsgIcon::Critical, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+        return false;
+    }
+    return true;
+}
+
 bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {
     // A folder chooser offers only folders that exist; a command line may name any.
     std::error_code ec;
@@ -44,13 +56,7 @@ bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {
                        sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
         return false;
     }
-    // One run per folder: a second one is refused before it writes anything.
-    try {
-        folderLock.emplace(folder);
-    } catch (const sg::FolderInUse& e) {
-        window.Message(e.what(), sg::MsgIcon::Critical, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
-        return false;
-    }
+    if (!LockFolder()) return false;
     if (!sg::IntakeFolder(ctx, folder)) return false;
     if (args.from) window.SetText(sg::TextBox::From, *args.from);
     if (args.to) window.SetText(sg::TextBox::To, *args.to);

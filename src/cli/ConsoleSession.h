@@ -37,6 +37,9 @@ public:
     // exist or holds no listing (its message was shown). Failing steps throw
     // StepError.
     bool TakeInFolder(sg::ListingContext& ctx);
+    // Locks the folder for the life of the session (see FolderLock); false,
+    // with the message naming the holder, when another run has it.
+    bool LockFolder();
 
     const CliArguments& args;
     std::string folder;  // the command line's folder, made absolute

@@ -13,7 +13,7 @@
 #include "download/StacBatch.h"
 #include "listing/MissingImages.h"
 #include "net/CurlFetcher.h"
-#include "review/ReplaceFile.h"
+#include "state/ReplaceFile.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneSource.h"
 #include "stac/QuerySearch.h"
@@ -124,7 +124,7 @@ int RunStacSearchMode(const CliArguments& args, std::ostream& out, std::ostream&
     const sg::stac::SearchResult result = sg::stac::SearchAllPages(
         args.stacUrl, parameters, args.maxItems ? static_cast<std::size_t>(*args.maxItems) : 0, fetch, progress);
     const std::string path = WithSeparator(args.folder) + sg::stac::kItemsFileName;
-    sg::review::ReplaceFile(path, result.collection);
+    sg::ReplaceFile(path, result.collection, sg::ReplaceOptions::Synced());
     out << "items: " << result.items << '\n' << "pages: " << result.pages << '\n' << "written: " << path << '\n';
     out.flush();
     return out ? kExitDone : kExitFailed;

@@ -18,7 +18,7 @@
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "jpeg/JpegCheck.h"
-#include "review/ReplaceFile.h"
+#include "state/ReplaceFile.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneSource.h"
 #include "stac/RetryRules.h"
@@ -194,7 +194,7 @@ private:
                 return ItemOutcome::Failed;
             }
             try {
-                review::ReplaceFile(folder_ + row.image, answer.body);
+                ReplaceFile(folder_ + row.image, answer.body, ReplaceOptions::Synced());
             } catch (const StepError& e) {
                 failure = e.what();
                 return ItemOutcome::Failed;
@@ -233,7 +233,7 @@ private:
         window_.SetCountCaption(std::to_string(row.index) + " of " + std::to_string(catalogue_.rows.size()));
         if (!control_.onlyMissing || StacResumeIndex(folder_) < row.index) {
             try {
-                review::ReplaceFile(folder_ + kResumeFile, std::to_string(row.index) + "\r\n");
+                ReplaceFile(folder_ + kResumeFile, std::to_string(row.index) + "\r\n", ReplaceOptions::Synced());
             } catch (const StepError& e) {
                 Notice(e.what());
             }
