@@ -2,6 +2,8 @@
 // (DecodeThumbnail, bright share included) against a full decode with Qt
 // followed by a smooth scale-down to the same size, with the bright share
 // taken on the result. Same files, same run, best of 3; one thread each.
+// Then the share of the DCT-scaled time that measuring the gap share takes:
+// the measure alone, run again on the thumbnails' own pixels and cells.
 //
 //   bench_thumbnails [COUNT [WIDTH HEIGHT [SIDE]]]   (default 1000 1000 900 160)
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "review/BrightShare.h"
+#include "review/GapShare.h"
 #include "review/Thumbnail.h"
 #include "support/SyntheticScene.h"
 
@@ -93,6 +96,20 @@ int main(int argc, char** argv) {
             qtShareSum += s;
         }
     });
+    // The gap measure alone, on the cells of each decode (8 x 8 image pixels
+    // at the thumbnail's scale, summed once for the bright share and the gap
+    // share alike, as DecodeThumbnail takes them).
+    std::vector<sg::review::CellColours> cells;
+    for (std::size_t i = 0; i < distinct.size() && i < paths.size(); ++i) {
+        const sg::review::Thumbnail t = sg::review::DecodeThumbnail(paths[i], side).thumbnail;
+        cells.push_back(sg::review::MeanCellColours(t.rgb.data(), t.width, t.height,
+                                                    std::max(1, 8 * t.width / std::max(1, t.facts.width))));
+    }
+    double gapSum = 0;
+    const double gap = BestOf3([&] {
+        gapSum = 0;
+        for (int i = 0; i < count; ++i) gapSum += sg::review::GapShare(cells[static_cast<std::size_t>(i) % cells.size()]);
+    });
     fs::remove_all(dir);
 
     std::printf("thumbnails of %d JPEGs of %d x %d (%.0f KiB each on average), side %d px\n", count, width, height,
@@ -101,6 +118,10 @@ int main(int argc, char** argv) {
     std::printf("  Qt full decode + scale-down:    %8.3f s  (%.2f ms each)\n", qt, qt * 1000 / count);
     std::printf("  ratio (aim: 0.3 or less):       %8.3f\n", turbo / qt);
     std::printf("  mean bright share: %.3f (DCT-scaled), %.3f (Qt)\n", shareSum / count, qtShareSum / count);
+    std::printf("  gap share alone:                %8.3f s  (%.2f ms each, mean share %.3f)\n", gap, gap * 1000 / count,
+                gapSum / count);
+    std::printf("  gap share added to the rest of the DCT-scaled thumbnail (aim: 0.20 or less): %.3f\n",
+                gap / std::max(1e-9, turbo - gap));
     if (failures) std::printf("  %d images did not decode\n", failures);
     return failures ? 1 : 0;
 }

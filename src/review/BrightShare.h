@@ -4,10 +4,22 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "review/CellColours.h"
+
 namespace sg::review {
 
+// Cloud, haze and snow: light (the channels' mean at least 160 of 255) and
+// close to grey (the channels no further apart than 48). Land, water and
+// vegetation on a browse image are darker or clearly coloured.
+inline constexpr int kBrightMinMean = 160;
+inline constexpr int kBrightMaxSpread = 48;
+
 // True for a pixel that counts as bright and nearly grey.
-bool IsBrightGrey(std::uint8_t r, std::uint8_t g, std::uint8_t b);
+inline bool IsBrightGrey(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    const int high = r > g ? (r > b ? r : b) : (g > b ? g : b);
+    const int low = r < g ? (r < b ? r : b) : (g < b ? g : b);
+    return r + g + b >= 3 * kBrightMinMean && high - low <= kBrightMaxSpread;
+}
 
 // The share (0..1) of bright, nearly grey pixels among `pixelCount` packed
 // RGB pixels (3 bytes each); 0 for no pixels.
@@ -17,5 +29,7 @@ double BrightShare(const std::uint8_t* rgb, std::size_t pixelCount);
 // and bottom edges): the share of cells whose mean colour is bright and nearly
 // grey. With `cell` 1 it is the share of pixels.
 double CellBrightShare(const std::uint8_t* rgb, int width, int height, int cell);
+// The same on cells already averaged.
+double CellBrightShare(const CellColours& cells);
 
 } // namespace sg::review

@@ -24,6 +24,7 @@ struct ImageFacts {
     int width = 0;             // full size, in pixels
     int height = 0;
     double brightShare = 0.0;  // 0..1, see BrightShare.h
+    double gapShare = 0.0;     // 0..1, see GapShare.h
 };
 
 struct SceneRow {
@@ -42,6 +43,8 @@ struct SceneRow {
     std::optional<double> cloud_cover;  // eo:cloud_cover, percent
     std::optional<int> wrs_path;
     std::optional<int> wrs_row;
+    // The platform as the item names it; empty for a gateway listing, whose
+    // scenes are all Landsat 7.
     std::string platform;
 };
 

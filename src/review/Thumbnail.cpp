@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "review/BrightShare.h"
+#include "review/GapShare.h"
 
 namespace sg::review {
 namespace {
@@ -79,8 +80,14 @@ Scaled ScaleFor(const Header& header, int side) {
     return best;
 }
 
-double ShareOf(const Header& header, const Scaled& scaled, const std::vector<std::uint8_t>& rgb) {
-    return CellBrightShare(rgb.data(), scaled.width, scaled.height, ShareCell(header) * scaled.eighths / 8);
+// The bright and the gap share of one decode, both on the same cells.
+ImageFacts FactsOf(const Header& header, const Scaled& scaled, const std::vector<std::uint8_t>& rgb) {
+    const CellColours cells =
+        MeanCellColours(rgb.data(), scaled.width, scaled.height, ShareCell(header) * scaled.eighths / 8);
+    ImageFacts facts{header.width, header.height};
+    facts.brightShare = CellBrightShare(cells);
+    facts.gapShare = GapShare(cells);
+    return facts;
 }
 
 bool ReadHeader(Decoder& decoder, const std::uint8_t* jpeg, std::size_t size, Header& header, std::string& error) {
@@ -157,7 +164,7 @@ ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int 
     if (!Decode(decoder, jpeg, size, scaled, thumb.rgb, result.error)) return result;
     thumb.width = scaled.width;
     thumb.height = scaled.height;
-    thumb.facts = ImageFacts{header.width, header.height, ShareOf(header, scaled, thumb.rgb)};
+    thumb.facts = FactsOf(header, scaled, thumb.rgb);
     result.ok = true;
     return result;
 }

@@ -14,7 +14,7 @@ struct Thumbnail {
     int width = 0;                  // of `rgb`
     int height = 0;
     std::vector<std::uint8_t> rgb;  // width * height packed RGB pixels, rows top to bottom
-    ImageFacts facts;               // full width and height, bright share
+    ImageFacts facts;               // full width and height, bright and gap share
 };
 
 struct ThumbnailResult {
@@ -29,13 +29,14 @@ struct ThumbnailResult {
 // display. Small images (under 512 pixels) may come a scale larger, and ones
 // under 128 pixels at full size. The bright share is taken from the same
 // decode on cells of 8 x 8 image pixels (smaller for small images), so it
-// hardly depends on `side`: thumbnails of any size agree within 0.01.
+// hardly depends on `side`: thumbnails of any size agree within 0.01. The
+// gap share comes from the same decode on the same cells (GapShare.h).
 // A file cut short or not a JPEG gives ok == false and a reason.
 ThumbnailResult DecodeThumbnail(const std::string& path, int side);
 // The same for a JPEG already in memory.
 ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int side);
 
-// Only the facts (full size, bright share) of a JPEG file.
+// Only the facts (full size, bright and gap share) of a JPEG file.
 bool MeasureImage(const std::string& path, ImageFacts& facts, std::string* error = nullptr);
 
 } // namespace sg::review
