@@ -16,7 +16,7 @@ ParseResult Wrong(std::string error) { return ParseResult{std::nullopt, std::mov
 
 // The name of an option given as "--name VALUE" or "--name=VALUE"; empty for any other word.
 std::string ValuedOption(const std::string& arg) {
-    for (const std::string name : {"--from", "--to", "--engine"}) {
+    for (const std::string name : {"--from", "--to", "--engine", "--suggest"}) {
         if (arg == name || arg.rfind(name + "=", 0) == 0) return name;
     }
     return std::string();
@@ -137,7 +137,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     CliArguments result;
     bool list = false, login = false, exportCsv = false, sheet = false, help = false, version = false,
          optionsEnded = false;
-    std::optional<std::string> engine;
+    std::optional<std::string> engine, suggest;
     std::vector<std::string> positional;
     std::vector<std::string> stacSeen;  // the STAC options given
 
@@ -206,7 +206,10 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             const std::string error = TakeStacOption(stac, value, result, stacSeen);
             if (!error.empty()) return Wrong(error);
         } else if (const std::string name = ValuedOption(arg); !name.empty()) {
-            std::optional<std::string>& slot = name == "--from" ? result.from : name == "--to" ? result.to : engine;
+            std::optional<std::string>& slot = name == "--from"     ? result.from
+                                               : name == "--to"     ? result.to
+                                               : name == "--engine" ? engine
+                                                                    : suggest;
             if (slot) return Wrong(name + " given twice");
             const std::size_t eq = arg.find('=');
             if (eq != std::string::npos) {
@@ -261,6 +264,12 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         if (*engine == "browser") result.engine = Engine::Browser;
         else if (*engine == "fetcher") result.engine = Engine::Fetcher;
         else return Wrong("unknown engine " + *engine + " (browser or fetcher)");
+    }
+    if (suggest) {
+        if (!exportCsv) return Wrong("--suggest goes with --export-csv only");
+        const std::optional<sg::review::SuggestPeriod> period = sg::review::SuggestPeriodFromText(*suggest);
+        if (!period) return Wrong("unknown period " + *suggest + " for --suggest (month, season or year)");
+        result.suggest = *period;
     }
     if (login) {
         if (result.from || result.to) return Wrong("--from and --to do not go with --login");
@@ -324,10 +333,14 @@ std::string UsageText() {
            "      Read the listing and print the data centre, the gateway version, the\n"
            "      range, the scenes whose image is missing (as 1-3,7) and every scene's\n"
            "      image name and link. No network.\n"
-           "  scenegrab-batch --export-csv OUT FOLDER\n"
+           "  scenegrab-batch --export-csv OUT [--suggest month|season|year] FOLDER\n"
            "      Write every scene of the listing in FOLDER to the CSV file OUT: index,\n"
            "      image, acquisition time, link, file state, size, width, height, bright\n"
-           "      share and mark. No network.\n"
+           "      share, mark, gap share (no-data stripes inside the footprint), SLC-off\n"
+           "      (a Landsat-7 scene from 2003-05-31 on), usable share (1 - bright - gap)\n"
+           "      and whether the scene is suggested: the most usable scene present and\n"
+           "      not rejected of each calendar month (the default), season (DJF, with\n"
+           "      December in the next winter; MAM, JJA, SON) or year. No network.\n"
            "  scenegrab-batch --contact-sheet OUT FOLDER\n"
            "      Draw every scene of FOLDER's listing as a labelled thumbnail into the\n"
            "      contact sheet OUT: a PDF when OUT ends in .pdf, PNG pages when it ends\n"

@@ -5,7 +5,8 @@
 //   scenegrab-batch --contact-sheet OUT FOLDER (OUT: .pdf or .png)
 //   scenegrab-batch [--engine browser|fetcher] [--from N] [--to M] [--missing] [--report FILE] FOLDER
 //                                              (a full batch run)
-//   scenegrab-batch --export-csv OUT FOLDER    (the scene list as CSV)
+//   scenegrab-batch --export-csv OUT [--suggest month|season|year] FOLDER
+//                                              (the scene list as CSV)
 //   scenegrab-batch --stac-search URL [--collection ID]... [--bbox W,S,E,N]
 //                   [--datetime FROM/TO] [--query FILE] [--limit N] [--max-items N] FOLDER
 //   scenegrab-batch --help
@@ -15,6 +16,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "review/SceneSuggestion.h"
 
 namespace sg::cli {
 
@@ -47,6 +50,8 @@ struct CliArguments {
     std::string queryFile;
     std::optional<int> limit;
     std::optional<int> maxItems;
+    // ExportCsv: the period whose most usable scene is suggested.
+    sg::review::SuggestPeriod suggest = sg::review::SuggestPeriod::Month;
 };
 
 struct ParseResult {

@@ -33,9 +33,9 @@ int RunExportCsvMode(const CliArguments& args, std::ostream& err) {
     const std::vector<int> undecoded = sg::review::MeasureScenes(catalogue);
     for (int index : undecoded) {
         err << "scene " << index << ": " << catalogue.rows[static_cast<std::size_t>(index) - 1].image
-            << " does not decode as a JPEG image; its width, height and bright share are left empty\n";
+            << " does not decode as a JPEG image; its width, height and shares are left empty\n";
     }
-    sg::review::WriteSceneCsvFile(args.output, catalogue);
+    sg::review::WriteSceneCsvFile(args.output, catalogue, sg::review::CsvRows::All, args.suggest);
     err << "written: " << args.output << '\n';
     return kExitDone;
 }

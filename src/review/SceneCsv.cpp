@@ -76,7 +76,17 @@ void WriteStacFields(std::ostream& out, const SceneRow& row) {
     out << ',' << CsvField(row.platform);
 }
 
-void WriteRecord(std::ostream& out, const SceneRow& row) {
+// gap_share, slc_off, usable_share and suggested.
+void WriteTriage(std::ostream& out, const SceneRow& row, bool suggested) {
+    const std::optional<double> usable = UsableShare(row);
+    out << ',';
+    if (usable) out << ShareText(row.facts->gapShare);
+    out << ',' << SlcOffText(row) << ',';
+    if (usable) out << ShareText(*usable);
+    out << ',' << (suggested ? "yes" : "");
+}
+
+void WriteRecord(std::ostream& out, const SceneRow& row, bool suggested) {
     const bool present = row.state == FileState::Present;
     const bool measured = present && row.facts.has_value();
     out << row.index << ',' << CsvField(row.image) << ',' << CsvField(row.acquired) << ',' << CsvField(row.link)
@@ -90,6 +100,7 @@ void WriteRecord(std::ostream& out, const SceneRow& row) {
     if (measured) out << ShareText(row.facts->brightShare);
     out << ',' << MarkText(row.mark);
     WriteStacFields(out, row);
+    WriteTriage(out, row, suggested);
     out << "\r\n";
 }
 
@@ -107,17 +118,19 @@ std::string CsvField(const std::string& bytes) {
     return quoted;
 }
 
-void WriteSceneCsv(std::ostream& out, const SceneCatalogue& catalogue, CsvRows which) {
+void WriteSceneCsv(std::ostream& out, const SceneCatalogue& catalogue, CsvRows which, SuggestPeriod period) {
+    const std::set<int> suggested = SuggestedScenes(catalogue, period);
     out << kCsvHeader << "\r\n";
     for (const SceneRow& row : catalogue.rows) {
         if (which == CsvRows::Kept && row.mark != Mark::Keep) continue;
-        WriteRecord(out, row);
+        WriteRecord(out, row, suggested.count(row.index) != 0);
     }
 }
 
-void WriteSceneCsvFile(const std::string& path, const SceneCatalogue& catalogue, CsvRows which) {
+void WriteSceneCsvFile(const std::string& path, const SceneCatalogue& catalogue, CsvRows which,
+                       SuggestPeriod period) {
     std::ostringstream text;
-    WriteSceneCsv(text, catalogue, which);
+    WriteSceneCsv(text, catalogue, which, period);
     // A file the user named: a link there leads to the file to replace.
     sg::ReplaceFile(path, text.str(), sg::ReplaceOptions::NamedByUser());
 }

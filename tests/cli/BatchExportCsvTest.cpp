@@ -1,7 +1,10 @@
 // scenegrab-batch --export-csv, run as a program.
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "CliRig.h"
+#include "support/StripedScene.h"
 #include "support/SyntheticScene.h"
 
 namespace {
@@ -23,16 +26,61 @@ TEST(BatchExportCsv, EveryScene) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string link = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=";
     EXPECT_EQ(rig.work.read("scenes.csv"),
-              "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform\r\n"
-              "1,150100_102233.jpg,2000-01-15T10:22:33," + link + "1&sid=EDC,missing,,,,,,,,,\r\n"
-              "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,present,26,,,,,,,,\r\n"
+              "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform,"
+              "gap_share,slc_off,usable_share,suggested\r\n"
+              "1,150100_102233.jpg,2000-01-15T10:22:33," + link + "1&sid=EDC,missing,,,,,,,,,,,no,,\r\n"
+              "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,present,26,,,,,,,,,,no,,\r\n"
               "3,301001_102805.jpg,2001-10-30T10:28:05," + link + "4&sid=EDC,present," +
-                  std::to_string(jpeg.size()) + ",80,60,1.000,keep,,,,\r\n");
+                  std::to_string(jpeg.size()) + ",80,60,1.000,keep,,,,,0.000,no,0.000,yes\r\n");
     EXPECT_TRUE(Has(r.err, "scenes: 3 (2 present, 1 missing)")) << r.err;
     EXPECT_TRUE(Has(r.err, "scene 2: 50100_102257.jpg does not decode")) << r.err;
     EXPECT_EQ(r.out, "");
     // Unlike choosing the folder, the export leaves the stored settings alone.
     EXPECT_FALSE(Has(rig.SettingsText(), "Workfolder")) << rig.SettingsText();
+}
+
+// The fields of a CSV line (no quoted fields in these).
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields(1);
+    for (const char c : line) {
+        if (c == ',') fields.emplace_back();
+        else if (c != '\r') fields.back() += c;
+    }
+    return fields;
+}
+
+// The gap share of a striped quick-look, and the suggested scene of each
+// period with --suggest: in January 2000 the scene without stripes.
+TEST(BatchExportCsv, GapShareAndTheSuggestedSceneOfEachPeriod) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    const sgtest::StripedScene striped = sgtest::MakeStripedScene(640, 560, {12, 0.75, 24, 12, 0, 0}, 3);
+    const sgtest::StripedScene clean = sgtest::MakeStripedScene(640, 560, {12, 0.75, 0, 0, 0, 0}, 4);
+    rig.work.write("150100_102233.jpg", sgtest::EncodeJpeg(striped));
+    rig.work.write("50100_102257.jpg", sgtest::EncodeJpeg(clean));
+    rig.work.write("301001_102805.jpg", sgtest::EncodeJpeg(striped));
+    for (const char* period : {"month", "year"}) {
+        const std::string out = rig.work.file(std::string(period) + ".csv");
+        const auto r = rig.Run({"--export-csv", out, "--suggest", period, rig.work.path().string()});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        std::istringstream csv(rig.work.read(std::string(period) + ".csv"));
+        std::string line;
+        std::getline(csv, line);
+        std::vector<std::vector<std::string>> rows;
+        while (std::getline(csv, line)) rows.push_back(Fields(line));
+        ASSERT_EQ(rows.size(), 3u);
+        // The ten columns, the four of a STAC item, then the triage.
+        for (const auto& row : rows) ASSERT_EQ(row.size(), 18u) << line;
+        EXPECT_NEAR(std::stod(rows[0][14]), striped.gapShare, 0.03);
+        EXPECT_NEAR(std::stod(rows[1][14]), 0.0, 0.01);
+        EXPECT_EQ(rows[0][15], "no");  // acquired in 2000
+        EXPECT_NEAR(std::stod(rows[0][16]), 1 - std::stod(rows[0][8]) - std::stod(rows[0][14]), 1e-9);
+        // Each period's only or most usable scene: 2 in January 2000 (and in
+        // 2000), 3 alone in October 2001 (and in 2001).
+        EXPECT_EQ(rows[0][17], "");
+        EXPECT_EQ(rows[1][17], "yes");
+        EXPECT_EQ(rows[2][17], "yes");
+    }
 }
 
 TEST(BatchExportCsv, FailuresAreToldAndExitNonZero) {

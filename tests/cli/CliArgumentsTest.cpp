@@ -54,6 +54,11 @@ TEST(CliArguments, ModesAndTheirOperands) {
         EXPECT_EQ(r.arguments->output, "out.csv");
         EXPECT_EQ(r.arguments->folder, "/w");
     }
+    EXPECT_EQ(ParseArguments({"--export-csv", "o.csv", "/w"}).arguments->suggest, sg::review::SuggestPeriod::Month);
+    EXPECT_EQ(ParseArguments({"--export-csv", "o.csv", "--suggest", "season", "/w"}).arguments->suggest,
+              sg::review::SuggestPeriod::Season);
+    EXPECT_EQ(ParseArguments({"--suggest=year", "--export-csv", "o.csv", "/w"}).arguments->suggest,
+              sg::review::SuggestPeriod::Year);
     EXPECT_EQ(ParseArguments({"--version"}).arguments->mode, Mode::Version);
     EXPECT_EQ(ParseArguments({"--list", "--version", "w"}).arguments->mode, Mode::Version);
 }
@@ -204,6 +209,10 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--pace", "-1", "w"}, "--pace needs seconds"},
         {{"--list", "--pace", "2", "w"}, "--pace goes with a batch run only"},
         {{"--login", "EDC", "u", "--asset", "k"}, "--asset does not go with --login"},
+        {{"--export-csv", "a.csv", "--suggest", "week", "w"}, "unknown period week for --suggest (month, season or year)"},
+        {{"--export-csv", "a.csv", "--suggest"}, "--suggest needs a value"},
+        {{"--export-csv", "a.csv", "--suggest", "year", "--suggest=month", "w"}, "--suggest given twice"},
+        {{"--list", "--suggest", "year", "w"}, "--suggest goes with --export-csv only"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

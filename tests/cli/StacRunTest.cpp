@@ -57,11 +57,11 @@ TEST(StacRun, SearchListFetchAndExportThroughTheDemoArchive) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string csv = rig.work.read("scenes.csv");
     EXPECT_EQ(csv.rfind("index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,"
-                        "wrs_row,platform\r\n",
+                        "wrs_row,platform,gap_share,slc_off,usable_share,suggested\r\n",
                         0),
               0u)
         << csv;
-    EXPECT_TRUE(Has(csv, ",landsat-7\r\n2,")) << csv;
+    EXPECT_TRUE(Has(csv, ",landsat-7,")) << csv;
 }
 
 TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {

@@ -64,6 +64,9 @@ scenegrab-batch --contact-sheet=sh        | sheet.pdf sheet.png
 scenegrab-batch --contact-sheet=s.pdf b   | beta
 scenegrab-batch --export-csv=sc           | scenes.csv
 scenegrab-batch --report=r                | run.json
+scenegrab-batch --suggest<SP>             | month season year
+scenegrab-batch --suggest=s               | season
+scenegrab-batch --export-csv o.csv --suggest year<SP> | alpha beta
 scenegrab-batch -- --l                    |
 TABLE
 

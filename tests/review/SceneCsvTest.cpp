@@ -33,12 +33,14 @@ TEST(SceneCsv, BytesForASmallFolder) {
     const std::string link = kEdcLink;
 
     const std::string header =
-        "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform\r\n";
+        "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform,"
+        "gap_share,slc_off,usable_share,suggested\r\n";
     const std::string first = "1,150100_102233.jpg,2000-01-15T10:22:33," + link + "1&sid=EDC,present," +
-                              std::to_string(jpeg.size()) + ",64,48,1.000,keep,,,,\r\n";
+                              std::to_string(jpeg.size()) + ",64,48,1.000,keep,,,,,0.000,no,0.000,yes\r\n";
     EXPECT_EQ(Csv(catalogue), header + first +
-                                  "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,missing,,,,,,,,,\r\n"
-                                  "3,301001_102805.jpg,2001-10-30T10:28:05," + link + "4&sid=EDC,missing,,,,,reject,,,,\r\n");
+                                  "2,50100_102257.jpg,2000-01-05T10:22:57," + link + "2&sid=EDC,missing,,,,,,,,,,,no,,\r\n"
+                                  "3,301001_102805.jpg,2001-10-30T10:28:05," + link +
+                                  "4&sid=EDC,missing,,,,,reject,,,,,,no,,\r\n");
     EXPECT_EQ(Csv(catalogue, CsvRows::Kept), header + first);
 
     WriteSceneCsvFile(rig.work.file("scenes.csv"), catalogue);
@@ -81,9 +83,45 @@ TEST(SceneCsv, ThreeDecimalsAndEmptyFieldsOfAnUndecodedImage) {
     row.mark = Mark::None;
     c.rows.push_back(row);
     EXPECT_EQ(Csv(c), std::string(kCsvHeader) + "\r\n" +
-                          "7,\"1,2.jpg\",,\"http://h/p?a=\"\"1\"\"\",present,1234,640,480,0.123,,,,,\r\n"
-                          "8,x.jpg,,l,present,1234,10,10,1.000,keep,,,,\r\n"
-                          "9,x.jpg,,l,present,1234,,,,,,,,\r\n");
+                          "7,\"1,2.jpg\",,\"http://h/p?a=\"\"1\"\"\",present,1234,640,480,0.123,,,,,,0.000,,0.877,\r\n"
+                          "8,x.jpg,,l,present,1234,10,10,1.000,keep,,,,,0.000,,0.000,\r\n"
+                          "9,x.jpg,,l,present,1234,,,,,,,,,,,,\r\n");
+}
+
+// The triage columns: the gap share and the usable share with three decimals,
+// SLC-off by platform and date, the suggested scene of each period chosen
+// among all scenes, also when only the kept ones are written.
+TEST(SceneCsv, GapSlcOffUsableAndSuggestedColumns) {
+    SceneCatalogue c;
+    c.folder = "/nowhere/";
+    auto add = [&c](const char* acquired, const char* platform, double bright, double gap, Mark mark) {
+        SceneRow row;
+        row.index = static_cast<int>(c.rows.size()) + 1;
+        row.image = std::to_string(row.index) + ".jpg";
+        row.acquired = acquired;
+        row.platform = platform;
+        row.state = FileState::Present;
+        row.bytes = 10;
+        row.facts = ImageFacts{8, 8, bright, gap};
+        row.mark = mark;
+        c.rows.push_back(row);
+    };
+    add("2003-05-30T10:00:00", "", 0.1, 0.0, Mark::None);             // 1: before, best of May 2003
+    add("2003-05-31T10:00:00", "", 0.1, 0.2226, Mark::Keep);          // 2: SLC off
+    add("2003-06-02T10:00:00", "LANDSAT_7", 0.5, 0.25, Mark::Keep);   // 3: June, the only one not rejected
+    add("2003-06-03T10:00:00", "landsat-8", 0.0, 0.0, Mark::Reject);  // 4: another platform, rejected
+    const std::string rows[] = {
+        "1,1.jpg,2003-05-30T10:00:00,,present,10,8,8,0.100,,,,,,0.000,no,0.900,yes\r\n",
+        "2,2.jpg,2003-05-31T10:00:00,,present,10,8,8,0.100,keep,,,,,0.223,yes,0.677,\r\n",
+        "3,3.jpg,2003-06-02T10:00:00,,present,10,8,8,0.500,keep,,,,LANDSAT_7,0.250,yes,0.250,yes\r\n",
+        "4,4.jpg,2003-06-03T10:00:00,,present,10,8,8,0.000,reject,,,,landsat-8,0.000,,1.000,\r\n",
+    };
+    EXPECT_EQ(Csv(c), std::string(kCsvHeader) + "\r\n" + rows[0] + rows[1] + rows[2] + rows[3]);
+    // By year, scene 1 is the best of 2003; the kept rows alone still say so.
+    std::ostringstream kept;
+    WriteSceneCsv(kept, c, CsvRows::Kept, SuggestPeriod::Year);
+    EXPECT_EQ(kept.str(), std::string(kCsvHeader) + "\r\n" + rows[1] +
+                              "3,3.jpg,2003-06-02T10:00:00,,present,10,8,8,0.500,keep,,,,LANDSAT_7,0.250,yes,0.250,\r\n");
 }
 
 TEST(SceneCsv, FileThatCannotBeWrittenIsAnError) {

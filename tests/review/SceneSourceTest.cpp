@@ -57,14 +57,14 @@ TEST(SceneSource, StacItemsAsTheCatalogueWithFilesMarksAndCsv) {
     WriteSceneCsv(csv, catalogue);
     const std::string text = csv.str();
     EXPECT_NE(text.find("\r\n1,LE07_044034_20000115.jpg,2000-01-15T10:22:33,http://stac.test/browse/1.jpg,present," +
-                        std::to_string(jpeg.size()) + ",32,24,1.000,,12.5,44,34,landsat-7\r\n"),
+                        std::to_string(jpeg.size()) + ",32,24,1.000,,12.5,44,34,landsat-7,0.000,no,0.000,yes\r\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\r\n2,LE07_045033_20000124.jpg,2000-01-24T10:28:05,http://stac.test/preview/2.jpg,missing,,,,,"
-                        "reject,0,45,33,landsat-7\r\n"),
+                        "reject,0,45,33,landsat-7,,no,,\r\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\r\n5,no-jpeg.jpg,2000-02-17T10:00:00,,missing,,,,,,,46,32,\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n5,no-jpeg.jpg,2000-02-17T10:00:00,,missing,,,,,,,46,32,,,no,,\r\n"), std::string::npos) << text;
 
     // Another asset by its key.
     EXPECT_EQ(LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults(), "thumbnail").rows[0].link,

@@ -326,7 +326,11 @@ TEST(ScenesWindow, ExportListWritesAllOrOnlyTheKeptScenes) {
     ASSERT_TRUE(done.wait(10000));
     EXPECT_TRUE(done[0][0].toBool()) << done[0][1].toString().toStdString();
     const std::string text = rig.scenes.dir.read("kept.csv");
-    EXPECT_EQ(text.rfind("index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform\r\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,"
+                         "platform,gap_share,slc_off,usable_share,suggested\r\n",
+                         0),
+              0u)
+        << text;
     EXPECT_NE(text.find("\r\n3,scene3.jpg,1999-12-31T23:59:59,"), std::string::npos) << text;
     EXPECT_NE(text.find(",present,"), std::string::npos);
     EXPECT_EQ(text.find("scene1.jpg"), std::string::npos);
@@ -335,7 +339,7 @@ TEST(ScenesWindow, ExportListWritesAllOrOnlyTheKeptScenes) {
     window.findChild<QAction*>("mnuExportAll")->trigger();
     ASSERT_TRUE(done.wait(10000));
     const std::string all = rig.scenes.dir.read("all.csv");
-    EXPECT_NE(all.find("\r\n4,scene4.jpg,2000-06-01T12:00:00,http://gateway.example/browse?item=4,missing,,,,,,,,,\r\n"),
+    EXPECT_NE(all.find("\r\n4,scene4.jpg,2000-06-01T12:00:00,http://gateway.example/browse?item=4,missing,,,,,,,,,,,no,,\r\n"),
               std::string::npos) << all;
 
     // A cancelled chooser writes nothing.
