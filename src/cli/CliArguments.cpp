@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "contactsheet/ContactSheet.h"
+#include "stac/StacSearch.h"
 
 namespace sg::cli {
 namespace {
@@ -56,25 +57,6 @@ std::optional<int> CountOf(const std::string& text) {
     return value;
 }
 
-std::optional<std::array<double, 4>> BoxOf(const std::string& text) {
-    std::array<double, 4> box{};
-    std::size_t start = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::size_t comma = text.find(',', start);
-        if ((comma == std::string::npos) != (i == 3)) return std::nullopt;
-        const std::optional<double> value = NumberOf(text.substr(start, comma - start));
-        if (!value) return std::nullopt;
-        box[static_cast<std::size_t>(i)] = *value;
-        start = comma + 1;
-    }
-    const double limit[] = {180, 90, 180, 90};
-    for (int i = 0; i < 4; ++i) {
-        if (std::fabs(box[static_cast<std::size_t>(i)]) > limit[i]) return std::nullopt;
-    }
-    if (box[1] > box[3]) return std::nullopt;
-    return box;
-}
-
 // Takes the value of a STAC option into `result`; an error text, or empty.
 std::string TakeStacOption(const std::string& name, const std::string& value, CliArguments& result,
                            std::vector<std::string>& seen) {
@@ -90,7 +72,7 @@ std::string TakeStacOption(const std::string& name, const std::string& value, Cl
     } else if (name == "--collection") {
         result.collections.push_back(value);
     } else if (name == "--bbox") {
-        result.bbox = BoxOf(value);
+        result.bbox = sg::stac::ParseBbox(value);
         if (!result.bbox) return "--bbox needs WEST,SOUTH,EAST,NORTH in degrees, south not above north: " + value;
     } else if (name == "--datetime") {
         result.datetime = value;

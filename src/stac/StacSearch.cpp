@@ -1,6 +1,8 @@
 #include "stac/StacSearch.h"
 
 #include <cctype>
+#include <cmath>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 
 #include "state/StepError.h"
@@ -36,6 +38,29 @@ bool HasScheme(const std::string& href) {
 }
 
 } // namespace
+
+std::optional<std::array<double, 4>> ParseBbox(const std::string& text) {
+    std::array<double, 4> box{};
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::size_t comma = text.find(',', start);
+        if ((comma == std::string::npos) != (i == 3)) return std::nullopt;
+        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::size_t used = 0;
+        try {
+            box[i] = std::stod(part, &used);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+        while (used < part.size() && part[used] == ' ') ++used;
+        if (used != part.size() || !std::isfinite(box[i])) return std::nullopt;
+        const double limit = i % 2 == 0 ? 180 : 90;
+        if (std::fabs(box[i]) > limit) return std::nullopt;
+        start = comma + 1;
+    }
+    if (box[1] > box[3]) return std::nullopt;
+    return box;
+}
 
 std::string SearchUrl(const std::string& apiUrl) {
     std::string url = apiUrl;

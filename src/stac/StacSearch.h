@@ -32,6 +32,11 @@ struct SearchAnswer {
     std::string body;
 };
 
+// A box typed as "WEST,SOUTH,EAST,NORTH" in degrees; nullopt when it is not
+// four numbers, a latitude lies beyond 90 or a longitude beyond 180 degrees,
+// or the south lies north of the north.
+std::optional<std::array<double, 4>> ParseBbox(const std::string& text);
+
 // The search address of an API: URL + "/search" (a URL that ends in
 // "/search" already is taken as it is).
 std::string SearchUrl(const std::string& apiUrl);

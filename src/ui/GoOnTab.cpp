@@ -61,6 +61,7 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent) {
     cmbServer = new QComboBox(this);
     cmbServer->setObjectName("cmbServer");
     cmbServer->addItems({"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"});
+    cmbServer->addItem("STAC");  // a folder of STAC items (sg::kStacServerIndex)
     cmbServer->setGeometry(232, 87, 112, 21);
     cmbServer->setEnabled(false);
 

@@ -18,6 +18,7 @@
 
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
+#include "download/StacBatch.h"
 #include "download/BatchTexts.h"
 #include "download/RunReport.h"
 #include "listing/ListingContext.h"
@@ -138,6 +139,7 @@ StartWindow::~StartWindow() {
     delete serversInfo_.data();
     delete runReport_.data();
     delete scenes_.data();
+    delete stacSearch_.data();
 }
 
 void StartWindow::BuildMenus() {
@@ -159,6 +161,11 @@ void StartWindow::BuildMenus() {
         }
         connect(action, &QAction::triggered, this, [this, centre] { launcher_.OpenCentre(centre); });
     }
+    // Today's archives, after the gateways of the data centres.
+    openServer->addSeparator();
+    QAction* stacSearch = openServer->addAction("Search a STAC archive…");
+    stacSearch->setObjectName("mnuStacSearch");
+    connect(stacSearch, &QAction::triggered, this, &StartWindow::ShowStacSearch);
 
     // A command on the menu bar itself.
     auto* serversInfo = new QAction("Servers Info", this);
@@ -284,8 +291,41 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
 void StartWindow::OnBrowse() {
     RunOperation([this] {
         sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
-        if (sg::BrowseForWorkFolder(ctx)) TellMissingBeforeResume();
+        const sg::ChosenListing listing = sg::BrowseForAnyWorkFolder(ctx);
+        if (listing == sg::ChosenListing::None) return;
+        TakeListing(listing);
+        TellMissingBeforeResume();
     });
+}
+
+void StartWindow::TakeListing(sg::ChosenListing listing) {
+    listing_ = listing;
+    // A STAC folder's images come straight through the URL fetcher: no browser to watch.
+    const bool stac = listing == sg::ChosenListing::Stac;
+    if (stac) goOn_->chkEnlargeWebbrowser->setChecked(false);
+    goOn_->chkEnlargeWebbrowser->setEnabled(!stac);
+}
+
+StacSearchDialog* StartWindow::ShowStacSearch() {
+    if (!stacSearch_) {
+        stacSearch_ = new StacSearchDialog(services_.settings, services_.dialogs, stacRunner_,
+                                           [this](const std::string& folder) {
+                                               // The folder is opened as "..." opens a chosen one.
+                                               RunOperation([this, folder] {
+                                                   sg::ListingContext ctx{state_, files_, *this, services_.settings,
+                                                                          services_.loop, services_.hosts};
+                                                   const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
+                                                   if (listing == sg::ChosenListing::None) return;
+                                                   TakeListing(listing);
+                                                   TellMissingBeforeResume();
+                                               });
+                                           });
+        stacSearch_->SetFolder(state_.WorkFolder);
+    }
+    stacSearch_->show();
+    stacSearch_->raise();
+    stacSearch_->activateWindow();
+    return stacSearch_;
 }
 
 void StartWindow::TellMissingBeforeResume() {
@@ -353,7 +393,9 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
             StartWindow& window;
             ~Reset() { window.BatchEnded(); }
         } reset{*this};
-        const sg::BatchOutcome outcome = sg::RunBatch(ctx);
+        sg::StacBatchContext stac{*this, services_.loop, services_.fetcher, preview_, &runControl_};
+        const sg::BatchOutcome outcome =
+            listing_ == sg::ChosenListing::Stac ? sg::RunStacBatch(stac) : sg::RunBatch(ctx);
         if (outcome == sg::BatchOutcome::NoWorkFolder) return;
         if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);
         // A run that went through its range but left images missing shows what is missing.

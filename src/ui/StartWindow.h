@@ -9,6 +9,7 @@
 #include <string>
 
 #include "download/RunControl.h"
+#include "download/StacFolderIntake.h"
 #include "query/QueryHandlers.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
@@ -19,6 +20,7 @@
 #include "ui/SceneDialogs.h"
 #include "ui/ScenesWindow.h"
 #include "ui/ServersInfoWindow.h"
+#include "ui/StacSearchDialog.h"
 #include "ui/WelcomeLauncher.h"
 
 class QAction;
@@ -107,6 +109,13 @@ public:
     // The Scenes window on the working folder, opened or brought forward;
     // nullptr when the folder's scenes cannot be read (the reason was shown).
     ScenesWindow* ShowScenes();
+    // "Search a STAC archive…", opened or brought forward.
+    StacSearchDialog* ShowStacSearch();
+    StacSearchDialog* StacSearch() const { return stacSearch_; }
+    // What runs the dialog's searches (the URL fetcher over libcurl unless set).
+    void SetStacSearchRunner(StacSearchRunner runner) { stacRunner_ = std::move(runner); }
+    // The kind of listing the last folder choice took in.
+    sg::ChosenListing Listing() const { return listing_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -123,6 +132,8 @@ private:
     void RunOperation(const std::function<void()>& body);
 
     void OnBrowse();
+    // After a folder choice: the browser box goes with the gateway's listings only.
+    void TakeListing(sg::ChosenListing listing);
     // Panel 2 tells of images missing before the resume index in the From box.
     void TellMissingBeforeResume();
     void OnBegin();
@@ -168,6 +179,9 @@ private:
     QPointer<RunReportWindow> runReport_;
     QtSceneDialogs sceneDialogs_;
     QPointer<ScenesWindow> scenes_;
+    QPointer<StacSearchDialog> stacSearch_;
+    StacSearchRunner stacRunner_ = CurlStacSearchRunner();
+    sg::ChosenListing listing_ = sg::ChosenListing::None;
 };
 
 } // namespace sg::ui

@@ -29,6 +29,14 @@ TEST(StacSearch, FirstBodyHoldsWhatWasGiven) {
     EXPECT_EQ(sg::stac::SearchUrl("http://h/api/search"), "http://h/api/search");
 }
 
+TEST(StacSearch, BoxesAsTyped) {
+    EXPECT_EQ(sg::stac::ParseBbox("-10.5,20,30,40.25"), (std::array<double, 4>{-10.5, 20, 30, 40.25}));
+    EXPECT_EQ(sg::stac::ParseBbox(" 170, -5 ,-170,5"), (std::array<double, 4>{170, -5, -170, 5}));
+    for (const char* text : {"", "1,2,3", "1,2,3,4,5", "a,2,3,4", "1,2,3,4x", "181,0,0,0", "0,91,0,92", "0,5,0,4"}) {
+        EXPECT_EQ(sg::stac::ParseBbox(text), std::nullopt) << text;
+    }
+}
+
 TEST(StacSearch, HrefsResolveAgainstTheAddressOfThePage) {
     const std::string base = "http://h:8/api/v1/search?token=a";
     EXPECT_EQ(sg::stac::ResolveHref(base, "https://other/x"), "https://other/x");

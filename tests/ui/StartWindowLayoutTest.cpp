@@ -115,7 +115,8 @@ TEST(StartWindowFirstStart, RangeProgressServerWarningAndStatusStartEmpty) {
     ASSERT_NE(server, nullptr);
     QStringList entries;
     for (int i = 0; i < server->count(); ++i) entries << server->itemText(i);
-    EXPECT_EQ(entries, QStringList({"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"}));
+    EXPECT_EQ(entries,
+              QStringList({"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined", "STAC"}));
     EXPECT_EQ(server->currentIndex(), 8);
     EXPECT_EQ(window.ServerText(), "undetermined");
     EXPECT_FALSE(server->isEnabled());
@@ -190,7 +191,11 @@ TEST(StartWindowFirstStart, MenusHoldTheirItemsInOrderWithJplGreyed) {
         {"larc", "LARC-Virginia"}, {"nsidc", "NSIDC-Colorado"},
     };
     QList<QAction*> items = openServer->actions();
-    ASSERT_EQ(items.size(), static_cast<qsizetype>(expected.size()));
+    // After the data centres' welcome pages and a separator, today's archives.
+    ASSERT_EQ(items.size(), static_cast<qsizetype>(expected.size()) + 2);
+    EXPECT_TRUE(items[expected.size()]->isSeparator());
+    EXPECT_EQ(items[expected.size() + 1]->objectName(), "mnuStacSearch");
+    EXPECT_EQ(items[expected.size() + 1]->text(), "Search a STAC archive…");
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].first.toStdString());
         EXPECT_EQ(items[i]->objectName(), expected[i].first);

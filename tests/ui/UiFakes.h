@@ -3,6 +3,7 @@
 // and the dialogs seam.
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -80,6 +81,14 @@ public:
         throw sg::StepError("no network in tests");
     }
     void CancelTransfer() override { ++cancels; }
+    sg::HttpAnswer Send(const sg::HttpRequest& request) override {
+        fetched.push_back(request.address);
+        if (onFetch) onFetch();
+        const auto it = answers.find(request.address);
+        if (it == answers.end()) throw sg::StepError("no network in tests");
+        return it->second;
+    }
+    std::map<std::string, sg::HttpAnswer> answers;  // what Send answers, by address
     std::function<void()> onFetch;  // runs inside every fetch
     std::vector<std::string> fetched;
     int cancels = 0;

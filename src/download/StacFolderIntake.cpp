@@ -1,0 +1,76 @@
+#include "download/StacFolderIntake.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+#include "download/StacBatch.h"
+#include "listing/ListingContext.h"
+#include "listing/ListingIntake.h"
+#include "review/SceneCatalogue.h"
+#include "review/SceneSource.h"
+#include "state/DownloadState.h"
+#include "state/MainWindowPort.h"
+#include "state/SettingsStore.h"
+#include "state/StepError.h"
+
+namespace sg {
+namespace {
+
+constexpr const char* kChooserTitle = "Choose working folder";
+constexpr const char* kNotReadIn = "The working folder could not be read in.\n";
+// What the version label holds before any gateway version is appended.
+constexpr const char* kGatewayVersionCaption = "EOS Gateway Ver: ";
+
+} // namespace
+
+ChosenListing BrowseForAnyWorkFolder(ListingContext& ctx) {
+    const std::optional<std::string> chosen = ctx.window.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
+    if (!chosen) return ChosenListing::None;
+    return TakeInAnyFolder(ctx, *chosen);
+}
+
+ChosenListing TakeInAnyFolder(ListingContext& ctx, const std::string& folder) {
+    const review::FolderListing kind = review::DetectFolderListing(folder);
+    if (kind == review::FolderListing::Stac) {
+        return IntakeStacFolder(ctx, folder) ? ChosenListing::Stac : ChosenListing::None;
+    }
+    // The gateway versions are appended to the label; a STAC folder's version goes first.
+    if (ctx.window.GatewayVerCaption().rfind(kStacVersionCaption, 0) == 0) {
+        ctx.window.SetGatewayVerCaption(kGatewayVersionCaption);
+    }
+    try {
+        if (!IntakeFolder(ctx, folder)) return ChosenListing::None;
+    } catch (const StepError& e) {
+        ctx.window.Message(std::string(kNotReadIn) + e.what(), MsgIcon::Critical, MsgButtons::Ok);
+        return ChosenListing::None;
+    }
+    if (kind == review::FolderListing::Both) ctx.window.SetStatusText(2, review::BothListingsNotice(folder));
+    return ChosenListing::Gateway;
+}
+
+bool IntakeStacFolder(ListingContext& ctx, const std::string& folder) {
+    DownloadState& state = ctx.state;
+    state.WorkFolder = folder;
+    if (state.WorkFolder.empty() || state.WorkFolder.back() != '/') state.WorkFolder += '/';
+    ctx.window.SetText(TextBox::WorkFolder, state.WorkFolder);
+    ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
+
+    review::SceneCatalogue catalogue;
+    try {
+        catalogue = review::LoadStacCatalogue(state.WorkFolder);
+    } catch (const StepError& e) {
+        ctx.window.Message(std::string(kNotReadIn) + e.what(), MsgIcon::Critical, MsgButtons::Ok);
+        return false;
+    }
+    const int resume = StacResumeIndex(state.WorkFolder);
+    if (resume > 0) ctx.window.SetText(TextBox::From, std::to_string(resume));
+    ctx.window.SelectServer(kStacServerIndex);
+    state.GatewayVersion = catalogue.gatewayVersion;
+    ctx.window.SetGatewayVerCaption(kStacVersionCaption + catalogue.gatewayVersion);
+    state.ItemCount = static_cast<std::int16_t>(std::min<std::size_t>(catalogue.rows.size(), INT16_MAX));
+    ctx.window.SetStatusText(2, "STAC items: " + std::to_string(catalogue.rows.size()));
+    return true;
+}
+
+} // namespace sg
