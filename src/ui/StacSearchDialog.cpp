@@ -14,7 +14,7 @@
 
 #include "download/UrlFetcher.h"
 #include "net/CurlFetcher.h"
-#include "review/ReplaceFile.h"
+#include "state/ReplaceFile.h"
 #include "stac/QuerySearch.h"
 #include "stac/StacItems.h"
 #include "state/SettingsStore.h"
@@ -181,7 +181,7 @@ void StacSearchDialog::StartSearch() {
         StacSearchOutcome outcome;
         try {
             const sg::stac::SearchResult result = runner(url, parameters, progress);
-            sg::review::ReplaceFile(path, result.collection);
+            sg::ReplaceFile(path, result.collection, sg::ReplaceOptions::Synced());
             outcome.ok = true;
             outcome.text = std::to_string(result.items) + " items in " + std::to_string(result.pages) +
                            (result.pages == 1 ? " page" : " pages") + ", written to " + path;
