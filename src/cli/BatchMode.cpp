@@ -48,10 +48,14 @@ public:
         browser_.ProcessEvents();
         if (stop) throw sg::RunStopped{};
     }
+    void AwaitEvents() override {
+        if (g_interrupted == 0) browser_.AwaitEvents(sg::MillisecondsToNextSecond());
+        if (g_interrupted != 0) Pump();  // throws
+    }
     void Pause(int milliseconds) override {
         if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
-    std::int64_t NowSeconds() override { return static_cast<std::int64_t>(std::time(nullptr)); }
+    std::int64_t NowSeconds() override { return sg::ClockSeconds(); }
 
 private:
     LateBrowser& browser_;
@@ -67,6 +71,7 @@ public:
         // A wait gives the processor away instead of spinning.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    void AwaitEvents(int milliseconds) override { Nap(milliseconds); }
 
 private:
     sg::FetchingBrowser browser_;

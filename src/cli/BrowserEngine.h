@@ -15,6 +15,9 @@ public:
     virtual sg::Browser& Browser() = 0;
     // Processes the events pending now, then returns.
     virtual void ProcessEvents() = 0;
+    // Processes the events pending now; with none, sleeps until one arrives,
+    // at most `milliseconds` (less when a signal comes).
+    virtual void AwaitEvents(int milliseconds) = 0;
 };
 
 // The entry point of the embedded-browser module: starts the engine (with the

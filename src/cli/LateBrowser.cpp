@@ -1,10 +1,18 @@
 #include "cli/LateBrowser.h"
 
+#include <time.h>
+
 #include <chrono>
 #include <thread>
 #include <utility>
 
 namespace sg::cli {
+
+void Nap(int milliseconds) {
+    if (milliseconds <= 0) return;
+    timespec span{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
+    ::nanosleep(&span, nullptr);  // not resumed after a signal
+}
 
 LateBrowser::LateBrowser(Starter start) : start_(std::move(start)) {}
 
@@ -27,6 +35,14 @@ void LateBrowser::ProcessEvents() {
     } else {
         // Nothing can arrive: a wait gives the processor away instead of spinning.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void LateBrowser::AwaitEvents(int milliseconds) {
+    if (engine_) {
+        engine_->AwaitEvents(milliseconds);
+    } else {
+        Nap(milliseconds);  // nothing can arrive
     }
 }
 

@@ -11,6 +11,10 @@
 
 namespace sg::cli {
 
+// Sleeps `milliseconds`, or less when a signal arrives meanwhile (an interrupt
+// then ends a wait at once).
+void Nap(int milliseconds);
+
 class LateBrowser : public sg::Browser {
 public:
     using Starter = std::function<std::unique_ptr<BrowserEngine>()>;
@@ -27,6 +31,8 @@ public:
 
     // The engine's pending events; before the engine starts there are none.
     void ProcessEvents();
+    // The same, sleeping until an event arrives, at most `milliseconds`.
+    void AwaitEvents(int milliseconds);
     bool Started() const { return engine_ != nullptr; }
 
 private:

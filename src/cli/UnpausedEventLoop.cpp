@@ -4,6 +4,6 @@
 
 namespace sg::cli {
 
-std::int64_t UnpausedEventLoop::NowSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+std::int64_t UnpausedEventLoop::NowSeconds() { return sg::ClockSeconds(); }
 
 } // namespace sg::cli

@@ -27,6 +27,14 @@ inline constexpr const char* kBrowseComplete = SG_USER_TEXT("sg::batch", "Browse
 inline constexpr const char* kBusyWait = SG_USER_TEXT("sg::batch", "Gateway busy — asking again");
 inline constexpr const char* kNotFoundWait = SG_USER_TEXT("sg::batch", "Server not reachable — trying again");
 inline constexpr const char* kNotShownWait = SG_USER_TEXT("sg::batch", "Browse product page not shown yet — loading it again");
+// A page whose load ended on a title the batch does not know (an error status,
+// an empty reply): it is named ("%1"), and the reset page is loaded again.
+inline constexpr const char* kUnexpectedPageWait =
+    SG_USER_TEXT("sg::batch", "Unexpected page \"%1\" — going through the reset page again");
+inline std::string UnexpectedPageWait(const std::string& title) {
+    std::string text = kUnexpectedPageWait;
+    return text.replace(text.find("%1"), 2, title);
+}
 // "<what> in 12 s", and "<what> now" once the wait is over.
 inline std::string CountdownText(const char* what, int secondsLeft) {
     if (secondsLeft <= 0) return std::string(what) + " now";

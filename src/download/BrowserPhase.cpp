@@ -48,6 +48,9 @@ BrowserState BrowserPhase::Enter(BrowserState state) {
     case BrowserState::RecoverAfterNotFound:
         EnterRecover(15, kNotFoundWait);
         return state;
+    case BrowserState::RecoverAfterUnknownPage:
+        EnterRecover(15, UnknownPageWait());
+        return state;
     case BrowserState::BrowsePageReady:
         EnterBrowsePageReady();
         return state;
@@ -71,6 +74,7 @@ BrowserState BrowserPhase::Pass(BrowserState state) {
         return PassAwaitBrowsePage();
     case BrowserState::RecoverAfterCompleted:
     case BrowserState::RecoverAfterNotFound:
+    case BrowserState::RecoverAfterUnknownPage:
         return PassRecover(state);
     default:
         return state;
@@ -82,6 +86,10 @@ BrowserState BrowserPhase::PassAwaitResetPage() {
     Pump();
     if (TitleIs(kServerNotFoundTitle)) {
         Wait(15, kNotFoundWait);
+        Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
+    } else if (LoadEndedOnUnknownTitle()) {
+        SetCaption();
+        Wait(15, UnknownPageWait());
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     }
     ReadTitle();
@@ -101,11 +109,12 @@ BrowserState BrowserPhase::PassAwaitBrowsePage() {
     }
     if (TitleIs(kBrowseCompletedTitle)) return BrowserState::RecoverAfterCompleted;
     if (TitleIs(kServerNotFoundTitle)) return BrowserState::RecoverAfterNotFound;
+    if (LoadEndedOnUnknownTitle()) return BrowserState::RecoverAfterUnknownPage;
     ShowProgress();
     return BrowserState::AwaitBrowsePage;
 }
 
-void BrowserPhase::EnterRecover(int waitSeconds, const char* what) {
+void BrowserPhase::EnterRecover(int waitSeconds, const std::string& what) {
     SetCaption();
     ShowWarning(true);
     Wait(waitSeconds, what);
@@ -124,6 +133,10 @@ BrowserState BrowserPhase::PassRecover(BrowserState state) {
     if (reload) {
         SetCaption();
         Wait(15, TitleIs(kServerNotFoundTitle) ? kNotFoundWait : kBusyWait);
+        Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
+    } else if (LoadEndedOnUnknownTitle()) {
+        SetCaption();
+        Wait(15, UnknownPageWait());
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     }
     Pump();
@@ -146,20 +159,47 @@ void BrowserPhase::ReadTitle() {
     mode_.EnterTolerant();
     mode_.Step("Reading the browser's title", [&] {
         std::optional<std::string> title = ctx_.browser.Title();
-        if (title) ctx_.listing.state.PageTitle = std::move(*title);
+        if (!title) return;
+        readSinceRequest_ = true;
+        if (*title != ctx_.listing.state.PageTitle) fresh_ = true;
+        ctx_.listing.state.PageTitle = std::move(*title);
     }, /*reportFailure=*/false);
 }
 
-void BrowserPhase::Pump() { ctx_.listing.loop.Pump(); }
+void BrowserPhase::Pump() {
+    // Right after a request or a new title the next change may be pending
+    // already; otherwise nothing changes before the browser's next event.
+    if (fresh_) {
+        fresh_ = false;
+        ctx_.listing.loop.Pump();
+    } else {
+        ctx_.listing.loop.AwaitEvents();
+    }
+}
 
-void BrowserPhase::Wait(int seconds, const char* what) {
+bool BrowserPhase::LoadEndedOnUnknownTitle() {
+    if (!readSinceRequest_) return false;
+    for (const char* known : {kResetTitleFull, kResetTitleShort, kBrowseProductTitle, kSignInTitle,
+                              kBrowseCompletedTitle, kServerNotFoundTitle}) {
+        if (TitleIs(known)) return false;
+    }
+    bool busy = true;  // a failing busy test counts as true
+    mode_.Step("Asking the browser whether it is loading", [&] { busy = ctx_.browser.Busy(); });
+    return !busy;
+}
+
+std::string BrowserPhase::UnknownPageWait() const { return UnexpectedPageWait(ctx_.listing.state.PageTitle); }
+
+void BrowserPhase::Wait(int seconds, const std::string& what) {
     MainWindowPort& window = ctx_.listing.window;
     WaitSeconds(ctx_.listing.loop, static_cast<std::int16_t>(seconds), [&](int left) {
-        mode_.Step("Showing the wait", [&] { window.ShowWait(CountdownText(what, left), left); });
+        mode_.Step("Showing the wait", [&] { window.ShowWait(CountdownText(what.c_str(), left), left); });
     });
 }
 
 void BrowserPhase::Navigate(const std::string& address, const char* what) {
+    readSinceRequest_ = false;
+    fresh_ = true;
     mode_.Step(what, [&] { ctx_.browser.Navigate(address); });
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 // Takes the embedded browser through the gateway's pages for one item, by the
 // titles of its documents alone: the reset page, then the item's browse
-// product page, with the recoveries from the Browse Completed page and from
-// the browser's server-not-found page. No wait has a time limit.
+// product page, with the recoveries from the Browse Completed page, from the
+// browser's server-not-found page and from a page whose load ended on a title
+// of none of these (an error status, an empty reply): the last is waited for as
+// an unreachable server is, so that no poll goes on without a request.
+// Between two title reads the poll sleeps until the browser tells something.
 #include <string>
 
 namespace sg {
@@ -16,6 +19,7 @@ enum class BrowserState {
     AwaitBrowsePage,
     RecoverAfterCompleted,
     RecoverAfterNotFound,
+    RecoverAfterUnknownPage,
     BrowsePageReady,   // final: the image fetch follows
     SignInRequired,    // final: the run ends
 };
@@ -34,15 +38,22 @@ private:
     BrowserState PassAwaitResetPage();
     BrowserState PassAwaitBrowsePage();
     BrowserState PassRecover(BrowserState state);
-    void EnterRecover(int waitSeconds, const char* what);
+    void EnterRecover(int waitSeconds, const std::string& what);
     void EnterBrowsePageReady();
     void EnterSignInRequired();
 
     // The recurring steps.
     void ReadTitle();
+    // Pumps the window's events; unless a page was requested or a new title
+    // read since the last pump, sleeps until the next event first.
     void Pump();
     // WaitSeconds with its countdown in the window: `what` the wait is for.
-    void Wait(int seconds, const char* what);
+    void Wait(int seconds, const std::string& what);
+    // True when a title was read since the last page request, the title is
+    // none of the driver's, and the browser has ended loading.
+    bool LoadEndedOnUnknownTitle();
+    // The wait text for such a page, which names its title.
+    std::string UnknownPageWait() const;
     void Navigate(const std::string& address, const char* what);
     void SetCaption();
     void ShowWarning(bool visible);
@@ -52,6 +63,8 @@ private:
     BatchContext& ctx_;
     RunMode& mode_;
     std::string imageName_;
+    bool readSinceRequest_ = false;  // a title read since the last Navigate
+    bool fresh_ = true;              // a Navigate or a new title since the last pump
 };
 
 } // namespace sg

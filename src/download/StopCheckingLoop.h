@@ -23,6 +23,10 @@ public:
         inner_.Pump();
         Check();
     }
+    void AwaitEvents() override {
+        inner_.AwaitEvents();
+        Check();
+    }
     void Pause(int milliseconds) override {
         inner_.Pause(milliseconds);
         Check();

@@ -17,7 +17,9 @@ void WaitSeconds(EventLoop& loop, std::int16_t seconds, const Countdown& countdo
             countdown(static_cast<int>(left));
             told = left;
         }
-        loop.Pump();  // RunStopped passes through: nothing runs after the window went
+        // Sleeps until the next event or the next second. RunStopped passes
+        // through: nothing runs after the window went.
+        loop.AwaitEvents();
     }
     if (countdown) countdown(0);
 }

@@ -35,22 +35,34 @@ void PageLoadTracker::NavigationRequested(const QUrl& url, const QString& loadin
     loadingTitle_ = loadingTitle;
     titleAtRequest_ = page_->title();
     sameAddress_ = !page_->url().isEmpty() && Shown(page_->url()) == Shown(url);
+    requested_ = Shown(url);
     startPending_ = true;
+    loadOpen_ = false;
     serverNotFound_ = false;
 }
 
 void PageLoadTracker::Stopped() {
     startPending_ = false;
+    loadOpen_ = false;
     // Nothing replaces the page now: what it shows is the page to report.
     loadingTitle_.reset();
 }
 
-bool PageLoadTracker::Busy() const { return startPending_ || page_->isLoading(); }
+bool PageLoadTracker::Busy() const { return startPending_ || loadOpen_ || page_->isLoading(); }
 
 void PageLoadTracker::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
     if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
         startPending_ = false;
+        loadOpen_ = true;
         return;
+    }
+    // The load asked for has ended only when an end names its address: the
+    // engine may report no start of its own for it (one start and one end for
+    // loads that overlap), and the page's isLoading() may read false while a
+    // page is loaded again at the address it shows.
+    if (Shown(info.url()) == requested_) {
+        startPending_ = false;
+        loadOpen_ = false;
     }
     if (navigated_) hasDocument_ = true;
     // The end of a load ends the address standing in for the title only when

@@ -38,6 +38,8 @@ private:
     QWebEnginePage* page_;
     bool navigated_ = false;
     bool startPending_ = false;   // requested, the engine has not started it yet
+    bool loadOpen_ = false;       // a load started since the request and the requested one not ended
+    QString requested_;           // the requested address, as Shown() gives it
     bool hasDocument_ = false;
     bool serverNotFound_ = false;
     std::optional<QString> loadingTitle_;

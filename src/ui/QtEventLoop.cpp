@@ -15,6 +15,18 @@ void QtEventLoop::Pump() {
     if (stopRequested_) throw sg::RunStopped{};
 }
 
+void QtEventLoop::AwaitEvents() {
+    if (stopRequested_) throw sg::RunStopped{};
+    // The timer's own event ends the sleep at the next second at the latest;
+    // any other event (the browser's title and load signals, a click) sooner.
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.start(sg::MillisecondsToNextSecond());
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (stopRequested_) throw sg::RunStopped{};
+}
+
 void QtEventLoop::Pause(int milliseconds) {
     if (milliseconds <= 0) return;
     using Clock = std::chrono::steady_clock;
@@ -50,7 +62,7 @@ void QtEventLoop::RequestStop() {
 }
 
 std::int64_t QtEventLoop::NowSeconds() {
-    return static_cast<std::int64_t>(std::time(nullptr));
+    return sg::ClockSeconds();
 }
 
 } // namespace sg::ui

@@ -12,6 +12,7 @@ namespace sg::ui {
 class QtEventLoop : public sg::EventLoop {
 public:
     void Pump() override;
+    void AwaitEvents() override;
     void Pause(int milliseconds) override;
     std::int64_t NowSeconds() override;
 

@@ -20,6 +20,7 @@ const std::string PRODUCT = "EOS Data Gateway: Browse Product";
 const std::string SIGNIN = "EOS Data Gateway: EOS Data Gateway Sign-in";
 const std::string COMPLETED = "EOS Data Gateway: Browse Completed";
 const std::string NOTFOUND = sg::kServerNotFoundTitle;
+const std::string ERROR_PAGE = "500 Internal Server Error";
 
 const std::string NAV_RESET = std::string("nav:") + sgtest::kResetUrl;
 const std::string NAV_PAGE = "nav:" + sgtest::PageUrl(1);
@@ -34,6 +35,7 @@ struct PhaseCase {
     std::string titleBefore;  // PageTitle left by an earlier run
     std::vector<std::optional<std::string>> titles;
     Trace expected;  // from the item number up to "Browse Complete..."
+    bool loading = false;  // the browser reports a load under way throughout
 };
 void PrintTo(const PhaseCase& c, std::ostream* os) { *os << c.name; }
 
@@ -55,6 +57,7 @@ TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
     sgtest::WriteListing(rig, {sgtest::DateCell(1)});
     rig.state.PageTitle = c.titleBefore;
     rig.browser.titles.assign(c.titles.begin(), c.titles.end());
+    rig.browser.busy = c.loading;
 
     EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
 
@@ -164,6 +167,41 @@ const PhaseCase kCases[] = {
       NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
       "pause 500", READY}},
 
+    // A load that ended on a title of none of the gateway's pages (an error
+    // status, an empty reply) is waited for as an unreachable server is, and
+    // the reset page loaded again, instead of a poll that never asks again.
+    {"ErrorPageInTheBrowseWaitGoesThroughTheResetPageAfter15Seconds", "", {FULL, ERROR_PAGE, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(ERROR_PAGE), "busy",
+      Caption(ERROR_PAGE), "warn:on", "wait 15", NAV_RESET, "pump", T(FULL),
+      Caption(FULL), NAV_PAGE, PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ErrorPageWhileAwaitingTheResetPageLoadsItAgainAfter15Seconds", "", {ERROR_PAGE, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(ERROR_PAGE),
+      "pump", "busy", Caption(ERROR_PAGE), "wait 15", NAV_RESET, T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    {"ErrorPageInARecoverStateLoadsTheResetPageAgain", "", {FULL, COMPLETED, ERROR_PAGE, FULL, PRODUCT},
+     {"busy", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(COMPLETED),
+      Caption(COMPLETED), "warn:on", "wait 1", NAV_RESET,
+      Caption(COMPLETED), "wait 15", NAV_RESET, "pump", T(ERROR_PAGE),
+      "busy", Caption(ERROR_PAGE), "wait 15", NAV_RESET, "pump", T(FULL),
+      Caption(FULL), NAV_PAGE, PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY}},
+
+    // While the browser still loads, any title is the page on its way.
+    {"UnknownTitleWhileLoadingKeepsPolling", "", {FULL, ERROR_PAGE, PRODUCT},
+     {"busy", "stop", NAV_RESET, "pump", T(FULL),
+      NAV_PAGE, "warn:off", "pump", T(ERROR_PAGE), "busy", PROGRESS,
+      "warn:off", "pump", T(PRODUCT), PROGRESS,
+      "pause 500", READY},
+     /*loading=*/true},
+
     {"TitleOfAnEarlierRunIsSeenByTheFirstPass", FULL, {PRODUCT},
      {"busy", NAV_RESET,
       NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
@@ -182,6 +220,33 @@ TEST(BrowserPhase, BusyBrowserIsStoppedBeforeTheResetPageIsLoaded) {
     const Trace events = rig.Events();
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(Trace(events.begin() + 1, events.begin() + 4), (Trace{"busy", "stop", NAV_RESET}));
+}
+
+TEST(BrowserPhase, UnexpectedPageWaitNamesThePageAndCountsDown) {
+    sgtest::BatchRig rig;
+    sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+    rig.browser.titles = {FULL, ERROR_PAGE, FULL, PRODUCT};
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    const std::string what = "Unexpected page \"" + ERROR_PAGE + "\" — going through the reset page again";
+    ASSERT_GE(rig.window.waitTexts.size(), 2u);
+    EXPECT_EQ(rig.window.waitTexts.front(), what + " in 15 s");
+    EXPECT_EQ(rig.window.waitSecondsLeft.front(), 15);
+    EXPECT_EQ(rig.window.waitTexts.back(), what + " now");
+}
+
+TEST(BrowserPhase, PollsSleepUntilTheNextEventOnceTheTitleStands) {
+    // Right after a request and after a new title the poll only pumps; the
+    // same title read again means nothing is pending: the next polls sleep.
+    // Measured against the same item reaching its page at once, whose only
+    // sleeps are those of its waits.
+    auto awaits = [](std::initializer_list<std::string> titles) {
+        sgtest::BatchRig rig;
+        sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+        rig.browser.titles.assign(titles.begin(), titles.end());
+        EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+        return rig.loop.awaits;
+    };
+    EXPECT_EQ(awaits({FULL, SHORT, SHORT, SHORT, PRODUCT}) - awaits({FULL, SHORT, PRODUCT}), 2);
 }
 
 TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {

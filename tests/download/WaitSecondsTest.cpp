@@ -15,6 +15,7 @@ TEST(WaitSeconds, PumpsUntilTheSecondsHavePassed) {
         sg::WaitSeconds(loop, static_cast<std::int16_t>(seconds));
         EXPECT_EQ(loop.now - start, seconds);
         EXPECT_EQ(loop.pumps, seconds);
+        EXPECT_EQ(loop.awaits, seconds) << "every pump of a wait sleeps until the next event";
         EXPECT_TRUE(loop.pauses.empty());
     }
 }

@@ -53,6 +53,26 @@ TEST_P(BatchRecoveryWith, UnreachableGatewayIsWaitedForUntilItListensAgain) {
     EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
 }
 
+TEST_P(BatchRecoveryWith, ErrorStatusOfTheBrowsePageIsWaitedOutThroughTheResetPage) {
+    // The first browse-product page answers 500: its load ends on the error
+    // page's title, which the batch waits out as an unreachable server and
+    // then asks for again by way of the reset page, instead of polling on.
+    BatchRig rig({"--fault", "any-page:500:1"});
+    rig.UseEngine(GetParam());
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(1);
+
+    ASSERT_EQ(rig.RunBatch({}), 0) << rig.Output();
+    const LogLines log = rig.Gateway().LogLines();
+
+    EXPECT_NE(rig.Output().find("Unexpected page \"500 Internal Server Error\""), std::string::npos)
+        << rig.Output();
+    const auto resets = TimesOf(log, "landsat7.localhost", "/");
+    ASSERT_GE(resets.size(), 2u);
+    EXPECT_GE(resets[1] - resets[0], 13.9);  // the wait of 15 s, which may end up to a second early
+    EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
+}
+
 TEST(BatchRecovery, ShortResetTitleIsAcceptedBeforeTheBrowsePage) {
     BatchRig rig({"--short-title"});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();

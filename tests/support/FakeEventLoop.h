@@ -17,6 +17,11 @@ public:
         if (onPump) onPump();
         if (stopAfterPumps > 0 && pumps >= stopAfterPumps) throw sg::RunStopped{};
     }
+    // A sleep until the next event is one pump here (one second passes).
+    void AwaitEvents() override {
+        ++awaits;
+        Pump();
+    }
     void Pause(int milliseconds) override {
         pauses.push_back(milliseconds);
         pausedMs += milliseconds;
@@ -31,6 +36,7 @@ public:
     std::int64_t now = 1000;
     std::int64_t secondsPerPump = 1;  // every pump lets one second pass
     long pumps = 0;
+    long awaits = 0;                  // the pumps that were sleeps until the next event
     long stopAfterPumps = 0;          // >0: throw RunStopped at that pump
     long pausedMs = 0;
     bool fakeWall = false;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QTimer>
 #include <cstdlib>
 #include <memory>
 #include <type_traits>
@@ -38,6 +39,13 @@ public:
 
     sg::Browser& Browser() override { return *browser_; }
     void ProcessEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+    void AwaitEvents(int milliseconds) override {
+        QTimer timer;  // its event ends the sleep when nothing else comes
+        timer.setSingleShot(true);
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.start(milliseconds);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 
 private:
     int argc_;                  // QApplication keeps a reference to it
