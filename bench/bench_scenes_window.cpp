@@ -63,10 +63,7 @@ void WriteScene(const std::string& path, std::mt19937& random) {
 
 class NoDialogs : public sg::ui::SceneDialogs {
 public:
-    std::optional<std::string> ChooseSaveFile(QWidget*, const std::string&, const std::string&,
-                                              const std::string&) override {
-        return std::nullopt;
-    }
+    void ChooseSaveFile(QWidget*, const std::string&, const std::string&, const std::string&, Chosen) override {}
     void Message(QWidget*, const std::string& text, sg::MsgIcon) override {
         std::fprintf(stderr, "message: %s\n", text.c_str());
     }

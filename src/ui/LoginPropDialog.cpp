@@ -37,8 +37,12 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
     return button;
 }
 
+// Returns at once: a box that waited for its answer would hold a batch
+// running meanwhile.
 void ShowFailureBox(QWidget* dialog, const QString& text) {
-    QMessageBox::critical(dialog, QStringLiteral("Scenegrab"), text);
+    auto* box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Scenegrab"), text, QMessageBox::Ok, dialog);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
 }
 
 } // namespace
@@ -79,6 +83,7 @@ LoginPropDialog::LoginPropDialog(sg::SettingsStore& store, QWidget* parent)
         QStringLiteral("lineedit-password-character: 42; lineedit-password-mask-delay: 0;"));
 
     QPushButton* cmdSave = MakeButton(this, "cmdSave", "Save", Twips(600, 1440, 855, 255));
+    cmdSave->setDefault(true);  // Enter saves
     // Esc rejects the dialog, which is what this button does.
     QPushButton* cmdCancel = MakeButton(this, "cmdLoginCancel", "Cancel", Twips(1800, 1440, 735, 255));
 

@@ -41,6 +41,12 @@ sg::MsgAnswer QtWindowDialogs::Message(QWidget* owner, const std::string& text, 
     return sg::MsgAnswer::Ok;
 }
 
+void QtWindowDialogs::Notice(QWidget* owner, const std::string& text, sg::MsgIcon icon) {
+    auto* box = new QMessageBox(BoxIcon(icon), "Scenegrab", FromBytes(text), QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
 std::optional<std::string> QtWindowDialogs::ChooseFolder(QWidget* owner, const std::string& title,
                                                          const std::string& startFolder) {
     const QString folder = QFileDialog::getExistingDirectory(owner, FromBytes(title),

@@ -8,6 +8,8 @@ class QtWindowDialogs : public WindowDialogs {
 public:
     sg::MsgAnswer Message(QWidget* owner, const std::string& text, sg::MsgIcon icon,
                           sg::MsgButtons buttons, sg::MsgAnswer defaultAnswer) override;
+    // Window-modal in front of `owner` (application-modal without one), opened with open().
+    void Notice(QWidget* owner, const std::string& text, sg::MsgIcon icon) override;
     std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
                                             const std::string& startFolder) override;
     std::optional<sg::ChosenFile> ChooseOpenFile(QWidget* owner, const std::string& filter) override;

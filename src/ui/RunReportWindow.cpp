@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "ui/CloseOnEscape.h"
 #include "ui/ProgramIcon.h"
 
 namespace sg::ui {
@@ -26,6 +27,7 @@ RunReportWindow::RunReportWindow(std::function<void()> fetchMissing, QWidget* pa
     setObjectName("frmRunReport");
     setWindowTitle("Run report");
     setWindowIcon(ProgramIcon());
+    CloseOnEscape(this);
 
     lblSummary = new QLabel(this);
     lblSummary->setObjectName("lblSummary");

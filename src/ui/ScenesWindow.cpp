@@ -20,6 +20,7 @@
 #include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
 #include "state/StepError.h"
+#include "ui/CloseOnEscape.h"
 #include "ui/FullImageWindow.h"
 #include "ui/ProgramIcon.h"
 #include "ui/SceneDialogs.h"
@@ -69,6 +70,7 @@ ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
     setObjectName("frmScenes");
     setWindowTitle("Scenes - Scenegrab");
     setWindowIcon(ProgramIcon());
+    CloseOnEscape(this);
     scenes_ = new SceneListModel(this);
     view_ = new SceneFilterModel(this);
     view_->setSourceModel(scenes_);
@@ -336,11 +338,14 @@ void ScenesWindow::OnJobDone() {
 
 void ScenesWindow::ExportList(sg::review::CsvRows which) {
     if (JobRunning() || folder_.empty()) return;
-    const std::optional<std::string> chosen = services_.dialogs.ChooseSaveFile(
+    services_.dialogs.ChooseSaveFile(
         this, which == sg::review::CsvRows::Kept ? "Export the kept scenes" : "Export all scenes",
-        folder_ + (which == sg::review::CsvRows::Kept ? "kept-scenes.csv" : "scenes.csv"), "CSV files (*.csv)");
-    if (!chosen) return;
-    std::string path = *chosen;
+        folder_ + (which == sg::review::CsvRows::Kept ? "kept-scenes.csv" : "scenes.csv"), "CSV files (*.csv)",
+        [this, which](const std::string& chosen) { WriteList(chosen, which); });
+}
+
+void ScenesWindow::WriteList(std::string path, sg::review::CsvRows which) {
+    if (JobRunning()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".csv";
     // Scenes not decoded yet are measured first, so the list is complete.
     StartJob("Writing the list", [catalogue = scenes_->Catalogue(), path, which]() mutable {
@@ -361,10 +366,14 @@ void ScenesWindow::WriteContactSheet() {
         services_.dialogs.Message(this, "There are no scenes in the view to put on a contact sheet.", sg::MsgIcon::Information);
         return;
     }
-    const std::optional<std::string> chosen = services_.dialogs.ChooseSaveFile(
-        this, "Contact sheet", folder_ + "contact-sheet.pdf", "PDF document (*.pdf);;PNG pages (*.png)");
-    if (!chosen) return;
-    const std::string path = WithExtension(*chosen, ".pdf");
+    services_.dialogs.ChooseSaveFile(this, "Contact sheet", folder_ + "contact-sheet.pdf",
+                                     "PDF document (*.pdf);;PNG pages (*.png)",
+                                     [this, shown](const std::string& chosen) { WriteSheet(chosen, shown); });
+}
+
+void ScenesWindow::WriteSheet(const std::string& chosen, const std::vector<int>& shown) {
+    if (JobRunning()) return;
+    const std::string path = WithExtension(chosen, ".pdf");
     auto page = jobPage_, pages = jobPages_;
     StartJob("Writing the contact sheet", [catalogue = scenes_->Catalogue(), path, shown, page, pages] {
         try {

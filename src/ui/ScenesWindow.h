@@ -62,8 +62,8 @@ public:
     std::vector<int> ShownScenes() const;
     // Marks the selected scenes and saves the marks.
     void MarkSelected(sg::review::Mark mark);
-    // "Export list…" and "Contact sheet…": choose the file, then write it on a
-    // worker thread; jobFinished tells the end.
+    // "Export list…" and "Contact sheet…": choose the file (the dialog returns
+    // at once), then write it on a worker thread; jobFinished tells the end.
     void ExportList(sg::review::CsvRows which);
     void WriteContactSheet();
     bool JobRunning() const;
@@ -93,6 +93,9 @@ private:
     void OnOpen(const QModelIndex& index);
     void OnThumbnailReady(int index);
     void StartJob(const QString& what, std::function<SceneJobResult()> job);
+    // The jobs of the two, once their file was chosen.
+    void WriteList(std::string path, sg::review::CsvRows which);
+    void WriteSheet(const std::string& path, const std::vector<int>& shown);
     void OnJobDone();
     void RefreshView();
 

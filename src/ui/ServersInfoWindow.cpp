@@ -9,6 +9,7 @@
 #include <QPalette>
 
 #include "ui/AddressLabel.h"
+#include "ui/CloseOnEscape.h"
 #include "ui/WelcomeLauncher.h"
 #include "ui/WindowDialogs.h"
 
@@ -63,6 +64,7 @@ ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent,
       launcher_(launcher), dialogs_(dialogs) {
     setObjectName(QStringLiteral("frmServersInfo"));
     setWindowTitle(QStringLiteral("Servers Info"));
+    CloseOnEscape(this);
     setFixedSize(Px(6975), Px(3000));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
@@ -123,7 +125,7 @@ bool ServersInfoWindow::eventFilter(QObject* watched, QEvent* event) {
                 WelcomeLauncher::Report tell;
                 if (dialogs_) {
                     tell = [this](const std::string& text) {
-                        dialogs_->Message(this, text, sg::MsgIcon::Warning, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+                        dialogs_->Notice(this, text, sg::MsgIcon::Warning);
                     };
                 }
                 launcher_.OpenCentre(centre.toStdString(), tell);

@@ -99,7 +99,7 @@ StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
                               Qt::MSWindowsFixedSizeDialogHint),
       services_(services),
       launcher_(services.hosts, services.starter,
-                [this](const std::string& text) { Message(text, sg::MsgIcon::Warning); }),
+                [this](const std::string& text) { services_.dialogs.Notice(this, text, sg::MsgIcon::Warning); }),
       sceneDialogs_(services.dialogs) {
     setObjectName("frmStart");
     setWindowTitle("Scenegrab");
@@ -520,21 +520,16 @@ void StartWindow::OnServersInfo() {
 }
 
 sg::review::SceneCatalogue StartWindow::ReadScenes(const std::string& folder) {
-    // Reading the listing rewrites its working files: never beside a run.
-    if (operationRunning_) throw sg::StepError("The scenes can be read once the current operation has ended.");
-    operationRunning_ = true;
-    struct Reset {
-        bool& flag;
-        ~Reset() { flag = false; }
-    } reset{operationRunning_};
+    // The listing is read from a private copy and the folder only looked at,
+    // with no event handled meanwhile: a run on the folder goes on beside it.
     return sg::review::LoadSceneCatalogue(folder, services_.hosts);
 }
 
 ScenesWindow* StartWindow::ShowScenes() {
     const std::string folder = state_.WorkFolder;
     if (folder.empty()) {
-        Message("Choose the working folder first (the \"...\" button); its scenes are shown here.",
-                sg::MsgIcon::Information);
+        services_.dialogs.Notice(this, "Choose the working folder first (the \"...\" button); its scenes are shown here.",
+                                 sg::MsgIcon::Information);
         return nullptr;
     }
     const bool created = !scenes_;

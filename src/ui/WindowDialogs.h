@@ -16,6 +16,13 @@ public:
     // A message box titled "Scenegrab" in front of `owner`.
     virtual sg::MsgAnswer Message(QWidget* owner, const std::string& text, sg::MsgIcon icon,
                                   sg::MsgButtons buttons, sg::MsgAnswer defaultAnswer) = 0;
+    // A box with OK that returns at once and stays open until closed: for
+    // what is told outside a batch's own course, so that no box opened while
+    // a batch runs holds it (a box that waits for its answer runs a loop of
+    // its own, above the batch's).
+    virtual void Notice(QWidget* owner, const std::string& text, sg::MsgIcon icon) {
+        Message(owner, text, icon, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+    }
     virtual std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
                                                     const std::string& startFolder) = 0;
     virtual std::optional<sg::ChosenFile> ChooseOpenFile(QWidget* owner, const std::string& filter) = 0;

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
@@ -21,6 +23,8 @@
 #include "ui/ImagePreviewWindow.h"
 #include "ui/QtEventLoop.h"
 #include "ui/QtSettingsBackend.h"
+#include "ui/QtWindowDialogs.h"
+#include "ui/SceneDialogs.h"
 #include "ui/UnreachableServer.h"
 #include "ui/WebEngineSetup.h"
 
@@ -102,6 +106,82 @@ TEST(QtEventLoop, AStopRequestedDuringAPauseEndsItAtOnce) {
     EXPECT_THROW(loop.Pause(2000), sg::RunStopped);
     EXPECT_LT(timer.elapsed(), 500);
     EXPECT_THROW(loop.Pause(10), sg::RunStopped);  // and every later pause
+}
+
+TEST(QtEventLoop, AwaitEventsSleepsUntilTheNextEventOrTheNextSecond) {
+    sg::ui::QtEventLoop loop;
+    // An event ends the sleep when it comes.
+    bool fired = false;
+    QTimer::singleShot(150, [&] { fired = true; });
+    QElapsedTimer clock;
+    clock.start();
+    int calls = 0;
+    while (!fired && calls < 100) {
+        loop.AwaitEvents();
+        ++calls;
+    }
+    EXPECT_TRUE(fired);
+    EXPECT_LT(calls, 10);  // a few sleeps (one second may tick over meanwhile), not a spin
+    EXPECT_GE(clock.elapsed(), 140);
+
+    // Without events each sleep ends just after the second ticks over, which
+    // the clock then reads: two seconds are a handful of calls.
+    calls = 0;
+    const std::int64_t start = loop.NowSeconds();
+    clock.restart();
+    while (loop.NowSeconds() < start + 2 && calls < 1000) {
+        loop.AwaitEvents();
+        ++calls;
+    }
+    EXPECT_EQ(loop.NowSeconds(), start + 2);
+    EXPECT_LT(calls, 20);
+    EXPECT_GE(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 2100);
+}
+
+TEST(QtWindowDialogs, ANoticeReturnsAtOnceWithItsBoxOpenInFrontOfItsWindow) {
+    QWidget owner;
+    owner.show();
+    sg::ui::QtWindowDialogs dialogs;
+    dialogs.Notice(&owner, "The folder is in use.", sg::MsgIcon::Warning);
+    auto* box = owner.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->text(), "The folder is in use.");
+    EXPECT_EQ(box->windowModality(), Qt::WindowModal);
+    box->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(owner.findChild<QMessageBox*>(), nullptr);  // gone once closed
+}
+
+TEST(QtSceneDialogs, TheSaveDialogReturnsAtOnceAndGivesTheFileOnceChosen) {
+    sgtest::TempDir dir;
+    QWidget owner;
+    owner.show();
+    sg::ui::QtWindowDialogs messages;
+    sg::ui::QtSceneDialogs dialogs(messages);
+    std::vector<std::string> chosen;
+    const std::string start = (dir.path() / "scenes.csv").string();
+    dialogs.ChooseSaveFile(&owner, "Export all scenes", start, "CSV files (*.csv)",
+                           [&](const std::string& path) { chosen.push_back(path); });
+    auto* dialog = owner.findChild<QFileDialog*>("dlgSaveFile");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    EXPECT_TRUE(chosen.empty());
+
+    dialog->selectFile(QString::fromStdString(start));
+    static_cast<QDialog*>(dialog)->accept();  // Save pressed
+    EXPECT_EQ(chosen, std::vector<std::string>{start});
+
+    // Cancelled, it gives nothing.
+    dialogs.ChooseSaveFile(&owner, "Export all scenes", start, "CSV files (*.csv)",
+                           [&](const std::string& path) { chosen.push_back(path); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto dialogsOpen = owner.findChildren<QFileDialog*>("dlgSaveFile");
+    ASSERT_FALSE(dialogsOpen.isEmpty());
+    dialogsOpen.back()->reject();
+    EXPECT_EQ(chosen.size(), 1u);
 }
 
 TEST(PrepareWebEngine, AddsEachQuietFlagOnceAndTurnsTheSandboxOffOnlyForRoot) {

@@ -39,13 +39,13 @@ using Scenes = std::vector<int>;
 
 class FakeSceneDialogs : public sg::ui::SceneDialogs {
 public:
-    std::optional<std::string> ChooseSaveFile(QWidget*, const std::string& title, const std::string& start,
-                                              const std::string&) override {
+    void ChooseSaveFile(QWidget*, const std::string& title, const std::string& start, const std::string&,
+                        Chosen chosen) override {
         requests.emplace_back(title, start);
-        if (replies.empty()) return std::nullopt;
+        if (replies.empty()) return;
         auto reply = replies.front();
         replies.pop_front();
-        return reply;
+        if (reply) chosen(*reply);
     }
     void Message(QWidget*, const std::string& text, sg::MsgIcon) override { messages.push_back(text); }
 

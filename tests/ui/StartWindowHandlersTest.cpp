@@ -497,6 +497,38 @@ TEST(StartWindowOperations, CancelDuringABatchEndsTheProgram) {
     EXPECT_NE(rig.work.read("scenegrab-report.json").find("\"ended_by\": \"cancelled\""), std::string::npos);
 }
 
+TEST(StartWindowOperations, TheScenesWindowOpensDuringABatchAndTheBatchGoesOn) {
+    BatchRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    rig.dialogs.messages.clear();
+    rig.browser.title = "loading";
+    rig.browser.busy = true;  // the page is on its way: the run polls
+    bool opened = false;
+    bool stopped = false;
+    int titlesAtOpen = -1;
+    rig.browser.onTitle = [&] {
+        if (stopped) return;
+        if (titlesAtOpen < 0) {
+            titlesAtOpen = rig.browser.count("Title");
+            QTimer::singleShot(0, &window, [&] {
+                window.findChild<QAction*>("mnuScenes")->trigger();
+                opened = window.Scenes() && window.Scenes()->isVisible();
+            });
+        } else if (opened && rig.browser.count("Title") >= titlesAtOpen + 2) {
+            stopped = true;
+            QTimer::singleShot(0, &window, [&] { rig.Button("cmdBegin")->click(); });  // Stop
+        }
+    };
+
+    rig.Button("cmdBegin")->click();
+
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.dialogs.texts().front();
+    EXPECT_FALSE(window.BatchRunning());
+    ASSERT_NE(window.Scenes(), nullptr);
+    EXPECT_EQ(window.Scenes()->Folder(), rig.work.folder());
+}
+
 TEST(StartWindowStop, BeginReadsStopDuringABatchAndStopEndsTheRunWithTheProgramOpen) {
     BatchRig rig;
     auto& window = rig.OpenAndChooseFolder();

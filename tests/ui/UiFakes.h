@@ -17,7 +17,7 @@ namespace sgtest {
 
 class FakeBrowserHost : public sg::ui::BrowserHost {
 public:
-    bool Busy() override { return record("Busy"), false; }
+    bool Busy() override { return record("Busy"), busy; }
     void Stop() override { record("Stop"); }
     void Navigate(const std::string& address) override {
         record("Navigate");
@@ -61,6 +61,7 @@ public:
     bool shown = false;
     std::vector<std::string> calls;
     std::vector<std::string> navigated;
+    bool busy = false;  // a load under way
     std::function<void()> onTitle;
     std::function<void()> closed;
 
