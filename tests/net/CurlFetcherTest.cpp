@@ -4,6 +4,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "net/CurlFetcher.h"
 #include "state/StepError.h"
+#include "support/TempDir.h"
 #include "support/TestJpeg.h"
 
 namespace {
@@ -51,6 +53,14 @@ public:
                 lastAuthorization_ = value;
             }
             res.set_content(value, "text/plain");
+        });
+        server_.Get("/busy", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 503;
+            res.set_header("Retry-After", "7");
+            res.set_content("busy", "text/plain");
+        });
+        server_.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(req.get_header_value("Content-Type") + "|" + req.body, "application/geo+json");
         });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
@@ -175,6 +185,40 @@ TEST_F(CurlFetcherTest, ImageThatDoesNotDecodeWholeFails) {
 TEST_F(CurlFetcherTest, ImageWithBytesAfterItsEndIsKeptAsFetched) {
     EXPECT_EQ(fetcher.FetchImage(server.Url("/image-crlf")), kJpeg + "\r\n");
     EXPECT_EQ(fetcher.FetchImage(server.Url("/image-padded")), kJpeg + std::string(64, '\0'));
+}
+
+TEST_F(CurlFetcherTest, SendGivesEveryStatusWithItsHeadersAndPostsJson) {
+    sg::HttpAnswer answer = fetcher.Send(sg::HttpRequest{server.Url("/busy")});
+    EXPECT_EQ(answer.status, 503);
+    EXPECT_EQ(answer.body, "busy");
+    EXPECT_EQ(answer.retryAfter, "7");
+    EXPECT_EQ(answer.contentType, "text/plain");
+    answer = fetcher.Send(sg::HttpRequest{server.Url("/missing")});
+    EXPECT_EQ(answer.status, 404);
+    EXPECT_EQ(answer.retryAfter, "");
+    answer = fetcher.Send(sg::HttpRequest{server.Url("/echo"), "POST", R"({"limit":2})"});
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.body, R"(application/json|{"limit":2})");
+    EXPECT_EQ(answer.contentType, "application/geo+json");
+    EXPECT_THROW(fetcher.Send(sg::HttpRequest{server.Url("/echo"), "PUT"}), sg::StepError);
+}
+
+TEST_F(CurlFetcherTest, NetrcLoginGoesToItsOwnHostOnly) {
+    sgtest::TempDir home;
+    home.write(".netrc", "machine 127.0.0.1 login netuser password " + kSecret + "\n");
+    const char* saved = std::getenv("HOME");
+    const std::string before = saved ? saved : "";
+    ::setenv("HOME", home.path().c_str(), 1);
+    const std::string basic = "Basic bmV0dXNlcjpzM2NyZXRQdw==";  // netuser:s3cretPw
+    sg::HttpRequest request{server.Url("/auth-echo")};
+    EXPECT_EQ(fetcher.Send(request).body, "none");  // not asked for
+    request.useNetrc = true;
+    EXPECT_EQ(fetcher.Send(request).body, basic);
+    // A redirect to another host name of the same server gets none of it.
+    request.address = server.Url("/to-other");
+    EXPECT_EQ(fetcher.Send(request).body, "none");
+    if (saved) ::setenv("HOME", before.c_str(), 1);
+    else ::unsetenv("HOME");
 }
 
 TEST_F(CurlFetcherTest, SendsCredentialsOfTheAddressAsBasic) {
