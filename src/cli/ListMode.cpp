@@ -1,6 +1,8 @@
 #include "cli/ListMode.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <string>
 
 #include "cli/CliArguments.h"
@@ -14,6 +16,15 @@
 #include "state/StepError.h"
 
 namespace sg::cli {
+namespace {
+
+void RemoveIntermediates(const sg::DownloadState& state) {
+    std::error_code ec;
+    if (!state.Temp0Path.empty()) std::filesystem::remove(state.Temp0Path, ec);
+    if (!state.TempPath.empty()) std::filesystem::remove(state.TempPath, ec);
+}
+
+} // namespace
 
 int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) {
     // A dry run of the listing: the stored settings stay as they are.
@@ -23,8 +34,16 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
     sg::ListingContext ctx = session.Context(loop);
     if (!session.TakeInFolder(ctx)) return kExitFailed;
 
-    sg::CreateArray(ctx);
-    sg::CollectImageNames(ctx);
+    try {
+        sg::CreateArray(ctx);
+        sg::CollectImageNames(ctx);
+    } catch (...) {
+        // A listing refused (more than 32767 links, a step that failed) leaves
+        // none of the intermediate files it wrote, which are as large as the
+        // listing and of no use to anything.
+        RemoveIntermediates(session.state);
+        throw;
+    }
 
     const sg::DownloadState& state = session.state;
     out << "data centre: " << session.window.ServerText() << '\n'
