@@ -115,10 +115,37 @@ std::optional<std::string> LoginCentreNamed(const std::string& name) {
     return upper;
 }
 
+std::string ParseMarkList(const std::string& text, std::vector<std::pair<int, std::string>>& marks) {
+    marks.clear();
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string item = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        const std::size_t eq = item.find('=');
+        const std::string number = item.substr(0, eq);
+        const std::string word = eq == std::string::npos ? std::string() : item.substr(eq + 1);
+        if (eq == std::string::npos || number.empty() || number.size() > 5 ||
+            number.find_first_not_of("0123456789") != std::string::npos) {
+            return "--mark takes N=keep|reject|clear items separated by commas, not \"" + item + "\"";
+        }
+        const int index = std::stoi(number);
+        if (index < 1 || index > 32767) return "--mark: no scene has the index " + number;
+        if (word != "keep" && word != "reject" && word != "clear") {
+            return "--mark: unknown mark \"" + word + "\" for scene " + number + " (keep, reject or clear)";
+        }
+        for (const auto& [seen, unused] : marks) {
+            if (seen == index) return "--mark: scene " + number + " given twice";
+        }
+        marks.emplace_back(index, word);
+        if (comma == std::string::npos) return std::string();
+        start = comma + 1;
+    }
+}
+
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     CliArguments result;
     bool list = false, login = false, exportCsv = false, sheet = false, help = false, version = false,
-         optionsEnded = false;
+         optionsEnded = false, mark = false;
     std::optional<std::string> engine, suggest;
     std::vector<std::string> positional;
     std::vector<std::string> stacSeen;  // the STAC options given
@@ -148,6 +175,23 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                 result.output = args[++i];
             }
             if (result.output.empty()) return Wrong("--export-csv needs a file to write");
+        } else if (arg == "--mark" || arg.rfind("--mark=", 0) == 0) {
+            if (mark) return Wrong("--mark given twice");
+            mark = true;
+            const std::size_t eq = arg.find('=');
+            std::string value;
+            if (eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            }
+            if (value.empty()) return Wrong("--mark needs N=keep|reject|clear");
+            const std::string error = ParseMarkList(value, result.marks);
+            if (!error.empty()) {
+                ParseResult wrong = Wrong(error);
+                wrong.showUsage = false;
+                return wrong;
+            }
         } else if (arg == "--verbose") {
             result.verbose = true;
         } else if (arg == "--contact-sheet" || arg.rfind("--contact-sheet=", 0) == 0) {
@@ -210,8 +254,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return ParseResult{result, ""};
     }
     const bool search = Seen(stacSeen, "--stac-search");
-    if (list + login + exportCsv + sheet + search > 1) {
-        return Wrong("--list, --login, --export-csv, --contact-sheet and --stac-search cannot be combined");
+    if (list + login + exportCsv + sheet + search + mark > 1) {
+        return Wrong("--list, --login, --export-csv, --contact-sheet, --stac-search and --mark cannot be combined");
+    }
+    if (mark && (result.from || result.to || result.missing || !result.report.empty() || engine || !stacSeen.empty())) {
+        return Wrong("--mark takes no other option, only the folder");
     }
     for (const char* name : {"--collection", "--bbox", "--datetime", "--query", "--limit", "--max-items"}) {
         if (!search && Seen(stacSeen, name)) return Wrong(std::string(name) + " goes with --stac-search only");
@@ -276,6 +323,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                   : exportCsv ? Mode::ExportCsv
                   : sheet     ? Mode::ContactSheet
                   : search    ? Mode::StacSearch
+                  : mark      ? Mode::Mark
                               : Mode::Batch;
     result.folder = positional[0];
     return ParseResult{result, ""};
@@ -328,12 +376,18 @@ std::string UsageText() {
            "      contact sheet OUT: a PDF when OUT ends in .pdf, PNG pages when it ends\n"
            "      in .png (OUT, then OUT's name with -2, -3, ...). No network; the\n"
            "      stored settings are left as they are.\n"
+           "  scenegrab-batch --mark N=keep|reject|clear[,M=...] FOLDER\n"
+           "      Mark scenes of FOLDER's listing by index, as K, R and Space do in the\n"
+           "      Scenes window: only their lines of scenegrab-marks.tsv change, every\n"
+           "      other line stays. Prints each scene's index, image and mark.\n"
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
            "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC (in any case).\n"
            "  scenegrab-batch --version\n"
            "  --verbose\n"
            "      Also show the embedded browser engine's own messages on standard error.\n"
+           "A batch and --list hold FOLDER while they write its files: a second one on\n"
+           "the same folder is refused at once, naming the process that holds it (exit 1).\n"
            "Exit codes: 0 done, every image of the range present; 1 failure or\n"
            "            interrupted; 2 wrong usage; 3 sign-in needed; 4 unknown gateway\n"
            "            version; 5 the run went through its range but images of it are\n"

@@ -9,19 +9,21 @@
 //                                              (the scene list as CSV)
 //   scenegrab-batch --stac-search URL [--collection ID]... [--bbox W,S,E,N]
 //                   [--datetime FROM/TO] [--query FILE] [--limit N] [--max-items N] FOLDER
+//   scenegrab-batch --mark N=keep|reject|clear[,M=...] FOLDER
 //   scenegrab-batch --help
 //   scenegrab-batch --version
 // --verbose, with any mode, also lets the web engine's own messages through.
 #include <array>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "review/SceneSuggestion.h"
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch };
+enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch, Mark };
 
 // What loads the gateway's pages in a batch and gives their titles: the
 // embedded browser (Qt WebEngine), or the URL fetcher with an HTML parser.
@@ -52,7 +54,13 @@ struct CliArguments {
     std::optional<int> maxItems;
     // ExportCsv: the period whose most usable scene is suggested.
     sg::review::SuggestPeriod suggest = sg::review::SuggestPeriod::Month;
+    // Mark: each scene's index and "keep", "reject" or "clear", in the order given.
+    std::vector<std::pair<int, std::string>> marks;
 };
+
+// The marks of --mark: "N=keep|reject|clear" items separated by commas; the
+// empty text, or what is wrong with them.
+std::string ParseMarkList(const std::string& text, std::vector<std::pair<int, std::string>>& marks);
 
 struct ParseResult {
     std::optional<CliArguments> arguments;  // nullopt: wrong usage

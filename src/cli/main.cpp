@@ -14,6 +14,7 @@
 #include "cli/ExportCsvMode.h"
 #include "cli/ListMode.h"
 #include "cli/LoginMode.h"
+#include "cli/MarkMode.h"
 #include "cli/StacFolderModes.h"
 #include "state/StepError.h"
 
@@ -36,6 +37,8 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         QCoreApplication app(argc, argv);
         return sg::cli::RunLoginMode(args, std::cin, std::cerr);
     }
+    case Mode::Mark:
+        return sg::cli::RunMarkMode(args, std::cout, std::cerr);
     case Mode::ExportCsv:
         return sg::cli::RunExportCsvMode(args, std::cerr);
     case Mode::StacSearch:

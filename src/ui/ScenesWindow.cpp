@@ -239,21 +239,16 @@ void ScenesWindow::MarkSelected(sg::review::Mark mark) {
     if (chosen.isEmpty() && grid_->currentIndex().isValid()) chosen.push_back(grid_->currentIndex());
     if (chosen.isEmpty()) return;
     sg::review::SceneCatalogue& catalogue = scenes_->Catalogue();
-    std::vector<std::pair<int, sg::review::Mark>> before;
-    for (const QModelIndex& at : chosen) {
-        const int index = at.data(SceneIndexRole).toInt();
-        sg::review::SceneRow& row = catalogue.rows[static_cast<std::size_t>(index) - 1];
-        before.emplace_back(index, row.mark);
-        row.mark = mark;
-    }
+    // Only the lines of these scenes change in the file; every other line stays.
+    std::vector<std::pair<int, sg::review::Mark>> marks;
+    for (const QModelIndex& at : chosen) marks.emplace_back(at.data(SceneIndexRole).toInt(), mark);
     try {
-        sg::review::SaveMarks(catalogue);
+        sg::review::SetMarks(catalogue, marks);
     } catch (const sg::StepError& e) {
-        for (const auto& [index, old] : before) catalogue.rows[static_cast<std::size_t>(index) - 1].mark = old;
         services_.dialogs.Message(this, e.what(), sg::MsgIcon::Warning);
         return;
     }
-    for (const auto& pair : before) scenes_->RowChanged(pair.first);
+    for (const auto& pair : marks) scenes_->RowChanged(pair.first);
     if (view_->Filter() != SceneFilter::All && view_->Filter() != SceneFilter::Missing) {
         // Scenes that no longer match leave the view; the place in it stays.
         const int place = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;

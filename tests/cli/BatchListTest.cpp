@@ -1,6 +1,7 @@
 // scenegrab-batch --list, run as a program.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "CliRig.h"
@@ -189,6 +190,42 @@ TEST(BatchList, LinksAtTheWorkingFilesAreReplacedNotFollowed) {
         EXPECT_EQ(rig.work.read("temp0.txt").substr(0, 20), ListingFixture("edc-3.6.2-crlf.htm").substr(0, 20));
         EXPECT_TRUE(Has(rig.work.read("dest.txt"), "VIEWBROWSE"));
         EXPECT_FALSE(rig.work.exists("temp.txt"));
+    }
+}
+
+// A listing of more than 32767 links is refused by --list and --export-csv
+// alike; neither leaves a "temp0.txt" or "temp.txt" behind (each about the
+// listing's size), in the working folder or in the temporary folder.
+TEST(BatchList, ListingRefusedForTooManyLinksLeavesNoIntermediateFiles) {
+    std::string listing = "http://edcimswww.cr.usgs.gov/\r\n";
+    for (int i = 1; i <= 32768; ++i) listing += "<A HREF=\"http://edc/VIEWBROWSE/" + std::to_string(i) + "\">Image</A>\r\n";
+    listing += "Created by EOS Data Gateway version 3.6.2<BR>\r\n";
+    for (const bool csv : {false, true}) {
+        CliRig rig;
+        sgtest::TempDir tmp;
+        rig.work.write(sgtest::kListingName, listing);
+        rig.work.write("dest.txt", "the links of the last good listing\r\n");
+        sgtest::RunOptions options;
+        options.env["TMPDIR"] = tmp.path().string();
+        const auto r = csv ? rig.Run({"--export-csv", rig.config.file("scenes.csv"), rig.work.path().string()}, options)
+                           : rig.Run({"--list", rig.work.path().string()}, options);
+        SCOPED_TRACE(csv ? "--export-csv" : "--list");
+        EXPECT_EQ(r.exitCode, 1) << r.err;
+        EXPECT_TRUE(Has(r.err, "more than 32767 browse links")) << r.err;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(rig.work.path())) {
+            left.push_back(entry.path().filename().string());
+        }
+        std::sort(left.begin(), left.end());
+        // Only the listing, the last good link file and (--list) the folder's lock file.
+        const Lines expected = csv ? Lines{sgtest::kListingName, "dest.txt"}
+                                   : Lines{".scenegrab.lock", sgtest::kListingName, "dest.txt"};
+        EXPECT_EQ(left, expected);
+        // A link file not written whole does not replace the last good one.
+        EXPECT_EQ(rig.work.read("dest.txt"), "the links of the last good listing\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tmp.path()), std::filesystem::directory_iterator()),
+                  0);
+        EXPECT_FALSE(std::filesystem::exists(rig.config.path() / "scenes.csv"));
     }
 }
 

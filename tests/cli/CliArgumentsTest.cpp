@@ -221,6 +221,44 @@ TEST(CliArguments, WrongUsageIsNamed) {
     }
 }
 
+TEST(CliArguments, MarkTakesIndexAndMarkPairsAndOnlyTheFolder) {
+    using Marks = std::vector<std::pair<int, std::string>>;
+    const std::pair<std::vector<std::string>, Marks> good[] = {
+        {{"--mark", "3=keep", "/w"}, {{3, "keep"}}},
+        {{"--mark=1=reject,4=clear,32767=keep", "/w"}, {{1, "reject"}, {4, "clear"}, {32767, "keep"}}},
+        {{"/w", "--mark", "2=clear,1=keep"}, {{2, "clear"}, {1, "keep"}}},
+    };
+    for (const auto& [args, marks] : good) {
+        const auto r = ParseArguments(args);
+        ASSERT_TRUE(r.arguments) << args[0] << ": " << r.error;
+        EXPECT_EQ(r.arguments->mode, Mode::Mark);
+        EXPECT_EQ(r.arguments->folder, "/w");
+        EXPECT_EQ(r.arguments->marks, marks);
+    }
+    // Wrong usage (exit 2), each with its reason.
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--mark", "3", "/w"}, "N=keep|reject|clear"},
+        {{"--mark", "x=keep", "/w"}, "\"x=keep\""},
+        {{"--mark", "3=maybe", "/w"}, "unknown mark \"maybe\" for scene 3"},
+        {{"--mark", "3=Keep", "/w"}, "unknown mark \"Keep\""},
+        {{"--mark", "0=keep", "/w"}, "no scene has the index 0"},
+        {{"--mark", "40000=keep", "/w"}, "no scene has the index 40000"},
+        {{"--mark", "3=keep,,4=keep", "/w"}, "not \"\""},
+        {{"--mark", "3=keep,3=reject", "/w"}, "scene 3 given twice"},
+        {{"--mark", "-3=keep", "/w"}, "\"-3=keep\""},
+        {{"--mark", "1=keep", "--mark", "2=keep", "/w"}, "--mark given twice"},
+        {{"--mark", "1=keep", "--list", "/w"}, "cannot be combined"},
+        {{"--mark", "1=keep", "--from", "2", "/w"}, "--mark takes no other option"},
+        {{"--mark", "1=keep"}, "no working folder given"},
+        {{"/w", "--mark"}, "--mark needs N=keep|reject|clear"},
+    };
+    for (const auto& [args, reason] : bad) {
+        const auto r = ParseArguments(args);
+        EXPECT_FALSE(r.arguments) << args[1];
+        EXPECT_NE(r.error.find(reason), std::string::npos) << args[1] << ": " << r.error;
+    }
+}
+
 TEST(CliArguments, LoginCentresAreTheEightOfTheLoginDialog) {
     for (const char* c : {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC"}) {
         EXPECT_TRUE(sg::cli::IsLoginCentre(c)) << c;

@@ -53,7 +53,8 @@ TEST(SceneMarks, MarksSurviveAReload) {
 }
 
 // The listing was replaced: a mark whose image is no longer that index's
-// image does not carry over to the new scene, and goes at the next save.
+// image does not carry over to the new scene; its line stays in the file, as
+// every line the save does not change (the old listing may come back).
 TEST(SceneMarks, MarkOfAnotherImageAtThatIndexIsIgnored) {
     ReviewRig rig;
     rig.work.write("scenegrab-marks.tsv",
@@ -63,7 +64,87 @@ TEST(SceneMarks, MarkOfAnotherImageAtThatIndexIsIgnored) {
     auto catalogue = Load(rig);
     EXPECT_EQ(MarksOf(catalogue), (std::vector<Mark>{Mark::Reject, Mark::None, Mark::Keep}));
     sg::review::SetMark(catalogue, 1, Mark::Keep);
-    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), "1\t150100_102233.jpg\tkeep\n3\t301001_102805.jpg\tkeep\n");
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"),
+              "1\t150100_102233.jpg\tkeep\r\n2\t010199_000000.jpg\tkeep\n3\t301001_102805.jpg\tkeep\n");
+}
+
+struct MarksEditCase {
+    const char* name;
+    std::string before;
+    std::vector<sg::review::MarkChange> changes;
+    std::string after;
+};
+
+void PrintTo(const MarksEditCase& c, std::ostream* os) { *os << c.name; }
+
+class MarksEdit : public ::testing::TestWithParam<MarksEditCase> {};
+
+// Saving changes only the lines of the scenes marked; every other line stays
+// as it stands, byte for byte.
+TEST_P(MarksEdit, ChangesOnlyTheLinesOfTheScenesMarked) {
+    const MarksEditCase& c = GetParam();
+    EXPECT_EQ(sg::review::MarksTextWith(c.before, c.changes), c.after);
+}
+
+const std::string kMixed =
+    "# marks of the March listing\r\n"
+    "1\t150100_102233.jpg\treject\r\n"
+    "2\t010199_000000.jpg\tkeep\r\n"       // an older listing's scene at index 2
+    "2\t50100_102257.jpg\tmaybe\r\n"       // a word this program does not know
+    "7\t070707_070707.jpg\tkeep\r\n"       // an index beyond this listing
+    "\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarksEdit,
+    ::testing::Values(
+        MarksEditCase{"replace_keeps_the_rest_and_cr_lf", kMixed, {{1, "150100_102233.jpg", Mark::Keep}},
+                      "# marks of the March listing\r\n1\t150100_102233.jpg\tkeep\r\n2\t010199_000000.jpg\tkeep\r\n"
+                      "2\t50100_102257.jpg\tmaybe\r\n7\t070707_070707.jpg\tkeep\r\n\r\n"},
+        MarksEditCase{"new_scene_goes_in_index_order_ending_as_the_file", kMixed, {{3, "301001_102805.jpg", Mark::Reject}},
+                      "# marks of the March listing\r\n1\t150100_102233.jpg\treject\r\n2\t010199_000000.jpg\tkeep\r\n"
+                      "2\t50100_102257.jpg\tmaybe\r\n3\t301001_102805.jpg\treject\r\n7\t070707_070707.jpg\tkeep\r\n\r\n"},
+        MarksEditCase{"another_image_at_the_index_is_another_scene", kMixed, {{2, "50100_102257.jpg", Mark::Keep}},
+                      "# marks of the March listing\r\n1\t150100_102233.jpg\treject\r\n2\t010199_000000.jpg\tkeep\r\n"
+                      "2\t50100_102257.jpg\tmaybe\r\n2\t50100_102257.jpg\tkeep\r\n7\t070707_070707.jpg\tkeep\r\n\r\n"},
+        MarksEditCase{"clear_removes_every_line_of_the_scene_only",
+                      "1\ta.jpg\tkeep\n2\tb.jpg\treject\n1\ta.jpg\treject\n1\told.jpg\tkeep\n", {{1, "a.jpg", Mark::None}},
+                      "2\tb.jpg\treject\n1\told.jpg\tkeep\n"},
+        MarksEditCase{"later_lines_of_a_scene_go_the_first_takes_the_mark",
+                      "1\ta.jpg\tkeep\n2\tb.jpg\treject\n1\ta.jpg\treject\n", {{1, "a.jpg", Mark::Keep}},
+                      "1\ta.jpg\tkeep\n2\tb.jpg\treject\n"},
+        MarksEditCase{"a_last_line_without_its_end_gets_one", "1\ta.jpg\tkeep", {{4, "d.jpg", Mark::Keep}},
+                      "1\ta.jpg\tkeep\n4\td.jpg\tkeep\n"},
+        MarksEditCase{"clearing_an_unmarked_scene_changes_nothing", kMixed, {{3, "301001_102805.jpg", Mark::None}},
+                      kMixed},
+        MarksEditCase{"no_file_yet", "", {{2, "b.jpg", Mark::Reject}, {1, "a.jpg", Mark::Keep}},
+                      "1\ta.jpg\tkeep\n2\tb.jpg\treject\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two windows on one folder, each with the catalogue it loaded: a save of
+// one no longer erases the marks the other saved meanwhile.
+TEST(SceneMarks, SavesOfTwoWindowsBothStay) {
+    ReviewRig rig;
+    auto first = Load(rig);
+    auto second = Load(rig);
+    sg::review::SetMark(first, 1, Mark::Keep);
+    sg::review::SetMark(second, 3, Mark::Reject);
+    sg::review::SetMark(first, 2, Mark::Reject);
+    EXPECT_EQ(MarksOf(Load(rig)), (std::vector<Mark>{Mark::Keep, Mark::Reject, Mark::Reject}));
+    sg::review::SetMarks(second, {{1, Mark::None}, {2, Mark::None}});
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), "3\t301001_102805.jpg\treject\n");
+    EXPECT_FALSE(rig.work.exists(".scenegrab-marks.tsv.part"));
+}
+
+TEST(SceneMarks, ALinkAtTheMarksFileIsReplacedItsTargetLeftAlone) {
+    ReviewRig rig;
+    sgtest::TempDir outside;
+    outside.write("notes.tsv", "9\tz.jpg\tkeep\n");
+    std::filesystem::create_symlink(outside.path() / "notes.tsv", rig.work.path() / "scenegrab-marks.tsv");
+    auto catalogue = Load(rig);
+    sg::review::SetMark(catalogue, 1, Mark::Keep);
+    EXPECT_EQ(outside.read("notes.tsv"), "9\tz.jpg\tkeep\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(std::filesystem::symlink_status(rig.work.path() / "scenegrab-marks.tsv")));
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), "1\t150100_102233.jpg\tkeep\n9\tz.jpg\tkeep\n");
 }
 
 TEST(SceneMarks, LinesThatAreNoMarkLineAreSkipped) {

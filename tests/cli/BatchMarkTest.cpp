@@ -1,0 +1,71 @@
+// scenegrab-batch --mark, run as a program: the marks file keeps every line
+// it does not change.
+#include <gtest/gtest.h>
+
+#include "CliRig.h"
+
+namespace {
+
+using sgtest::CliRig;
+using Lines = std::vector<std::string>;
+
+bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// Lines the listing (edc-3.6.2-crlf.htm: 150100_102233, 50100_102257,
+// 301001_102805) does not match, in the CR LF of an editor.
+const std::string kMarks =
+    "# picked for the March report\r\n"
+    "1\t150100_102233.jpg\treject\r\n"
+    "2\t010199_000000.jpg\tkeep\r\n"     // an older listing's scene at index 2
+    "2\t50100_102257.jpg\tmaybe\r\n"     // a word the program does not know
+    "3\t301001_102805.jpg\tkeep\r\n"
+    "12\t121212_121212.jpg\treject\r\n";  // beyond this listing
+
+TEST(BatchMark, ChangesOnlyTheLinesOfTheScenesMarked) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    rig.work.write("scenegrab-marks.tsv", kMarks);
+    const auto r = rig.Run({"--mark", "1=keep,2=reject,3=clear", rig.work.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), (Lines{"1\t150100_102233.jpg\tkeep", "2\t50100_102257.jpg\treject",
+                                   "3\t301001_102805.jpg\tclear"}));
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"),
+              "# picked for the March report\r\n"
+              "1\t150100_102233.jpg\tkeep\r\n"
+              "2\t010199_000000.jpg\tkeep\r\n"
+              "2\t50100_102257.jpg\tmaybe\r\n"
+              "2\t50100_102257.jpg\treject\r\n"
+              "12\t121212_121212.jpg\treject\r\n");
+    // What the export reads back is what was marked.
+    const auto csv = rig.Run({"--export-csv", rig.config.file("scenes.csv"), rig.work.path().string()});
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    const std::string table = rig.config.read("scenes.csv");
+    EXPECT_TRUE(Has(table, ",keep,")) << table;
+    EXPECT_TRUE(Has(table, ",reject,")) << table;
+}
+
+TEST(BatchMark, BadInputIsAnErrorAndSavesNothing) {
+    struct Case {
+        std::vector<std::string> marks;
+        int exitCode;
+        std::string said;
+    } cases[] = {
+        {{"--mark", "1=keep,4=keep"}, 1, "Marking scene 4: the listing has no such scene (it has 3)"},
+        {{"--mark", "1=kept"}, 2, "--mark: unknown mark \"kept\" for scene 1 (keep, reject or clear)"},
+        {{"--mark", "one=keep"}, 2, "--mark takes N=keep|reject|clear items"},
+    };
+    for (const Case& c : cases) {
+        CliRig rig;
+        rig.UseFixture("edc-3.6.2-crlf.htm");
+        rig.work.write("scenegrab-marks.tsv", kMarks);
+        std::vector<std::string> args = c.marks;
+        args.push_back(rig.work.path().string());
+        const auto r = rig.Run(args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.marks[1] << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.said)) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"), kMarks);
+    }
+}
+
+} // namespace
