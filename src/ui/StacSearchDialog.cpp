@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
+#include <QPromise>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -119,6 +119,9 @@ StacSearchDialog::StacSearchDialog(sg::SettingsStore& settings, WindowDialogs& d
         }
     });
     connect(&job_, &QFutureWatcher<StacSearchOutcome>::finished, this, &StacSearchDialog::OnDone);
+    connect(&job_, &QFutureWatcher<StacSearchOutcome>::progressTextChanged, this, [this](const QString& text) {
+        if (job_.isRunning()) lblProgress->setText(text);
+    });
 }
 
 void StacSearchDialog::SetFolder(const std::string& folder) { txtFolder->setText(Text(folder)); }
@@ -169,17 +172,17 @@ void StacSearchDialog::StartSearch() {
     folder_ = WithSeparator(folder);
     cmdSearch->setEnabled(false);
     lblProgress->setText("Searching " + Text(url) + " …");
-    QPointer<StacSearchDialog> self(this);
-    auto progress = [self](std::size_t page, std::size_t items) {
-        QMetaObject::invokeMethod(
-            self.data(), [self, page, items] { if (self) self->OnProgress(static_cast<int>(page), static_cast<int>(items)); },
-            Qt::QueuedConnection);
-    };
     const StacSearchRunner runner = runner_;
     const std::string path = folder_ + sg::stac::kItemsFileName;
-    job_.setFuture(QtConcurrent::run([runner, url, parameters, progress, path] {
+    // The worker holds copies only, and tells of its pages through the promise,
+    // so the dialog may go while a search runs.
+    job_.setFuture(QtConcurrent::run([runner, url, parameters, path](QPromise<StacSearchOutcome>& promise) {
         StacSearchOutcome outcome;
         try {
+            auto progress = [&promise](std::size_t page, std::size_t items) {
+                promise.setProgressValueAndText(static_cast<int>(items),
+                                                QString("Page %1: %2 items").arg(page).arg(items));
+            };
             const sg::stac::SearchResult result = runner(url, parameters, progress);
             sg::ReplaceFile(path, result.collection, sg::ReplaceOptions::Synced());
             outcome.ok = true;
@@ -188,18 +191,13 @@ void StacSearchDialog::StartSearch() {
         } catch (const std::exception& e) {
             outcome.text = e.what();
         }
-        return outcome;
+        promise.addResult(outcome);
     }));
-}
-
-void StacSearchDialog::OnProgress(int page, int items) {
-    if (!job_.isRunning()) return;
-    lblProgress->setText(QString("Page %1: %2 items").arg(page).arg(items));
 }
 
 void StacSearchDialog::OnDone() {
     cmdSearch->setEnabled(true);
-    const StacSearchOutcome outcome = job_.result();
+    const StacSearchOutcome outcome = job_.future().resultCount() > 0 ? job_.result() : StacSearchOutcome{};
     lblProgress->setText(Text(outcome.text));
     if (outcome.ok && opened_) opened_(folder_);
     emit searchFinished(outcome.ok, Text(outcome.text));

@@ -63,7 +63,6 @@ signals:
     void searchFinished(bool ok, const QString& text);
 
 private:
-    void OnProgress(int page, int items);
     void OnDone();
 
     sg::SettingsStore& settings_;

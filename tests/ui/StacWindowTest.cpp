@@ -126,6 +126,8 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     EXPECT_EQ(asked[0].bbox, (std::array<double, 4>{-100, 30, -90.5, 40}));
     EXPECT_EQ(asked[0].datetime, "1999-07-01T00:00:00Z/2000-01-31T23:59:59Z");
     EXPECT_EQ(work.read("stac-items.geojson"), Items(2));
+    EXPECT_TRUE(dialog->lblProgress->text().startsWith("2 items in 1 page, written to "))
+        << dialog->lblProgress->text().toStdString();
     // Opened as "..." opens a folder.
     EXPECT_EQ(window.Listing(), sg::ChosenListing::Stac);
     EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), work.folder());
