@@ -7,6 +7,7 @@
 
 #include "contactsheet/ContactSheet.h"
 #include "stac/StacSearch.h"
+#include "timeline/TimelineFormat.h"
 
 namespace sg::cli {
 namespace {
@@ -144,7 +145,7 @@ std::string ParseMarkList(const std::string& text, std::vector<std::pair<int, st
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
     CliArguments result;
-    bool list = false, login = false, exportCsv = false, sheet = false, help = false, version = false,
+    bool list = false, login = false, exportCsv = false, sheet = false, timeline = false, help = false, version = false,
          optionsEnded = false, mark = false;
     std::optional<std::string> engine, suggest;
     std::vector<std::string> positional;
@@ -204,6 +205,16 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                 result.output = args[++i];
             }
             if (result.output.empty()) return Wrong("--contact-sheet needs a file name");
+        } else if (arg == "--timeline" || arg.rfind("--timeline=", 0) == 0) {
+            if (timeline) return Wrong("--timeline given twice");
+            timeline = true;
+            const std::size_t eq = arg.find('=');
+            if (eq != std::string::npos) {
+                result.output = arg.substr(eq + 1);
+            } else if (i + 1 < args.size()) {
+                result.output = args[++i];
+            }
+            if (result.output.empty()) return Wrong("--timeline needs a file name");
         } else if (arg == "--missing") {
             if (result.missing) return Wrong("--missing given twice");
             result.missing = true;
@@ -254,12 +265,15 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         return ParseResult{result, ""};
     }
     const bool search = Seen(stacSeen, "--stac-search");
-    if (list + login + exportCsv + sheet + search + mark > 1) {
-        return Wrong("--list, --login, --export-csv, --contact-sheet, --stac-search and --mark cannot be combined");
+    if (list + login + exportCsv + sheet + timeline + search + mark > 1) {
+        return Wrong("--list, --login, --export-csv, --contact-sheet, --timeline, --stac-search and --mark cannot be "
+                     "combined");
     }
     if (mark && (result.from || result.to || result.missing || !result.report.empty() || engine || !stacSeen.empty())) {
         return Wrong("--mark takes no other option, only the folder");
     }
+    // The modes that only read the folder and write one file of it.
+    const bool folderFile = exportCsv || sheet || timeline;
     for (const char* name : {"--collection", "--bbox", "--datetime", "--query", "--limit", "--max-items"}) {
         if (!search && Seen(stacSeen, name)) return Wrong(std::string(name) + " goes with --stac-search only");
     }
@@ -272,11 +286,11 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             return Wrong("--query gives the box and the dates: it does not go with --bbox or --datetime");
         }
     }
-    if (Seen(stacSeen, "--pace") && (list || login || exportCsv || sheet)) {
+    if (Seen(stacSeen, "--pace") && (list || login || folderFile)) {
         return Wrong("--pace goes with a batch run only");
     }
     if (Seen(stacSeen, "--asset") && login) return Wrong("--asset does not go with --login");
-    if ((list || login || exportCsv || sheet) && (result.missing || !result.report.empty())) {
+    if ((list || login || folderFile) && (result.missing || !result.report.empty())) {
         return Wrong("--missing and --report go only with a batch run");
     }
     if (exportCsv && (result.from || result.to)) {
@@ -288,14 +302,20 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
             return Wrong("the contact sheet must end in .pdf or .png: " + result.output);
         }
     }
+    if (timeline) {
+        if (result.from || result.to) return Wrong("--from and --to do not go with --timeline");
+        if (!sg::timeline::TimelineFormatOf(result.output)) {
+            return Wrong("the timeline must end in .png, .svg or .pdf: " + result.output);
+        }
+    }
     if (engine) {
-        if (list || login || exportCsv || sheet) return Wrong("--engine goes with a batch run only");
+        if (list || login || folderFile) return Wrong("--engine goes with a batch run only");
         if (*engine == "browser") result.engine = Engine::Browser;
         else if (*engine == "fetcher") result.engine = Engine::Fetcher;
         else return Wrong("unknown engine " + *engine + " (browser or fetcher)");
     }
     if (suggest) {
-        if (!exportCsv) return Wrong("--suggest goes with --export-csv only");
+        if (!exportCsv && !timeline) return Wrong("--suggest goes with --export-csv and --timeline only");
         const std::optional<sg::review::SuggestPeriod> period = sg::review::SuggestPeriodFromText(*suggest);
         if (!period) return Wrong("unknown period " + *suggest + " for --suggest (month, season or year)");
         result.suggest = *period;
@@ -322,6 +342,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
     result.mode = list        ? Mode::List
                   : exportCsv ? Mode::ExportCsv
                   : sheet     ? Mode::ContactSheet
+                  : timeline  ? Mode::Timeline
                   : search    ? Mode::StacSearch
                   : mark      ? Mode::Mark
                               : Mode::Batch;
@@ -380,6 +401,13 @@ std::string UsageText() {
            "      Mark scenes of FOLDER's listing by index, as K, R and Space do in the\n"
            "      Scenes window: only their lines of scenegrab-marks.tsv change, every\n"
            "      other line stays. Prints each scene's index, image and mark.\n"
+           "  scenegrab-batch --timeline OUT [--suggest month|season|year] FOLDER\n"
+           "      Draw every scene of FOLDER's listing by acquisition time against its\n"
+           "      bright share into OUT: a PNG, an SVG or a PDF by OUT's ending. Marks\n"
+           "      colour the scenes (kept, rejected, unmarked; hollow without figures),\n"
+           "      the era of Landsat 7 with its scan line corrector off is shaded and\n"
+           "      the suggested scene of each period is starred. Prints the file. No\n"
+           "      network; the stored settings are left as they are.\n"
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
            "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC (in any case).\n"

@@ -3,6 +3,8 @@
 //   scenegrab-batch --list [--from N] [--to M] FOLDER
 //   scenegrab-batch --login CENTRE USER        (password on standard input)
 //   scenegrab-batch --contact-sheet OUT FOLDER (OUT: .pdf or .png)
+//   scenegrab-batch --timeline OUT [--suggest month|season|year] FOLDER
+//                                              (OUT: .png, .svg or .pdf)
 //   scenegrab-batch [--engine browser|fetcher] [--from N] [--to M] [--missing] [--report FILE] FOLDER
 //                                              (a full batch run)
 //   scenegrab-batch --export-csv OUT [--suggest month|season|year] FOLDER
@@ -23,7 +25,7 @@
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch, Mark };
+enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch, Mark, Timeline };
 
 // What loads the gateway's pages in a batch and gives their titles: the
 // embedded browser (Qt WebEngine), or the URL fetcher with an HTML parser.
@@ -35,7 +37,7 @@ struct CliArguments {
     std::optional<std::string> to;
     Engine engine = Engine::Browser;  // Batch
     std::string folder;               // Batch, List, ExportCsv, ContactSheet
-    std::string output;               // ExportCsv, ContactSheet: the file to write
+    std::string output;               // ExportCsv, ContactSheet, Timeline: the file to write
     std::string centre;               // Login: one of the eight, in capitals
     std::string user;                 // Login
     bool verbose = false;             // the web engine's messages on standard error
@@ -52,7 +54,7 @@ struct CliArguments {
     std::string queryFile;
     std::optional<int> limit;
     std::optional<int> maxItems;
-    // ExportCsv: the period whose most usable scene is suggested.
+    // ExportCsv, Timeline: the period whose most usable scene is suggested.
     sg::review::SuggestPeriod suggest = sg::review::SuggestPeriod::Month;
     // Mark: each scene's index and "keep", "reject" or "clear", in the order given.
     std::vector<std::pair<int, std::string>> marks;

@@ -1,6 +1,7 @@
 // scenegrab-batch: the working procedures of Scenegrab with a console in place
 // of the main window.
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
 #include <exception>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/ExportCsvMode.h"
 #include "cli/ListMode.h"
+#include "cli/TimelineMode.h"
 #include "cli/LoginMode.h"
 #include "cli/MarkMode.h"
 #include "cli/StacFolderModes.h"
@@ -48,6 +50,13 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QGuiApplication app(argc, argv);
         return sg::cli::RunContactSheetMode(args, std::cout, std::cerr);
+    }
+    case Mode::Timeline: {
+        // Qt Charts draws with Qt Widgets, which need a QApplication; still
+        // no window system is needed, nor used.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QApplication app(argc, argv);
+        return sg::cli::RunTimelineMode(args, std::cout, std::cerr);
     }
     case Mode::Batch:  // the browser engine, when one starts, brings its own application object
         return sg::cli::RunBatchMode(args, argc, argv, std::cout, std::cerr);

@@ -36,6 +36,7 @@ bool SceneFilterModel::filterAcceptsRow(int sourceRow, const QModelIndex& source
     case SceneFilter::Rejected: return mark == sg::review::Mark::Reject;
     case SceneFilter::Unmarked: return mark == sg::review::Mark::None;
     case SceneFilter::Missing: return at.data(SceneMissingRole).toBool();
+    case SceneFilter::Suggested: return at.data(SceneSuggestedRole).toBool();
     }
     return true;
 }
@@ -50,6 +51,10 @@ bool SceneFilterModel::lessThan(const QModelIndex& left, const QModelIndex& righ
         const QVariant a = left.data(SceneBrightRole), b = right.data(SceneBrightRole);
         if (a.isValid() != b.isValid()) return a.isValid();
         if (a.isValid() && a.toDouble() != b.toDouble()) return a.toDouble() < b.toDouble();
+    } else if (sort_ == SceneSort::Usable) {
+        const QVariant a = left.data(SceneUsableRole), b = right.data(SceneUsableRole);
+        if (a.isValid() != b.isValid()) return a.isValid();
+        if (a.isValid() && a.toDouble() != b.toDouble()) return a.toDouble() > b.toDouble();
     }
     return leftIndex < rightIndex;
 }

@@ -1,14 +1,14 @@
 #pragma once
-// The grid's order and choice of scenes: sorted by index, acquisition time or
-// bright share, filtered to all, kept, rejected, unmarked or missing scenes.
-// Ties keep index order; scenes without the sort key (no date, not measured
-// yet) come last.
+// The grid's order and choice of scenes: sorted by index, acquisition time,
+// bright share (least first) or usable share (most first), filtered to all,
+// kept, rejected, unmarked, missing or suggested scenes. Ties keep index
+// order; scenes without the sort key (no date, not measured yet) come last.
 #include <QSortFilterProxyModel>
 
 namespace sg::ui {
 
-enum class SceneSort { Index, Acquired, Bright };
-enum class SceneFilter { All, Kept, Rejected, Unmarked, Missing };
+enum class SceneSort { Index, Acquired, Bright, Usable };
+enum class SceneFilter { All, Kept, Rejected, Unmarked, Missing, Suggested };
 
 class SceneFilterModel : public QSortFilterProxyModel {
     Q_OBJECT

@@ -17,10 +17,12 @@ QColor MarkColour(sg::review::Mark mark) {
     return mark == sg::review::Mark::Keep ? QColor(0, 160, 70) : QColor(210, 40, 40);
 }
 
-void DrawBadge(QPainter* painter, const QRect& box, const QString& text, const QColor& colour, bool right) {
+void DrawBadge(QPainter* painter, const QRect& box, const QString& text, const QColor& colour, bool right,
+               bool bottom = false) {
     const QFontMetrics metrics(painter->font());
     const int width = metrics.horizontalAdvance(text) + 8, height = metrics.height() + 2;
-    const QRect badge(right ? box.right() - width + 1 : box.left(), box.top(), width, height);
+    const QRect badge(right ? box.right() - width + 1 : box.left(), bottom ? box.bottom() - height + 1 : box.top(),
+                      width, height);
     painter->fillRect(badge, colour);
     painter->setPen(Qt::white);
     painter->drawText(badge, Qt::AlignCenter, text);
@@ -76,6 +78,10 @@ void SceneGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         DrawBadge(painter, box, mark == sg::review::Mark::Keep ? "K" : "R", MarkColour(mark), false);
     }
     if (index.data(SceneFailedRole).toBool()) DrawBadge(painter, box, "failed", QColor(200, 90, 0), true);
+    if (index.data(SceneSlcOffRole).toBool()) DrawBadge(painter, box, "SLC off", QColor(120, 70, 160), false, true);
+    if (index.data(SceneSuggestedRole).toBool()) {
+        DrawBadge(painter, box, QString::fromUtf8("\u2605"), QColor(225, 160, 0), true, true);  // a star
+    }
 
     const QFontMetrics metrics(painter->font());
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text));
@@ -83,7 +89,10 @@ void SceneGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
                       metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, side_));
     line.translate(0, metrics.height());
-    painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, QString("#%1").arg(scene));
+    const QVariant gap = index.data(SceneGapRole);
+    const QString second = gap.isValid() ? QString("#%1 \u00b7 gap %2").arg(scene).arg(gap.toDouble(), 0, 'f', 2)
+                                         : QString("#%1").arg(scene);
+    painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, metrics.elidedText(second, Qt::ElideRight, side_));
     painter->restore();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Paints one scene of the grid: its thumbnail (or a placeholder for a missing,
 // unreadable or not yet decoded image), its mark, a mark for a failure in the
-// last run, and under it the acquisition date and time and the index.
+// last run, an "SLC off" badge for a Landsat-7 scene taken after the scan
+// line corrector failed, a star on a suggested scene, and under it the
+// acquisition date and time, the index and the gap share.
 #include <QStyledItemDelegate>
 
 namespace sg::ui {

@@ -15,6 +15,10 @@ enum SceneRole {
     SceneMarkRole,                      // int of sg::review::Mark
     SceneMissingRole,                   // bool
     SceneFailedRole,                    // bool: the item failed in the last run
+    SceneUsableRole,                    // double 0..1, or an invalid QVariant when not measured
+    SceneGapRole,                       // double 0..1, or an invalid QVariant when not measured
+    SceneSlcOffRole,                    // bool: a Landsat-7 scene taken with the scan line corrector off
+    SceneSuggestedRole,                 // bool: the suggested scene of its period
 };
 
 class SceneListModel : public QAbstractListModel {
@@ -33,6 +37,9 @@ public:
     void SetFacts(int index, const sg::review::ImageFacts& facts);
     void SetFailed(std::set<int> indexes);
     bool Failed(int index) const { return failed_.count(index) != 0; }
+    // The suggested scenes (SuggestedScenes); tells the rows that changed.
+    void SetSuggested(std::set<int> indexes);
+    const std::set<int>& Suggested() const { return suggested_; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
@@ -40,6 +47,7 @@ public:
 private:
     sg::review::SceneCatalogue catalogue_;
     std::set<int> failed_;
+    std::set<int> suggested_;
 };
 
 } // namespace sg::ui

@@ -7,8 +7,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QKeySequence>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QSlider>
+#include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
@@ -29,6 +32,7 @@
 #include "ui/SceneGridView.h"
 #include "ui/SceneListModel.h"
 #include "ui/ThumbnailLoader.h"
+#include "ui/TimelineView.h"
 
 namespace sg::ui {
 namespace {
@@ -84,8 +88,13 @@ ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
     connect(thumbnails_, &ThumbnailLoader::measured, this, &ScenesWindow::OnMeasured);
     connect(thumbnails_, &ThumbnailLoader::remainingChanged, this, [this](int remaining) {
         UpdateProgressLine();
-        // Bright shares are all known now: the order by them is final.
-        if (remaining == 0 && view_->Sort() == SceneSort::Bright) RefreshView();
+        // The shares are all known now: the order by them is final, and so
+        // are the suggested scenes.
+        if (remaining == 0) {
+            UpdateSuggestions();
+            RefreshTimeline();
+            if (view_->Sort() == SceneSort::Bright || view_->Sort() == SceneSort::Usable) RefreshView();
+        }
     });
     connect(&job_, &QFutureWatcher<SceneJobResult>::finished, this, &ScenesWindow::OnJobDone);
     jobTimer_ = new QTimer(this);
@@ -104,10 +113,27 @@ ScenesWindow::~ScenesWindow() {
 void ScenesWindow::BuildControls() {
     sortBox_ = new QComboBox;
     sortBox_->setObjectName("cmbSort");
-    sortBox_->addItems({"Index", "Acquisition time", "Bright share"});
+    sortBox_->addItems({"Index", "Acquisition time", "Bright share", "Usable share"});
     filterBox_ = new QComboBox;
     filterBox_->setObjectName("cmbFilter");
-    filterBox_->addItems({"All", "Kept", "Rejected", "Unmarked", "Missing"});
+    filterBox_->addItems({"All", "Kept", "Rejected", "Unmarked", "Missing", "Suggested"});
+    periodBox_ = new QComboBox;
+    periodBox_->setObjectName("cmbPeriod");
+    periodBox_->addItems({"Month", "Season", "Year"});  // in the order of SuggestPeriod
+    periodBox_->setToolTip("The period of which the most usable scene is suggested (starred)");
+    keepSuggested_ = new QPushButton("Keep suggested");
+    keepSuggested_->setObjectName("cmdKeepSuggested");
+    keepSuggested_->setToolTip("Mark every suggested scene keep (Ctrl+Z takes it back)");
+    undoButton_ = new QPushButton("Undo");
+    undoButton_->setObjectName("cmdUndo");
+    undoButton_->setEnabled(false);
+    undoButton_->setToolTip("Take the last change of marks back (Ctrl+Z)");
+    timelineButton_ = new QPushButton("Timeline");
+    timelineButton_->setObjectName("cmdTimeline");
+    timelineButton_->setCheckable(true);
+    timelineMetric_ = new QComboBox;
+    timelineMetric_->setObjectName("cmbTimelineMetric");
+    timelineMetric_->addItems({"Bright share", "Usable share"});  // in the order of TimelineMetric
     sizeSlider_ = new QSlider(Qt::Horizontal);
     sizeSlider_->setObjectName("sldSize");
     sizeSlider_->setRange(kMinSide, kMaxSide);
@@ -142,6 +168,13 @@ void ScenesWindow::BuildControls() {
     top->addWidget(reload_);
     top->addWidget(exportList_);
     top->addWidget(contactSheet_);
+    auto* triage = new QHBoxLayout;
+    triage->addWidget(new QLabel("Suggest the best of each:"));
+    triage->addWidget(periodBox_);
+    triage->addWidget(keepSuggested_);
+    triage->addWidget(undoButton_);
+    triage->addStretch(1);
+    triage->addWidget(timelineButton_);
 
     grid_ = new SceneGridView;
     grid_->setModel(view_);
@@ -158,10 +191,47 @@ void ScenesWindow::BuildControls() {
     bottom->addWidget(progress_, 1);
     bottom->addWidget(jobLine_, 1);
 
+    timeline_ = new TimelineView;
+    timelinePane_ = new QWidget;
+    auto* timelineLayout = new QVBoxLayout(timelinePane_);
+    timelineLayout->setContentsMargins(0, 0, 0, 0);
+    auto* timelineTop = new QHBoxLayout;
+    timelineTop->addWidget(new QLabel("Timeline of:"));
+    timelineTop->addWidget(timelineMetric_);
+    timelineTop->addStretch(1);
+    timelineLayout->addLayout(timelineTop);
+    timelineLayout->addWidget(timeline_, 1);
+    timelinePane_->hide();
+    auto* split = new QSplitter(Qt::Vertical);
+    split->addWidget(grid_);
+    split->addWidget(timelinePane_);
+    split->setStretchFactor(0, 3);
+    split->setStretchFactor(1, 2);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(grid_, 1);
+    layout->addLayout(triage);
+    layout->addWidget(split, 1);
     layout->addLayout(bottom);
+
+    refreshTimer_ = new QTimer(this);
+    refreshTimer_->setSingleShot(true);
+    refreshTimer_->setInterval(300);
+    connect(refreshTimer_, &QTimer::timeout, this, [this] {
+        UpdateSuggestions();
+        RefreshTimeline();
+    });
+    auto* undoKey = new QShortcut(QKeySequence::Undo, this);
+    connect(undoKey, &QShortcut::activated, this, [this] { UndoMarks(); });
+    connect(periodBox_, &QComboBox::currentIndexChanged, this, [this] {
+        UpdateSuggestions();
+        RefreshTimeline();
+    });
+    connect(keepSuggested_, &QPushButton::clicked, this, &ScenesWindow::KeepSuggested);
+    connect(undoButton_, &QPushButton::clicked, this, [this] { UndoMarks(); });
+    connect(timelineButton_, &QPushButton::toggled, this, &ScenesWindow::ShowTimeline);
+    connect(timelineMetric_, &QComboBox::currentIndexChanged, this, &ScenesWindow::RefreshTimeline);
+    connect(timeline_, &TimelineView::sceneClicked, this, &ScenesWindow::SelectScene);
 
     connect(sortBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
         view_->SetSort(static_cast<SceneSort>(i));
@@ -206,6 +276,10 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
     }
     scenes_->SetCatalogue(std::move(catalogue));
     scenes_->SetFailed(services_.failedScenes ? services_.failedScenes(folder_) : std::set<int>());
+    undoMarks_.clear();
+    undoButton_->setEnabled(false);
+    UpdateSuggestions();
+    RefreshTimeline();
     RefreshView();
     thumbnails_->Start(std::move(paths), measured);
     if (view_->rowCount() > 0) {
@@ -238,17 +312,62 @@ void ScenesWindow::MarkSelected(sg::review::Mark mark) {
     QModelIndexList chosen = grid_->selectionModel()->selectedIndexes();
     if (chosen.isEmpty() && grid_->currentIndex().isValid()) chosen.push_back(grid_->currentIndex());
     if (chosen.isEmpty()) return;
-    sg::review::SceneCatalogue& catalogue = scenes_->Catalogue();
-    // Only the lines of these scenes change in the file; every other line stays.
     std::vector<std::pair<int, sg::review::Mark>> marks;
     for (const QModelIndex& at : chosen) marks.emplace_back(at.data(SceneIndexRole).toInt(), mark);
+    SetMarks(marks, false);
+}
+
+void ScenesWindow::KeepSuggested() {
+    std::vector<std::pair<int, sg::review::Mark>> marks;
+    for (const int index : scenes_->Suggested()) marks.emplace_back(index, sg::review::Mark::Keep);
+    if (marks.empty()) {
+        jobLine_->setText("No scene is suggested: none is measured and not rejected yet");
+        return;
+    }
+    if (SetMarks(marks, false)) jobLine_->setText(QString("%1 suggested scenes kept").arg(marks.size()));
+}
+
+bool ScenesWindow::UndoMarks() {
+    if (undoMarks_.empty()) return false;
+    const std::vector<std::pair<int, sg::review::Mark>> before = undoMarks_;
+    if (!SetMarks(before, true)) return false;
+    undoMarks_.clear();
+    undoButton_->setEnabled(false);
+    jobLine_->setText("Marks changed back");
+    return true;
+}
+
+bool ScenesWindow::SetMarks(const std::vector<std::pair<int, sg::review::Mark>>& marks, bool undoing) {
+    sg::review::SceneCatalogue& catalogue = scenes_->Catalogue();
+    std::vector<std::pair<int, sg::review::Mark>> before;
+    for (const auto& entry : marks) {
+        if (const sg::review::SceneRow* row = scenes_->Row(entry.first)) before.emplace_back(entry.first, row->mark);
+    }
+    // Only the lines of these scenes change in the file; every other line stays.
     try {
         sg::review::SetMarks(catalogue, marks);
     } catch (const sg::StepError& e) {
         services_.dialogs.Message(this, e.what(), sg::MsgIcon::Warning);
-        return;
+        return false;
     }
-    for (const auto& pair : marks) scenes_->RowChanged(pair.first);
+    if (!undoing) {
+        // The first mark each scene had: a scene named twice goes back to what it was.
+        std::vector<std::pair<int, sg::review::Mark>> undo;
+        std::set<int> seen;
+        for (const auto& entry : before) {
+            if (seen.insert(entry.first).second) undo.push_back(entry);
+        }
+        undoMarks_ = std::move(undo);
+        undoButton_->setEnabled(!undoMarks_.empty());
+    }
+    for (const auto& pair : before) scenes_->RowChanged(pair.first);
+    AfterMarksChanged();
+    return true;
+}
+
+void ScenesWindow::AfterMarksChanged() {
+    UpdateSuggestions();  // a rejected scene is suggested no more
+    RefreshTimeline();
     if (view_->Filter() != SceneFilter::All && view_->Filter() != SceneFilter::Missing) {
         // Scenes that no longer match leave the view; the place in it stays.
         const int place = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : 0;
@@ -258,13 +377,55 @@ void ScenesWindow::MarkSelected(sg::review::Mark mark) {
     UpdateProgressLine();
 }
 
+sg::review::SuggestPeriod ScenesWindow::Period() const {
+    return static_cast<sg::review::SuggestPeriod>(std::max(0, periodBox_->currentIndex()));
+}
+
+void ScenesWindow::UpdateSuggestions() {
+    scenes_->SetSuggested(sg::review::SuggestedScenes(scenes_->Catalogue(), Period()));
+    if (view_->Filter() == SceneFilter::Suggested) RefreshView();
+}
+
+void ScenesWindow::ScheduleRefresh() {
+    if (!refreshTimer_->isActive()) refreshTimer_->start();
+}
+
+void ScenesWindow::RefreshTimeline() {
+    if (!timelinePane_->isVisible() && !timelineButton_->isChecked()) return;  // drawn when shown
+    timeline_->Chart().SetScenes(scenes_->Catalogue(), scenes_->Suggested(),
+                                 static_cast<sg::timeline::TimelineMetric>(std::max(0, timelineMetric_->currentIndex())));
+}
+
+void ScenesWindow::ShowTimeline(bool shown) {
+    if (timelineButton_->isChecked() != shown) {
+        timelineButton_->setChecked(shown);  // its toggle comes back here
+        return;
+    }
+    if (shown) RefreshTimeline();
+    timelinePane_->setVisible(shown);
+}
+
+void ScenesWindow::SelectScene(int index) {
+    if (!scenes_->Row(index)) return;
+    QModelIndex at = view_->mapFromSource(scenes_->index(index - 1));
+    if (!at.isValid()) {
+        filterBox_->setCurrentIndex(static_cast<int>(SceneFilter::All));
+        at = view_->mapFromSource(scenes_->index(index - 1));
+    }
+    if (!at.isValid()) return;
+    grid_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    grid_->scrollTo(at);
+}
+
 void ScenesWindow::RefreshView() {
     view_->Refresh();
     grid_->viewport()->update();
 }
 
 void ScenesWindow::OnMeasured(int index, const sg::review::ImageFacts& facts, bool ok) {
-    if (ok) scenes_->SetFacts(index, facts);
+    if (!ok) return;
+    scenes_->SetFacts(index, facts);
+    ScheduleRefresh();
 }
 
 void ScenesWindow::OnThumbnailReady(int index) {
@@ -343,10 +504,10 @@ void ScenesWindow::WriteList(std::string path, sg::review::CsvRows which) {
     if (JobRunning()) return;
     if (std::filesystem::path(path).extension().empty()) path += ".csv";
     // Scenes not decoded yet are measured first, so the list is complete.
-    StartJob("Writing the list", [catalogue = scenes_->Catalogue(), path, which]() mutable {
+    StartJob("Writing the list", [catalogue = scenes_->Catalogue(), path, which, period = Period()]() mutable {
         try {
             sg::review::MeasureScenes(catalogue);
-            sg::review::WriteSceneCsvFile(path, catalogue, which);
+            sg::review::WriteSceneCsvFile(path, catalogue, which, period);
         } catch (const sg::StepError& e) {
             return SceneJobResult{false, QString::fromUtf8(e.what())};
         }

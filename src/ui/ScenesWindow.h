@@ -2,7 +2,10 @@
 // frmScenes: the scenes of the working folder as a grid of thumbnails, to look
 // through, judge (keep or reject) and export: the list as CSV, the view as a
 // contact sheet. Thumbnails load on worker threads; a progress line tells how
-// many are still loading. Marks are saved in the folder at each change.
+// many are still loading. Marks are saved in the folder at each change; the
+// last change can be undone. The suggested scene of each period (month,
+// season or year) is starred, and "Keep suggested" keeps them all; the
+// timeline shows every scene by acquisition time.
 #include <QFutureWatcher>
 #include <QWidget>
 #include <atomic>
@@ -13,6 +16,7 @@
 
 #include "review/SceneCsv.h"
 #include "review/SceneRow.h"
+#include "review/SceneSuggestion.h"
 
 class QComboBox;
 class QLabel;
@@ -28,6 +32,7 @@ class SceneGridDelegate;
 class SceneGridView;
 class SceneListModel;
 class ThumbnailLoader;
+class TimelineView;
 
 struct ScenesWindowServices {
     SceneDialogs& dialogs;
@@ -62,6 +67,19 @@ public:
     std::vector<int> ShownScenes() const;
     // Marks the selected scenes and saves the marks.
     void MarkSelected(sg::review::Mark mark);
+    // Marks every suggested scene keep and saves the marks: one change, which
+    // one UndoMarks takes back.
+    void KeepSuggested();
+    // Takes the last change of marks back and saves the marks; false when
+    // there is none to take back (or saving failed, which is told).
+    bool UndoMarks();
+    bool CanUndo() const { return !undoMarks_.empty(); }
+    sg::review::SuggestPeriod Period() const;
+    // Selects a scene in the grid (showing all scenes first when the filter
+    // hides it) and scrolls to it.
+    void SelectScene(int index);
+    // Shows or hides the timeline below the grid.
+    void ShowTimeline(bool shown);
     // "Export list…" and "Contact sheet…": choose the file (the dialog returns
     // at once), then write it on a worker thread; jobFinished tells the end.
     void ExportList(sg::review::CsvRows which);
@@ -72,6 +90,9 @@ public:
     QComboBox* SortBox() const { return sortBox_; }
     QComboBox* FilterBox() const { return filterBox_; }
     QSlider* SizeSlider() const { return sizeSlider_; }
+    QComboBox* PeriodBox() const { return periodBox_; }
+    QComboBox* TimelineMetricBox() const { return timelineMetric_; }
+    TimelineView* Timeline() const { return timeline_; }
     QLabel* ProgressLine() const { return progress_; }
     QLabel* JobLine() const { return jobLine_; }
     SceneListModel& Scenes() const { return *scenes_; }
@@ -98,6 +119,15 @@ private:
     void WriteSheet(const std::string& path, const std::vector<int>& shown);
     void OnJobDone();
     void RefreshView();
+    // Sets the marks of scenes and saves them; the marks they had become the
+    // change to undo (unless `undoing`). False when saving failed (told; the
+    // marks are as before).
+    bool SetMarks(const std::vector<std::pair<int, sg::review::Mark>>& marks, bool undoing);
+    void AfterMarksChanged();
+    // The suggested scenes again, and the timeline, soon (facts come in bursts).
+    void ScheduleRefresh();
+    void UpdateSuggestions();
+    void RefreshTimeline();
 
     ScenesWindowServices services_;
     std::string folder_;
@@ -112,6 +142,16 @@ private:
     QPushButton* reload_ = nullptr;
     QPushButton* exportList_ = nullptr;
     QPushButton* contactSheet_ = nullptr;
+    QComboBox* periodBox_ = nullptr;
+    QPushButton* keepSuggested_ = nullptr;
+    QPushButton* undoButton_ = nullptr;
+    QPushButton* timelineButton_ = nullptr;
+    QComboBox* timelineMetric_ = nullptr;
+    QWidget* timelinePane_ = nullptr;
+    TimelineView* timeline_ = nullptr;
+    QTimer* refreshTimer_ = nullptr;
+    // The marks before the last change, to undo it.
+    std::vector<std::pair<int, sg::review::Mark>> undoMarks_;
     SceneGridView* grid_ = nullptr;
     QLabel* progress_ = nullptr;
     QLabel* jobLine_ = nullptr;

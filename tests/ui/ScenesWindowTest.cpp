@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QXYSeries>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "ui/SceneListModel.h"
 #include "ui/ScenesWindow.h"
 #include "ui/ThumbnailLoader.h"
+#include "ui/TimelineView.h"
 #include "WindowRig.h"
 
 namespace {
@@ -199,6 +201,144 @@ TEST(ScenesWindow, JudgingInTheUnmarkedViewMovesOnToTheNextScene) {
     rig.Press(Qt::Key_R);
     EXPECT_EQ(window.ShownScenes(), (Scenes{3, 4}));
     EXPECT_EQ(rig.CurrentScene(), 3);
+}
+
+// Landsat-7 triage: 1 (a fifth cloud) is the best of January 2004, 3 (half)
+// of February, 2 (three fifths) comes between; 4 is missing; 5 is from 2002.
+void TriageScenes(ScenesRig& rig) {
+    rig.scenes.AddCloudy(0.2, "2004-01-05T10:00:00");
+    rig.scenes.AddCloudy(0.6, "2004-01-20T10:00:00");
+    rig.scenes.AddCloudy(0.5, "2004-02-01T10:00:00");
+    rig.scenes.Add(QColor(), "2004-02-10T10:00:00");
+    rig.scenes.AddCloudy(0.9, "2002-03-01T10:00:00");
+}
+
+TEST(ScenesWindow, SuggestedScenesByPeriodSortedByUsableShareWithGapAndSlcOff) {
+    ScenesRig rig;
+    TriageScenes(rig);
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    const auto data = [&window](int place, int role) { return window.Grid()->model()->index(place, 0).data(role); };
+    EXPECT_NEAR(data(0, sg::ui::SceneGapRole).toDouble(), 0.0, 0.01);  // the label's gap share
+    EXPECT_NEAR(data(0, sg::ui::SceneUsableRole).toDouble(), 0.8, 0.05);
+    EXPECT_TRUE(data(0, sg::ui::SceneSlcOffRole).toBool());   // the badge
+    EXPECT_FALSE(data(4, sg::ui::SceneSlcOffRole).toBool());  // 2002
+    EXPECT_EQ(window.Scenes().Suggested(), (std::set<int>{1, 3, 5}));  // by month
+    EXPECT_TRUE(data(0, sg::ui::SceneSuggestedRole).toBool());  // the star
+
+    window.SortBox()->setCurrentIndex(3);  // usable share, most first; missing last
+    EXPECT_EQ(window.ShownScenes(), (Scenes{1, 3, 2, 5, 4}));
+    window.FilterBox()->setCurrentIndex(5);  // suggested
+    EXPECT_EQ(window.ShownScenes(), (Scenes{1, 3, 5}));
+    window.PeriodBox()->setCurrentIndex(2);  // year
+    EXPECT_EQ(window.ShownScenes(), (Scenes{1, 5}));
+    window.PeriodBox()->setCurrentIndex(1);  // season: winter 2004 (1), spring 2002 (5)
+    EXPECT_EQ(window.ShownScenes(), (Scenes{1, 5}));
+
+    // A rejected scene is suggested no more: February's best is then 3 by
+    // month, and the winter's is 3 too.
+    window.PeriodBox()->setCurrentIndex(0);
+    window.FilterBox()->setCurrentIndex(0);
+    window.SortBox()->setCurrentIndex(0);
+    rig.SelectPlace(0);
+    rig.Press(Qt::Key_R);
+    EXPECT_EQ(window.Scenes().Suggested(), (std::set<int>{2, 3, 5}));
+
+    // The list written from the window takes the chosen period.
+    window.PeriodBox()->setCurrentIndex(2);
+    const std::string csv = rig.scenes.dir.file("year.csv");
+    rig.dialogs.replies = {csv};
+    QSignalSpy done(&window, &ScenesWindow::jobFinished);
+    window.findChild<QAction*>("mnuExportAll")->trigger();
+    ASSERT_TRUE(done.wait(10000));
+    const std::string text = rig.scenes.dir.read("year.csv");
+    const auto line = [&text](int index) {
+        const std::size_t start = text.find("\r\n" + std::to_string(index) + ",scene") + 2;
+        return text.substr(start, text.find("\r\n", start) - start);
+    };
+    EXPECT_TRUE(line(3).ends_with(",yes")) << text;  // 2004 without 1
+    EXPECT_TRUE(line(5).ends_with(",yes")) << text;  // 2002
+    EXPECT_FALSE(line(1).ends_with(",yes")) << text;
+    EXPECT_FALSE(line(2).ends_with(",yes")) << text;
+}
+
+TEST(ScenesWindow, KeepSuggestedMarksThemAllInOneStepThatUndoTakesBack) {
+    ScenesRig rig;
+    TriageScenes(rig);
+    rig.scenes.catalogue.rows[2].mark = Mark::Reject;  // 3: February's best, rejected
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    const std::string folder = rig.scenes.catalogue.folder;
+    EXPECT_FALSE(window.CanUndo());
+    EXPECT_EQ(window.Scenes().Suggested(), (std::set<int>{1, 5}));
+
+    window.findChild<QPushButton*>("cmdKeepSuggested")->click();
+    EXPECT_EQ(rig.MarkOf(1), Mark::Keep);
+    EXPECT_EQ(rig.MarkOf(5), Mark::Keep);
+    EXPECT_EQ(rig.MarkOf(3), Mark::Reject);
+    auto saved = sg::review::ReadMarksFile(folder);
+    EXPECT_EQ(saved.size(), 3u);  // 1 and 5 kept, 3 rejected
+    EXPECT_TRUE(window.CanUndo());
+
+    QTest::keyClick(window.Grid(), Qt::Key_Z, Qt::ControlModifier);  // one step takes both back
+    EXPECT_EQ(rig.MarkOf(1), Mark::None);
+    EXPECT_EQ(rig.MarkOf(5), Mark::None);
+    EXPECT_EQ(rig.MarkOf(3), Mark::Reject);
+    saved = sg::review::ReadMarksFile(folder);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[3].mark, Mark::Reject);
+    EXPECT_FALSE(window.CanUndo());
+    EXPECT_FALSE(window.UndoMarks());  // nothing more to take back
+
+    // A key's mark is a step of its own too.
+    rig.SelectPlace(1);
+    rig.Press(Qt::Key_K);
+    EXPECT_EQ(rig.MarkOf(2), Mark::Keep);
+    window.findChild<QPushButton*>("cmdUndo")->click();
+    EXPECT_EQ(rig.MarkOf(2), Mark::None);
+}
+
+// The timeline: a scene's mark clicked selects it in the grid (showing all
+// scenes when the filter hid it); a scene without a date is not on it; a
+// missing one is drawn hollow; the hover text names it with its figures.
+TEST(ScenesWindow, TimelineClickSelectsTheSceneInTheGrid) {
+    ScenesRig rig;
+    FourScenes(rig);
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    window.ShowTimeline(true);
+    sg::ui::TimelineView* timeline = window.Timeline();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(WaitUntil([timeline] { return timeline->isVisible() && timeline->viewport()->height() > 100; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(timeline->Chart().Scenes(), (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(timeline->Chart().SeriesOf(2), nullptr);
+    ASSERT_NE(timeline->Chart().SeriesOf(4), nullptr);
+    EXPECT_EQ(timeline->Chart().SeriesOf(4)->brush().style(), Qt::NoBrush);
+    EXPECT_NE(timeline->Chart().SeriesOf(3)->brush().style(), Qt::NoBrush);
+    EXPECT_NE(timeline->Chart().Describe(3).indexOf("#3 scene3.jpg"), -1) << timeline->Chart().Describe(3).toStdString();
+    EXPECT_NE(timeline->Chart().Describe(3).indexOf("bright 0.5"), -1) << timeline->Chart().Describe(3).toStdString();
+
+    for (const int scene : {3, 1}) {
+        QPoint at;
+        ASSERT_TRUE(timeline->ScenePosition(scene, at));
+        QTest::mouseClick(timeline->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        EXPECT_EQ(rig.CurrentScene(), scene);
+    }
+    window.FilterBox()->setCurrentIndex(4);  // missing only: 3 is hidden
+    QPoint at;
+    ASSERT_TRUE(timeline->ScenePosition(3, at));
+    QTest::mouseClick(timeline->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    EXPECT_EQ(window.FilterBox()->currentIndex(), 0);
+    EXPECT_EQ(rig.CurrentScene(), 3);
+
+    // The usable share instead of the bright share.
+    QPointF value;
+    timeline->Chart().SeriesOf(1, &value);
+    EXPECT_NEAR(value.y(), 1.0, 0.05);  // all cloud
+    window.TimelineMetricBox()->setCurrentIndex(1);
+    timeline->Chart().SeriesOf(1, &value);
+    EXPECT_NEAR(value.y(), 0.0, 0.05);
 }
 
 TEST(ScenesWindow, ReadingTheFolderAgainShowsNewImagesAndKeepsThePlace) {

@@ -1,0 +1,329 @@
+#include "timeline/TimelineChart.h"
+
+#include <QAreaSeries>
+#include <QBuffer>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QGraphicsScene>
+#include <QImage>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScatterSeries>
+#include <QSvgGenerator>
+#include <QValueAxis>
+#include <algorithm>
+#include <cstdio>
+
+#include "review/SceneSuggestion.h"
+#include "state/ReplaceFile.h"
+#include "state/StepError.h"
+
+namespace sg::timeline {
+namespace {
+
+using sg::review::FileState;
+using sg::review::Mark;
+using sg::review::SceneRow;
+
+// The size a file gets, in pixels (PNG, SVG) or as the page's shape (PDF).
+constexpr int kFileWidth = 1600;
+constexpr int kFileHeight = 900;
+constexpr qreal kMarkerSize = 9;
+constexpr qreal kStarSize = 20;
+constexpr qint64 kDayMs = 24ll * 3600 * 1000;
+
+QString FromBytes(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Milliseconds since 1970 of an acquisition time read as UTC; false without one.
+bool TimeOf(const SceneRow& row, qint64& ms) {
+    if (row.acquired.empty()) return false;
+    QDateTime time = QDateTime::fromString(FromBytes(row.acquired), Qt::ISODate);
+    if (!time.isValid()) return false;
+    time.setTimeSpec(Qt::UTC);
+    ms = time.toMSecsSinceEpoch();
+    return true;
+}
+
+QColor MarkColour(Mark mark) {
+    switch (mark) {
+    case Mark::Keep: return QColor(0, 150, 70);
+    case Mark::Reject: return QColor(205, 40, 40);
+    case Mark::None: break;
+    }
+    return QColor(40, 90, 200);
+}
+
+QString Share(const char* name, double share) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%s %.3f", name, share);
+    return QString::fromLatin1(text);
+}
+
+QString Description(const SceneRow& row, bool suggested) {
+    QString text = QString("#%1").arg(row.index);
+    if (!row.image.empty()) text += " " + FromBytes(row.image);
+    text += "\n" + FromBytes(row.acquired).replace('T', ' ');
+    if (row.state == FileState::Missing) {
+        text += "\nmissing";
+    } else if (!row.facts) {
+        text += "\nnot measured";
+    } else {
+        text += "\n" + Share("bright", row.facts->brightShare) + " \u00b7 " + Share("gap", row.facts->gapShare) +
+                " \u00b7 " + Share("usable", *sg::review::UsableShare(row));
+    }
+    QStringList notes;
+    if (sg::review::SlcOffText(row) == "yes") notes << "SLC off";
+    if (row.mark != Mark::None) notes << FromBytes(std::string(sg::review::MarkText(row.mark)));
+    if (suggested) notes << "suggested";
+    if (!notes.isEmpty()) text += "\n" + notes.join(" \u00b7 ");
+    return text;
+}
+
+} // namespace
+
+TimelineChart::TimelineChart() {
+    setAnimationOptions(QChart::NoAnimation);
+    legend()->setAlignment(Qt::AlignBottom);
+    setMargins(QMargins(8, 8, 8, 8));
+}
+
+QScatterSeries* TimelineChart::AddScatter(const QString& name, const QColor& colour, bool hollow) {
+    auto* series = new QScatterSeries;
+    series->setName(name);
+    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    series->setMarkerSize(kMarkerSize);
+    series->setColor(colour);
+    series->setBorderColor(hollow ? colour : colour.darker(130));
+    if (hollow) {
+        series->setBrush(Qt::NoBrush);
+        QPen pen(colour);
+        pen.setWidthF(1.5);
+        series->setPen(pen);
+    }
+    connect(series, &QXYSeries::clicked, this, [this, series](const QPointF& value) {
+        if (const int index = SceneAt(series, value)) emit sceneClicked(index);
+    });
+    connect(series, &QXYSeries::hovered, this, [this, series](const QPointF& value, bool on) {
+        if (const int index = SceneAt(series, value)) emit sceneHovered(index, on);
+    });
+    return series;
+}
+
+void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const std::set<int>& suggested,
+                              TimelineMetric metric) {
+    metric_ = metric;
+    removeAllSeries();
+    for (QAbstractAxis* axis : axes()) {
+        removeAxis(axis);
+        delete axis;
+    }
+    placed_.clear();
+    sceneOrder_.clear();
+    descriptions_.clear();
+
+    // Filled: measured scenes by their mark; hollow: those without figures.
+    const Mark marks[] = {Mark::Keep, Mark::Reject, Mark::None};
+    const QString names[] = {"kept", "rejected", "unmarked"};
+    QScatterSeries* filled[3];
+    QScatterSeries* hollow[3];
+    for (int m = 0; m < 3; ++m) {
+        filled[m] = AddScatter(names[m], MarkColour(marks[m]), false);
+        hollow[m] = AddScatter(names[m] + ", no figures", MarkColour(marks[m]), true);
+    }
+    QScatterSeries* stars = AddScatter("suggested", QColor(240, 180, 0), false);
+    stars->setMarkerShape(QScatterSeries::MarkerShapeStar);
+    stars->setMarkerSize(kStarSize);
+    stars->setBorderColor(QColor(150, 100, 0));
+
+    std::map<QXYSeries*, QList<QPointF>> points;
+    qint64 first = 0, last = 0;
+    bool any = false;
+    for (const SceneRow& row : catalogue.rows) {
+        qint64 ms = 0;
+        if (!TimeOf(row, ms)) continue;
+        const std::optional<double> usable = sg::review::UsableShare(row);
+        const bool measured = usable.has_value();
+        const double y = !measured ? 0.0 : metric == TimelineMetric::Usable ? *usable : row.facts->brightShare;
+        const int m = row.mark == Mark::Keep ? 0 : row.mark == Mark::Reject ? 1 : 2;
+        QXYSeries* series = measured ? filled[m] : hollow[m];
+        const QPointF value(static_cast<qreal>(ms), y);
+        placed_[row.index] = Placed{series, static_cast<int>(points[series].size()), value};
+        points[series].append(value);
+        sceneOrder_[series].push_back(row.index);
+        const bool isSuggested = suggested.count(row.index) != 0;
+        if (isSuggested) {
+            points[stars].append(value);
+            sceneOrder_[stars].push_back(row.index);
+        }
+        descriptions_[row.index] = Description(row, isSuggested);
+        first = any ? std::min(first, ms) : ms;
+        last = any ? std::max(last, ms) : ms;
+        any = true;
+    }
+    for (auto& [series, list] : points) series->replace(list);
+
+    // The axes: a day on each side of the scenes, at least a month in all.
+    const qint64 middle = first / 2 + last / 2;
+    const qint64 half = std::max((last - first) / 2 + kDayMs, 15 * kDayMs);
+    const qint64 from = any ? middle - half : 0, to = any ? middle + half : 30 * kDayMs;
+    auto* xAxis = new QDateTimeAxis;
+    xAxis->setFormat(to - from > 3 * 365 * kDayMs ? "yyyy" : "yyyy-MM");
+    xAxis->setTitleText("Acquisition time (UTC)");
+    xAxis->setRange(QDateTime::fromMSecsSinceEpoch(from, Qt::UTC), QDateTime::fromMSecsSinceEpoch(to, Qt::UTC));
+    xAxis->setTickCount(8);
+    auto* yAxis = new QValueAxis;
+    yAxis->setRange(0.0, 1.0);
+    yAxis->setTickCount(6);
+    yAxis->setLabelFormat("%.1f");
+    yAxis->setTitleText(metric == TimelineMetric::Usable ? "Usable share" : "Bright share");
+    addAxis(xAxis, Qt::AlignBottom);
+    addAxis(yAxis, Qt::AlignLeft);
+
+    // The scan line corrector's failure: every Landsat-7 scene from then on has gaps.
+    const QDateTime slcOff = QDateTime::fromString(QString::fromLatin1(sg::review::kSlcOffSince.data(),
+                                                                       static_cast<qsizetype>(sg::review::kSlcOffSince.size())),
+                                                   Qt::ISODate);
+    const qint64 slcOffMs = QDateTime(slcOff.date(), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+    if (to > slcOffMs) {
+        const qreal start = static_cast<qreal>(std::max(from, slcOffMs)), end = static_cast<qreal>(to);
+        auto* upper = new QLineSeries;
+        auto* lower = new QLineSeries;
+        upper->append({{start, 1.0}, {end, 1.0}});
+        lower->append({{start, 0.0}, {end, 0.0}});
+        auto* era = new QAreaSeries(upper, lower);
+        era->setName("SLC off (from 2003-05-31)");
+        era->setColor(QColor(255, 170, 60, 60));
+        era->setBorderColor(QColor(255, 170, 60, 0));
+        addSeries(era);
+        era->attachAxis(xAxis);
+        era->attachAxis(yAxis);
+    }
+    for (int m = 0; m < 3; ++m) {
+        for (QScatterSeries* series : {filled[m], hollow[m]}) {
+            addSeries(series);
+            series->attachAxis(xAxis);
+            series->attachAxis(yAxis);
+        }
+    }
+    addSeries(stars);
+    stars->attachAxis(xAxis);
+    stars->attachAxis(yAxis);
+    // One legend entry for the hollow marks, whatever their colour.
+    for (int m = 0; m < 2; ++m) {
+        for (QLegendMarker* marker : legend()->markers(hollow[m])) marker->setVisible(false);
+    }
+    hollow[2]->setName("missing or not measured (hollow)");
+    setTitle(any ? QString("%1 scenes by acquisition time").arg(placed_.size())
+                 : QString("No scene has an acquisition time"));
+}
+
+int TimelineChart::SceneAt(QXYSeries* series, const QPointF& value) {
+    const auto order = sceneOrder_.find(series);
+    if (order == sceneOrder_.end()) return 0;
+    // The point nearest to where the series says, in the chart's own scale.
+    const QPointF at = mapToPosition(value, series);
+    int best = 0;
+    qreal bestDistance = 0;
+    for (std::size_t i = 0; i < order->second.size(); ++i) {
+        const QPointF p = mapToPosition(series->at(static_cast<int>(i)), series);
+        const qreal d = (p.x() - at.x()) * (p.x() - at.x()) + (p.y() - at.y()) * (p.y() - at.y());
+        if (best == 0 || d < bestDistance) {
+            best = order->second[i];
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+QXYSeries* TimelineChart::SeriesOf(int index, QPointF* value) const {
+    const auto it = placed_.find(index);
+    if (it == placed_.end()) return nullptr;
+    if (value) *value = it->second.value;
+    return it->second.series;
+}
+
+std::vector<int> TimelineChart::Scenes() const {
+    std::vector<int> indexes;
+    for (const auto& entry : placed_) indexes.push_back(entry.first);
+    return indexes;
+}
+
+QString TimelineChart::Describe(int index) const {
+    const auto it = descriptions_.find(index);
+    return it == descriptions_.end() ? QString() : it->second;
+}
+
+void WriteTimeline(const std::string& path, const sg::review::SceneCatalogue& catalogue,
+                   const std::set<int>& suggested, TimelineMetric metric) {
+    TimelineFormat format;
+    if (!TimelineFormatOf(path, &format)) {
+        throw sg::StepError("The timeline must end in .png, .svg or .pdf: " + path);
+    }
+    QGraphicsScene scene;
+    auto* chart = new TimelineChart;  // the scene owns it
+    scene.addItem(chart);
+    chart->SetScenes(catalogue, suggested, metric);
+    chart->setGeometry(QRectF(0, 0, kFileWidth, kFileHeight));
+    const QRectF source(0, 0, kFileWidth, kFileHeight);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = true;
+    switch (format) {
+    case TimelineFormat::Png: {
+        QImage image(kFileWidth, kFileHeight, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        scene.render(&painter, QRectF(image.rect()), source);
+        painter.end();
+        drawn = image.save(&buffer, "PNG");
+        break;
+    }
+    case TimelineFormat::Svg: {
+        QSvgGenerator svg;
+        svg.setOutputDevice(&buffer);
+        svg.setSize(QSize(kFileWidth, kFileHeight));
+        svg.setViewBox(QRect(0, 0, kFileWidth, kFileHeight));
+        svg.setTitle("Scenegrab timeline");
+        QPainter painter;
+        drawn = painter.begin(&svg);
+        if (drawn) {
+            scene.render(&painter, source, source);
+            painter.end();
+        }
+        break;
+    }
+    case TimelineFormat::Pdf: {
+        QPdfWriter pdf(&buffer);
+        pdf.setTitle("Scenegrab timeline");
+        pdf.setCreator("Scenegrab");
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                      QPageLayout::Millimeter));
+        QPainter painter;
+        drawn = painter.begin(&pdf);
+        if (drawn) {
+            painter.setRenderHint(QPainter::Antialiasing);
+            const QRect page = painter.viewport();
+            QSizeF fitted = source.size();
+            fitted.scale(page.size(), Qt::KeepAspectRatio);
+            scene.render(&painter, QRectF(QPointF(0, 0), fitted), source);
+            painter.end();
+        }
+        break;
+    }
+    }
+    buffer.close();
+    if (!drawn || bytes.isEmpty()) throw sg::StepError("Drawing the timeline failed: " + path);
+    sg::ReplaceFile(path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                    sg::ReplaceOptions::NamedByUser());
+}
+
+} // namespace sg::timeline

@@ -1,0 +1,71 @@
+#pragma once
+// The timeline of a folder's scenes: each scene by its acquisition time
+// against its bright share (or its usable share), coloured by its mark (kept,
+// rejected, unmarked; a scene without figures, missing or not measured, drawn
+// hollow on the axis), the era of Landsat 7 with its scan line corrector off
+// shaded, the suggested scenes starred. A Qt Charts chart: the Scenes window
+// shows it in a view, the headless companion draws it into a file. Scenes
+// without an acquisition time have no place on it.
+#include <QChart>
+#include <QString>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "review/SceneRow.h"
+#include "timeline/TimelineFormat.h"
+
+class QScatterSeries;
+class QXYSeries;
+
+namespace sg::timeline {
+
+enum class TimelineMetric { Bright, Usable };
+
+class TimelineChart : public QChart {
+    Q_OBJECT
+public:
+    TimelineChart();
+
+    // Shows the scenes of `catalogue`; `suggested` are starred.
+    void SetScenes(const sg::review::SceneCatalogue& catalogue, const std::set<int>& suggested,
+                   TimelineMetric metric);
+    TimelineMetric Metric() const { return metric_; }
+
+    // Where a scene is drawn (x: milliseconds since 1970 UTC, y: the share),
+    // and the series that draws it; nullptr for a scene not on the timeline.
+    QXYSeries* SeriesOf(int index, QPointF* value = nullptr) const;
+    // The scenes drawn, in index order.
+    std::vector<int> Scenes() const;
+    // The name and figures of a scene, as its hover shows them.
+    QString Describe(int index) const;
+
+signals:
+    void sceneClicked(int index);
+    // A hover over a scene's mark begins (`on`) or ends.
+    void sceneHovered(int index, bool on);
+
+private:
+    struct Placed {
+        QXYSeries* series = nullptr;
+        int point = 0;
+        QPointF value;
+    };
+    QScatterSeries* AddScatter(const QString& name, const QColor& colour, bool hollow);
+    int SceneAt(QXYSeries* series, const QPointF& value);
+
+    TimelineMetric metric_ = TimelineMetric::Bright;
+    std::map<int, Placed> placed_;                      // by scene index
+    std::map<QXYSeries*, std::vector<int>> sceneOrder_;  // the scene of each point, by series
+    std::map<int, QString> descriptions_;
+};
+
+// Draws the timeline of `catalogue` into `path`: PNG, SVG or PDF by its name,
+// written whole through a temporary file. Needs a QApplication (Qt Charts
+// draws with Qt Widgets) but no window system. Throws sg::StepError with a
+// message for the user: an unknown format or a file that cannot be written.
+void WriteTimeline(const std::string& path, const sg::review::SceneCatalogue& catalogue,
+                   const std::set<int>& suggested, TimelineMetric metric = TimelineMetric::Bright);
+
+} // namespace sg::timeline
