@@ -3,7 +3,9 @@
 // scene, for a small and a large folder measured in the same run (each in a
 // process of its own, so that one does not inherit the other's memory). The
 // ratios show whether either grows with the number of scenes; the cache's own
-// limit is printed beside them.
+// limit is printed beside them. Then the time the timeline of every scene
+// takes to open (built and painted) against the first screen's time, once
+// while the thumbnails still load and once with every scene measured.
 //
 //   bench_scenes_window [SCENES [BASELINE]]     (default 5000 against 1000)
 //
@@ -31,6 +33,7 @@
 #include "ui/SceneListModel.h"
 #include "ui/ScenesWindow.h"
 #include "ui/ThumbnailLoader.h"
+#include "ui/TimelineView.h"
 
 namespace {
 
@@ -150,23 +153,38 @@ int RunChild(int scenes, int argc, char** argv) {
     while (window.Thumbnails().Remaining() > 0) QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double afterAll = ResidentMiB();
 
-    std::printf("%d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", scenes, firstScreen, scrolled, before, afterFirst,
-                afterScroll, afterAll, window.Thumbnails().CacheLimit() / 1048576.0, readMs);
+    // The timeline opened, then closed and opened again with every scene measured.
+    double timelineMs[2] = {0, 0};
+    for (double& ms : timelineMs) {
+        window.ShowTimeline(false);
+        QApplication::processEvents();
+        timer.restart();
+        window.ShowTimeline(true);
+        QApplication::processEvents();
+        window.Timeline()->viewport()->repaint();
+        ms = static_cast<double>(timer.elapsed());
+    }
+
+    std::printf("%d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", scenes, firstScreen, scrolled, before,
+                afterFirst, afterScroll, afterAll, window.Thumbnails().CacheLimit() / 1048576.0, readMs, timelineMs[0],
+                timelineMs[1]);
     return 0;
 }
 
 struct Figures {
     int scenes = 0;
     double firstMs = 0, scrollMs = 0, before = 0, first = 0, scrolled = 0, all = 0, cache = 0, readMs = 0;
+    double timelineMs = 0, timelineMeasuredMs = 0;
 };
 
 bool RunSize(const char* self, int scenes, Figures& out) {
     const std::string command = std::string(self) + " --child " + std::to_string(scenes);
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return false;
-    const int n = std::fscanf(pipe, "%d %lf %lf %lf %lf %lf %lf %lf %lf", &out.scenes, &out.firstMs, &out.scrollMs,
-                              &out.before, &out.first, &out.scrolled, &out.all, &out.cache, &out.readMs);
-    return pclose(pipe) == 0 && n == 9;
+    const int n = std::fscanf(pipe, "%d %lf %lf %lf %lf %lf %lf %lf %lf %lf %lf", &out.scenes, &out.firstMs,
+                              &out.scrollMs, &out.before, &out.first, &out.scrolled, &out.all, &out.cache, &out.readMs,
+                              &out.timelineMs, &out.timelineMeasuredMs);
+    return pclose(pipe) == 0 && n == 11;
 }
 
 void Print(const Figures& f) {
@@ -199,5 +217,11 @@ int main(int argc, char** argv) {
                 (big.scrolled - big.before) / (base.scrolled - base.before));
     std::printf("scrolling through all: %.2f ms per scene against %.2f\n", big.scrollMs / big.scenes,
                 base.scrollMs / base.scenes);
+    for (const Figures* f : {&base, &big}) {
+        std::printf("%6d scenes: the timeline opens in %4.0f ms (%.2f of the first screen's %4.0f ms), with every scene "
+                    "measured in %4.0f ms (%.2f of it)\n",
+                    f->scenes, f->timelineMs, f->timelineMs / f->firstMs, f->firstMs, f->timelineMeasuredMs,
+                    f->timelineMeasuredMs / f->firstMs);
+    }
     return 0;
 }

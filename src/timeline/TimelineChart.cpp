@@ -12,10 +12,10 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QScatterSeries>
 #include <QSvgGenerator>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "review/SceneSuggestion.h"
@@ -93,19 +93,45 @@ TimelineChart::TimelineChart() {
     setMargins(QMargins(8, 8, 8, 8));
 }
 
-QScatterSeries* TimelineChart::AddScatter(const QString& name, const QColor& colour, bool hollow) {
-    auto* series = new QScatterSeries;
-    series->setName(name);
-    series->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    series->setMarkerSize(kMarkerSize);
-    series->setColor(colour);
-    series->setBorderColor(hollow ? colour : colour.darker(130));
-    if (hollow) {
-        series->setBrush(Qt::NoBrush);
-        QPen pen(colour);
-        pen.setWidthF(1.5);
-        series->setPen(pen);
+// The mark drawn at each point: a disc, a ring or a star of `colour`.
+static QImage MarkerImage(const QColor& colour, TimelineChart::MarkerKind kind, qreal size) {
+    const int side = static_cast<int>(std::ceil(size)) * 2;  // drawn at twice the size, for a sharp mark
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const qreal w = side;
+    if (kind == TimelineChart::MarkerKind::Star) {
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = (i % 2 == 0 ? 0.48 : 0.2) * w, a = -M_PI / 2 + i * M_PI / 5;
+            star << QPointF(w / 2 + r * std::cos(a), w / 2 + r * std::sin(a));
+        }
+        painter.setPen(QPen(colour.darker(160), w / 16));
+        painter.setBrush(colour);
+        painter.drawPolygon(star);
+    } else {
+        const bool ring = kind == TimelineChart::MarkerKind::Ring;
+        painter.setPen(QPen(ring ? colour : colour.darker(130), w / 8));
+        painter.setBrush(ring ? QBrush(Qt::NoBrush) : QBrush(colour));
+        painter.drawEllipse(QRectF(w / 8, w / 8, w * 3 / 4, w * 3 / 4));
     }
+    return image;
+}
+
+QXYSeries* TimelineChart::AddMarks(const QString& name, const QColor& colour, MarkerKind kind, qreal size) {
+    // A line series with only its points drawn, as images: painted in one
+    // go, where a scatter series makes an item of every point.
+    auto* series = new QLineSeries;
+    series->setName(name);
+    series->setColor(colour);
+    QPen noLine(colour);  // its colour is what the legend shows
+    noLine.setStyle(Qt::NoPen);
+    series->setPen(noLine);
+    series->setPointsVisible(true);
+    series->setMarkerSize(size);
+    series->setLightMarker(MarkerImage(colour, kind, size));
+    kinds_[series] = kind;
     connect(series, &QXYSeries::clicked, this, [this, series](const QPointF& value) {
         if (const int index = SceneAt(series, value)) emit sceneClicked(index);
     });
@@ -126,20 +152,18 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
     placed_.clear();
     sceneOrder_.clear();
     descriptions_.clear();
+    kinds_.clear();
 
     // Filled: measured scenes by their mark; hollow: those without figures.
     const Mark marks[] = {Mark::Keep, Mark::Reject, Mark::None};
     const QString names[] = {"kept", "rejected", "unmarked"};
-    QScatterSeries* filled[3];
-    QScatterSeries* hollow[3];
+    QXYSeries* filled[3];
+    QXYSeries* hollow[3];
     for (int m = 0; m < 3; ++m) {
-        filled[m] = AddScatter(names[m], MarkColour(marks[m]), false);
-        hollow[m] = AddScatter(names[m] + ", no figures", MarkColour(marks[m]), true);
+        filled[m] = AddMarks(names[m], MarkColour(marks[m]), MarkerKind::Disc, kMarkerSize);
+        hollow[m] = AddMarks(names[m] + ", no figures", MarkColour(marks[m]), MarkerKind::Ring, kMarkerSize);
     }
-    QScatterSeries* stars = AddScatter("suggested", QColor(240, 180, 0), false);
-    stars->setMarkerShape(QScatterSeries::MarkerShapeStar);
-    stars->setMarkerSize(kStarSize);
-    stars->setBorderColor(QColor(150, 100, 0));
+    QXYSeries* stars = AddMarks("suggested", QColor(240, 180, 0), MarkerKind::Star, kStarSize);
 
     std::map<QXYSeries*, QList<QPointF>> points;
     qint64 first = 0, last = 0;
@@ -173,7 +197,7 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
     const qint64 half = std::max((last - first) / 2 + kDayMs, 15 * kDayMs);
     const qint64 from = any ? middle - half : 0, to = any ? middle + half : 30 * kDayMs;
     auto* xAxis = new QDateTimeAxis;
-    xAxis->setFormat(to - from > 3 * 365 * kDayMs ? "yyyy" : "yyyy-MM");
+    xAxis->setFormat(to - from > 20 * 365 * kDayMs ? "yyyy" : "yyyy-MM");
     xAxis->setTitleText("Acquisition time (UTC)");
     xAxis->setRange(QDateTime::fromMSecsSinceEpoch(from, Qt::UTC), QDateTime::fromMSecsSinceEpoch(to, Qt::UTC));
     xAxis->setTickCount(8);
@@ -205,7 +229,7 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
         era->attachAxis(yAxis);
     }
     for (int m = 0; m < 3; ++m) {
-        for (QScatterSeries* series : {filled[m], hollow[m]}) {
+        for (QXYSeries* series : {filled[m], hollow[m]}) {
             addSeries(series);
             series->attachAxis(xAxis);
             series->attachAxis(yAxis);
@@ -239,6 +263,13 @@ int TimelineChart::SceneAt(QXYSeries* series, const QPointF& value) {
         }
     }
     return best;
+}
+
+bool TimelineChart::DrawnHollow(int index) const {
+    const auto it = placed_.find(index);
+    if (it == placed_.end()) return false;
+    const auto kind = kinds_.find(it->second.series);
+    return kind != kinds_.end() && kind->second == MarkerKind::Ring;
 }
 
 QXYSeries* TimelineChart::SeriesOf(int index, QPointF* value) const {

@@ -16,7 +16,6 @@
 #include "review/SceneRow.h"
 #include "timeline/TimelineFormat.h"
 
-class QScatterSeries;
 class QXYSeries;
 
 namespace sg::timeline {
@@ -40,6 +39,10 @@ public:
     std::vector<int> Scenes() const;
     // The name and figures of a scene, as its hover shows them.
     QString Describe(int index) const;
+    // Whether a scene is drawn hollow: it has no figures (missing, not measured).
+    bool DrawnHollow(int index) const;
+
+    enum class MarkerKind { Disc, Ring, Star };
 
 signals:
     void sceneClicked(int index);
@@ -52,13 +55,14 @@ private:
         int point = 0;
         QPointF value;
     };
-    QScatterSeries* AddScatter(const QString& name, const QColor& colour, bool hollow);
+    QXYSeries* AddMarks(const QString& name, const QColor& colour, MarkerKind kind, qreal size);
     int SceneAt(QXYSeries* series, const QPointF& value);
 
     TimelineMetric metric_ = TimelineMetric::Bright;
     std::map<int, Placed> placed_;                      // by scene index
     std::map<QXYSeries*, std::vector<int>> sceneOrder_;  // the scene of each point, by series
     std::map<int, QString> descriptions_;
+    std::map<QXYSeries*, MarkerKind> kinds_;
 };
 
 // Draws the timeline of `catalogue` into `path`: PNG, SVG or PDF by its name,

@@ -59,6 +59,15 @@ TEST(CliArguments, ModesAndTheirOperands) {
               sg::review::SuggestPeriod::Season);
     EXPECT_EQ(ParseArguments({"--suggest=year", "--export-csv", "o.csv", "/w"}).arguments->suggest,
               sg::review::SuggestPeriod::Year);
+    for (const auto& args : {std::vector<std::string>{"--timeline", "t.SVG", "--suggest", "season", "/w"},
+                             std::vector<std::string>{"/w", "--timeline=t.SVG", "--suggest=season"}}) {
+        r = ParseArguments(args);
+        ASSERT_TRUE(r.arguments) << r.error;
+        EXPECT_EQ(r.arguments->mode, Mode::Timeline);
+        EXPECT_EQ(r.arguments->output, "t.SVG");
+        EXPECT_EQ(r.arguments->suggest, sg::review::SuggestPeriod::Season);
+        EXPECT_EQ(r.arguments->folder, "/w");
+    }
     EXPECT_EQ(ParseArguments({"--version"}).arguments->mode, Mode::Version);
     EXPECT_EQ(ParseArguments({"--list", "--version", "w"}).arguments->mode, Mode::Version);
 }
@@ -212,7 +221,14 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--export-csv", "a.csv", "--suggest", "week", "w"}, "unknown period week for --suggest (month, season or year)"},
         {{"--export-csv", "a.csv", "--suggest"}, "--suggest needs a value"},
         {{"--export-csv", "a.csv", "--suggest", "year", "--suggest=month", "w"}, "--suggest given twice"},
-        {{"--list", "--suggest", "year", "w"}, "--suggest goes with --export-csv only"},
+        {{"--list", "--suggest", "year", "w"}, "--suggest goes with --export-csv and --timeline only"},
+        {{"--timeline"}, "--timeline needs a file name"},
+        {{"--timeline", "a.png", "--timeline", "b.png", "w"}, "--timeline given twice"},
+        {{"--timeline", "a.jpg", "w"}, "must end in .png, .svg or .pdf"},
+        {{"--timeline", "a.png", "--to", "3", "w"}, "do not go with --timeline"},
+        {{"--timeline", "a.png", "--contact-sheet", "b.pdf", "w"}, "cannot be combined"},
+        {{"--timeline", "a.png", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
+        {{"--timeline", "a.png", "--missing", "w"}, "only with a batch run"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

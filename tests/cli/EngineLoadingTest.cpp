@@ -54,6 +54,7 @@ TEST_P(EngineLoading, OnlyABatchThatNeedsABrowserLoadsTheEngine) {
         if (a == "FOLDER") a = rig.work.path().string();
         if (a == "CSV") a = rig.work.file("scenes.csv");
         if (a == "SHEET") a = rig.work.file("sheet.pdf");
+        if (a == "TIMELINE") a = rig.work.file("timeline.svg");
     }
     const auto r = rig.Run(args, options);
     EXPECT_NE(r.exitCode, -1) << r.err;
@@ -71,6 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"help", {"--help"}, "", false, "", false},
                       LoadCase{"export_csv", {"--export-csv", "CSV", "FOLDER"}, "", true, "", false},
                       LoadCase{"contact_sheet", {"--contact-sheet", "SHEET", "FOLDER"}, "", true, "", false},
+                      LoadCase{"timeline", {"--timeline", "TIMELINE", "FOLDER"}, "", true, "", false},
                       LoadCase{"batch_with_every_image_present", {"--from", "3", "FOLDER"}, "", true, "", false},
                       // The first browser operation starts the engine; the interrupt
                       // takes effect at the first event pump after it.

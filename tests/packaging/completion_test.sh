@@ -12,7 +12,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
 mkdir alpha beta
-touch notes.txt run.json sheet.pdf sheet.png scenes.csv
+touch notes.txt run.json sheet.pdf sheet.png scenes.csv timeline.svg
 
 # What a Tab at the end of LINE offers, sorted, on one line.
 offers() {
@@ -67,6 +67,8 @@ scenegrab-batch --contact-sheet=s.pdf b   | beta
 scenegrab-batch --export-csv=sc           | scenes.csv
 scenegrab-batch --report=r                | run.json
 scenegrab-batch --suggest<SP>             | month season year
+scenegrab-batch --timeline<SP>            | alpha beta sheet.pdf sheet.png timeline.svg
+scenegrab-batch --timeline t.svg b        | beta
 scenegrab-batch --suggest=s               | season
 scenegrab-batch --export-csv o.csv --suggest year<SP> | alpha beta
 scenegrab-batch -- --l                    |

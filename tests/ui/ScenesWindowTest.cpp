@@ -314,8 +314,8 @@ TEST(ScenesWindow, TimelineClickSelectsTheSceneInTheGrid) {
     EXPECT_EQ(timeline->Chart().Scenes(), (std::vector<int>{1, 3, 4}));
     EXPECT_EQ(timeline->Chart().SeriesOf(2), nullptr);
     ASSERT_NE(timeline->Chart().SeriesOf(4), nullptr);
-    EXPECT_EQ(timeline->Chart().SeriesOf(4)->brush().style(), Qt::NoBrush);
-    EXPECT_NE(timeline->Chart().SeriesOf(3)->brush().style(), Qt::NoBrush);
+    EXPECT_TRUE(timeline->Chart().DrawnHollow(4));
+    EXPECT_FALSE(timeline->Chart().DrawnHollow(3));
     EXPECT_NE(timeline->Chart().Describe(3).indexOf("#3 scene3.jpg"), -1) << timeline->Chart().Describe(3).toStdString();
     EXPECT_NE(timeline->Chart().Describe(3).indexOf("bright 0.5"), -1) << timeline->Chart().Describe(3).toStdString();
 
