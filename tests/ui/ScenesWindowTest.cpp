@@ -265,7 +265,7 @@ TEST(ScenesWindow, SuggestedScenesByPeriodSortedByUsableShareWithGapAndSlcOff) {
 TEST(ScenesWindow, KeepSuggestedMarksThemAllInOneStepThatUndoTakesBack) {
     ScenesRig rig;
     TriageScenes(rig);
-    rig.scenes.catalogue.rows[2].mark = Mark::Reject;  // 3: February's best, rejected
+    sg::review::SetMark(rig.scenes.catalogue, 3, Mark::Reject);  // February's best, rejected (and saved)
     auto& window = rig.Open();
     rig.WaitLoaded();
     const std::string folder = rig.scenes.catalogue.folder;
