@@ -3,6 +3,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "stac/StacSearch.h"
 #include "state/StepError.h"
 
 namespace sg::stac {
@@ -84,6 +85,18 @@ std::string TextOf(const json& object, const char* key) {
     return value != object.end() && value->is_string() ? value->get<std::string>() : std::string();
 }
 
+// The absolute href of the item's "self" link, or empty.
+std::string SelfHref(const json& feature) {
+    const auto links = feature.find("links");
+    if (links == feature.end() || !links->is_array()) return {};
+    for (const json& link : *links) {
+        if (!link.is_object() || TextOf(link, "rel") != "self") continue;
+        const std::string href = TextOf(link, "href");
+        if (href.find("://") != std::string::npos) return href;
+    }
+    return {};
+}
+
 StacItem ItemOf(const json& feature, std::size_t number, const std::string& assetKey) {
     if (!feature.is_object()) throw StepError("Item " + std::to_string(number) + " is not a JSON object");
     const auto id = feature.find("id");
@@ -116,6 +129,11 @@ StacItem ItemOf(const json& feature, std::size_t number, const std::string& asse
         item.assetKey = BrowseAssetKey(*assets, assetKey);
         if (!item.assetKey.empty()) item.link = HrefOf(assets->at(item.assetKey));
         if (item.link.empty()) item.assetKey.clear();
+    }
+    // A relative href is relative to the item's own address.
+    if (!item.link.empty() && item.link.find("://") == std::string::npos) {
+        const std::string self = SelfHref(feature);
+        if (!self.empty()) item.link = ResolveHref(self, item.link);
     }
     return item;
 }

@@ -43,7 +43,8 @@ bool IsSafeItemId(std::string_view id);
 
 // The asset of `assetKey` (when not empty); otherwise among the assets of
 // type image/jpeg: "reduced_resolution_browse", else the first with the role
-// "overview", else "thumbnail".
+// "overview", else "thumbnail". A relative href is taken from the item's
+// "self" link.
 // Throws sg::StepError when the text is not a FeatureCollection (or a single
 // Feature) or an item is not an object with an id.
 StacItems ParseItems(std::string_view json, const std::string& assetKey = std::string());

@@ -91,7 +91,9 @@ std::string ResolveHref(const std::string& base, const std::string& href) {
     const std::size_t slash = folder.rfind('/');
     folder = slash == std::string::npos || slash < origin ? folder + "/" : folder.substr(0, slash + 1);
     if (!href.empty() && href[0] == '?') return base.substr(0, base.find_first_of("?#")) + href;
-    return folder + href;
+    std::string rest = href;
+    while (rest.rfind("./", 0) == 0) rest.erase(0, 2);
+    return folder + rest;
 }
 
 std::optional<SearchRequest> NextRequest(const std::string& page, const SearchRequest& previous,

@@ -62,6 +62,16 @@ TEST(StacItems, AnAssetChosenByKeyWhateverItsType) {
     EXPECT_EQ(none.items[0].assetKey, "");
 }
 
+TEST(StacItems, RelativeHrefsAreTakenFromTheItemsOwnAddress) {
+    const auto parsed = ParseItems(R"({"type":"FeatureCollection","features":[
+        {"type":"Feature","id":"a","links":[{"rel":"self","href":"http://h/collections/c/items/a.json"}],
+         "assets":{"thumbnail":{"href":"./a_thumb.jpg","type":"image/jpeg"}}},
+        {"type":"Feature","id":"b","assets":{"thumbnail":{"href":"b_thumb.jpg","type":"image/jpeg"}}}]})");
+    ASSERT_EQ(parsed.items.size(), 2u);
+    EXPECT_EQ(parsed.items[0].link, "http://h/collections/c/items/a_thumb.jpg");
+    EXPECT_EQ(parsed.items[1].link, "b_thumb.jpg");  // nothing to take it from
+}
+
 TEST(StacItems, TextsThatAreNoItemCollectionAreRefused) {
     for (const char* text : {"", "not json", "[]", R"({"type":"Feature"})", R"({"type":"Collection","features":[]})",
                              R"({"type":"FeatureCollection","features":{}})",

@@ -43,6 +43,7 @@ TEST(StacSearch, HrefsResolveAgainstTheAddressOfThePage) {
     EXPECT_EQ(sg::stac::ResolveHref(base, "/root?p=1"), "http://h:8/root?p=1");
     EXPECT_EQ(sg::stac::ResolveHref(base, "search?token=b"), "http://h:8/api/v1/search?token=b");
     EXPECT_EQ(sg::stac::ResolveHref(base, "?token=c"), "http://h:8/api/v1/search?token=c");
+    EXPECT_EQ(sg::stac::ResolveHref(base, "./next"), "http://h:8/api/v1/next");
     EXPECT_EQ(sg::stac::ResolveHref(base, "//cdn/x"), "http://cdn/x");
     EXPECT_EQ(sg::stac::ResolveHref("http://h", "search"), "http://h/search");
 }
