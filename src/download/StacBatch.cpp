@@ -174,8 +174,8 @@ private:
                 const int wait = after ? *after : stac::BackoffSeconds(busy);
                 const std::string what =
                     std::string(kBusyImageWait) + " (HTTP " + std::to_string(answer.status) + ")";
-                WaitSeconds(loop_, static_cast<std::int16_t>(std::min(wait, 32767)),
-                            [&](int left) { window_.ShowWait(CountdownText(what.c_str(), left), left); });
+                Wait(static_cast<std::int64_t>(wait) * 1000,
+                     [&](int left) { window_.ShowWait(CountdownText(what.c_str(), left), left); });
                 requested_ = false;  // the wait spaced the requests already
                 continue;
             }
@@ -203,20 +203,25 @@ private:
         }
     }
 
-    // No request follows the one before it sooner than the pace: the pause
-    // goes in steps of at most a second, each followed by a pump, so that a
-    // stop or an interrupt is not kept waiting.
+    // No request follows the one before it sooner than the pace.
     void Pace() {
-        if (requested_) {
-            int left = static_cast<int>(std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0));
-            while (left > 0) {
-                const int step = std::min(left, 1000);
-                loop_.Pause(step);
-                loop_.Pump();
-                left -= step;
-            }
-        }
+        if (requested_) Wait(std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0), {});
         requested_ = true;
+    }
+
+    // Lasts at least `milliseconds` (the loop's clock has whole seconds only,
+    // which could cut a wait short by up to one): pauses of at most a second,
+    // each followed by a pump, so that a stop or an interrupt is not kept
+    // waiting. `countdown` is told the whole seconds left at each step, and 0.
+    void Wait(std::int64_t milliseconds, const Countdown& countdown) {
+        for (std::int64_t left = milliseconds; left > 0;) {
+            if (countdown) countdown(static_cast<int>((left + 999) / 1000));
+            const int step = static_cast<int>(std::min<std::int64_t>(left, 1000));
+            loop_.Pause(step);
+            loop_.Pump();
+            left -= step;
+        }
+        if (countdown) countdown(0);
     }
 
     // The preview, the progress and the resume index of an item whose image is there.

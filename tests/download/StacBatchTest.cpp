@@ -165,6 +165,14 @@ TEST(StacBatch, BusyAnswersWaitForRetryAfterOrBackOffThenGiveUp) {
     EXPECT_EQ(rig.window.waitTexts.front(), "Archive busy — asking again (HTTP 429) in 3 s");
     EXPECT_EQ(rig.window.waitTexts.back(), "Archive busy — asking again (HTTP 503) now");
     EXPECT_EQ(rig.fetcher.requests.size(), 3u + 5u + 1u);
+    // Each request comes no sooner than the wait asked for, in paused time alone.
+    const std::vector<long>& t = rig.fetcher.requestTimes;
+    ASSERT_EQ(t.size(), 9u);
+    const long least[] = {3000, 10000, 1000, 5000, 10000, 20000, 40000, 1000};
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) EXPECT_GE(t[i + 1] - t[i], least[i]) << i;
+    long paused = 0;
+    for (int ms : rig.loop.pauses) paused += ms;
+    EXPECT_EQ(paused, 3000 + 10000 + 1000 + 5000 + 10000 + 20000 + 40000 + 1000);
 }
 
 TEST(StacBatch, RetryAfterAsAnHttpDate) {
