@@ -42,9 +42,16 @@ std::string LinkEnd(std::string path) {
 
 FileReplacement::FileReplacement(std::string path, ReplaceOptions options)
     : path_(std::move(path)), options_(options) {
-    target_ = options_.followLinks ? LinkEnd(path_) : path_;
     std::optional<mode_t> mode = options_.mode;
     struct stat st {};
+    if (options_.followLinks && ::stat(path_.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+        // A name the user gave for a device, a pipe or a socket (/dev/stdout,
+        // /proc/self/fd/1): written in place, through its links.
+        fd_ = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (fd_ < 0) CannotOpen(path_, errno);
+        return;
+    }
+    target_ = options_.followLinks ? LinkEnd(path_) : path_;
     if (::lstat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) CannotOpen(path_, EISDIR);
         if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {

@@ -163,6 +163,18 @@ TEST(ReplaceFile, NamedByTheUserALinkIsFollowedToItsFile) {
     EXPECT_TRUE(IsLink(work.path() / "latest.csv"));
     EXPECT_EQ(elsewhere.read("scenes-2026.csv"), "new");
     EXPECT_EQ(std::distance(fs::directory_iterator(elsewhere.path()), fs::directory_iterator()), 1);
+
+    // A link to a pipe (as /dev/stdout to a pipe is): written in place through it.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    fs::create_symlink("/proc/self/fd/" + std::to_string(ends[1]), work.path() / "to-the-pipe");
+    sg::ReplaceFile(work.file("to-the-pipe"), "through", ReplaceOptions::NamedByUser());
+    char got[16] = {};
+    EXPECT_EQ(::read(ends[0], got, sizeof got), 7);
+    EXPECT_EQ(std::string(got), "through");
+    EXPECT_TRUE(IsLink(work.path() / "to-the-pipe"));
+    ::close(ends[0]);
+    ::close(ends[1]);
 }
 
 } // namespace
