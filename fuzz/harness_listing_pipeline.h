@@ -87,6 +87,40 @@ inline std::string HostKeyOf(const std::string& centre, const std::string& befor
     return before;
 }
 
+// Whether the login may go into `link`: a link made only of the printable
+// bytes but the backslash, whose text up to the first "/", "?" or "#" after the
+// scheme reads, in lower case and with the port's leading zeros and a default
+// port dropped, as the gateway host does.
+inline bool OnGatewayModel(const std::string& link, const std::string& gateway, const std::string& scheme) {
+    if (gateway.empty()) return false;
+    for (const char c : link) {
+        if (c <= ' ' || c > '~' || c == '\\') return false;
+    }
+    auto lower = [](std::string t) {
+        for (char& c : t) {
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        }
+        return t;
+    };
+    if (lower(link.substr(0, scheme.size())) != scheme) return false;
+    const std::string rest = link.substr(scheme.size());
+    const std::string defaultPort = scheme == "https://" ? "443" : "80";
+    // "host" or "host:port" as "host:port", or "" when it is no such text.
+    auto normal = [&](const std::string& authority) -> std::string {
+        const std::size_t colon = authority.find(':');
+        const std::string host = lower(authority.substr(0, colon));
+        if (host.empty() || host.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-") != std::string::npos)
+            return "";
+        if (colon == std::string::npos) return host + ":" + defaultPort;
+        std::string port = authority.substr(colon + 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return "";
+        if (std::stoi(port) == 0 || std::stoi(port) > 65535) return "";
+        return host + ":" + std::to_string(std::stoi(port));
+    };
+    const std::string own = normal(rest.substr(0, rest.find_first_of("/?#")));
+    return !own.empty() && own == normal(gateway);
+}
+
 inline std::string ImageName(std::string text) {
     static const char* years[] = {"1999", "2000", "2001", "2002", "2003", "2004", "2005"};
     static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -243,8 +277,9 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         auto finish = [](const std::string& s) { return Replaced(Replaced(s, "&amp;", "&"), "Image</A", ""); };
         const std::string plain = finish(bare);
         dest += plain + "\r\n";
-        urls.push_back(withCredentials
-                           ? finish(Replaced(bare, scheme + hostKey, scheme + kUserInfo + "@" + hostKey))
+        const std::string gateway = position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre);
+        urls.push_back(withCredentials && OnGatewayModel(plain, gateway, scheme)
+                           ? plain.substr(0, scheme.size()) + kUserInfo + "@" + plain.substr(scheme.size())
                            : plain);
     }
     const bool known = KnownVersion(version);

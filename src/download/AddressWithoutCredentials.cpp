@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "listing/UserInfo.h"
 #include "state/TextValues.h"
 
 namespace sg {
@@ -16,7 +17,7 @@ std::string AddressWithoutCredentials(const std::string& address) {
     return address.substr(0, start) + address.substr(at + 1);
 }
 
-std::string TextWithoutCredentials(const std::string& text, const std::string& password) {
+std::string TextWithoutCredentials(const std::string& text, const std::string& user, const std::string& password) {
     std::string result;
     std::size_t done = 0;
     for (std::size_t scheme = text.find("://"); scheme != std::string::npos; scheme = text.find("://", scheme + 3)) {
@@ -28,7 +29,13 @@ std::string TextWithoutCredentials(const std::string& text, const std::string& p
         done = at + 1;
     }
     result.append(text, done, std::string::npos);
-    return password.empty() ? result : ReplaceAll(result, password, "********");
+    // The login's own "user:password@" where no scheme stands before it.
+    if (user.empty() && password.empty()) return result;
+    for (const std::string& login : {user + ":" + password + "@",
+                                     PercentEncodeUserInfo(user) + ":" + PercentEncodeUserInfo(password) + "@"}) {
+        ReplaceAllIn(result, login, "");
+    }
+    return result;
 }
 
 } // namespace sg

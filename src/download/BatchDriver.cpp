@@ -271,7 +271,7 @@ private:
 
     void Record(LedgerEntry& entry, ItemOutcome outcome, const std::string& reason) {
         entry.outcome = outcome;
-        entry.reason = TextWithoutCredentials(reason, state_.UserPassword);
+        entry.reason = TextWithoutCredentials(reason, state_.UserName, state_.UserPassword);
         // Seconds to the millisecond.
         entry.seconds = static_cast<double>(ctx_.listing.loop.WallMilliseconds() - entryStart_) / 1000.0;
         control_.ledger.items.push_back(entry);

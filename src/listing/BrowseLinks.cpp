@@ -6,6 +6,7 @@
 
 #include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
+#include "listing/GatewayLink.h"
 #include "listing/LinkCleanup.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
@@ -25,6 +26,14 @@ namespace {
 constexpr int kMaxItems = 32767;
 // A link line passes the contains test "*VIEWBROWSE*".
 constexpr std::string_view kLinkLineText = "VIEWBROWSE";
+
+// What the user is told once when links do not lead to the gateway the login belongs to.
+std::string ElsewhereNotice(int count, std::size_t total, const std::string& centre, const std::string& gatewayHost) {
+    const std::string links = std::to_string(count) + " of " + std::to_string(total) + " links";
+    if (gatewayHost.empty()) return "No gateway host is known for " + centre + ": " + links + " used without the login";
+    return links + " point to another host than the " + centre + " gateway " + gatewayHost +
+           ": used without the login";
+}
 
 // Phase 1: one tag per line, quoted link values of indented hrefs on lines of
 // their own, no double quotes, empty cells (with the break after them) gone.
@@ -57,11 +66,10 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
 
     const bool withCredentials = !state.UserName.empty() && !state.UserPassword.empty();
     const std::string scheme = LinkScheme(state.HostKey);
-    const std::string plainStart = scheme + state.HostKey;
     // Percent-encoded, so that no character of either can end the user
     // information early or move the link to another host.
-    const std::string signedStart = scheme + PercentEncodeUserInfo(state.UserName) + ":" +
-                                    PercentEncodeUserInfo(state.UserPassword) + "@" + state.HostKey;
+    const std::string userInfo = PercentEncodeUserInfo(state.UserName) + ":" + PercentEncodeUserInfo(state.UserPassword);
+    int elsewhere = 0;  // links that do not lead to the data centre's own gateway
 
     RunStep("Collecting the browse links of " + state.TempPath + " into " + linkFile, [&] {
         ChannelGuard channels(ctx.files);
@@ -69,7 +77,6 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         channels.OpenForWriting(2, linkFile);
         state.BrowseUrls.clear();
         std::string line;
-        std::string link;
         while (!ctx.files.AtEnd(1)) {
             const std::string_view lines = ctx.files.ReadLines(1);
             std::size_t from = 0;
@@ -81,19 +88,23 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
                 }
                 line.assign(span.In(lines));
                 StripAnchor(line);
-                if (withCredentials) {
-                    link = ReplaceAll(line, plainStart, signedStart);
-                    FinishLink(link);
-                }
                 FinishLink(line);
                 ctx.files.WriteLine(2, line);
-                state.BrowseUrls.push_back(std::move(withCredentials ? link : line));
+                // The login goes only into links to the gateway itself; any
+                // other link is used as it stands.
+                const bool signedLink = withCredentials && OnGateway(line, state.GatewayHost, scheme);
+                if (withCredentials && !signedLink) ++elsewhere;
+                state.BrowseUrls.push_back(signedLink ? WithUserInfo(line, userInfo) : std::move(line));
             }
         }
         state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());
         channels.Close(1);
         channels.Close(2);
     });
+    if (elsewhere > 0) {
+        ctx.window.SetStatusText(2, ElsewhereNotice(elsewhere, state.BrowseUrls.size(), ctx.window.ServerText(), state.GatewayHost));
+        if (ctx.readingPauses) ctx.loop.Pause(1500);
+    }
 }
 
 // Phase 3: the count, the From/To range, its caption and the progress bounds.

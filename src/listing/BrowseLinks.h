@@ -4,8 +4,11 @@ namespace sg {
 struct ListingContext;
 
 // Splits "temp0.txt" into "temp.txt", extracts the browse-product links into
-// BrowseUrls (credentials inserted, percent-encoded) and "dest.txt" (without), then sets the
-// From/To range, the range caption and the progress bounds.
+// BrowseUrls and "dest.txt" (without credentials), then sets the From/To range,
+// the range caption and the progress bounds. The stored login goes,
+// percent-encoded, only into the links that lead to the data centre's own
+// gateway (GatewayHost, see OnGateway); when others do not, panel 2 tells how
+// many once, before the count.
 void CreateArray(ListingContext& ctx);
 
 } // namespace sg

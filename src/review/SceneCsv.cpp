@@ -107,7 +107,11 @@ void WriteRecord(std::ostream& out, const SceneRow& row, bool suggested) {
 } // namespace
 
 std::string CsvField(const std::string& bytes) {
-    const std::string text = Utf8Text(bytes);
+    std::string text = Utf8Text(bytes);
+    // A spreadsheet would take a cell starting so for a formula.
+    if (!text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos) {
+        text.insert(text.begin(), '\'');
+    }
     if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (const char c : text) {

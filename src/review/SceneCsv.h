@@ -18,9 +18,13 @@ inline constexpr const char* kCsvHeader =
     "index,image,acquired,link,state,bytes,width,height,bright_share,mark,cloud_cover,wrs_path,wrs_row,platform,"
     "gap_share,slc_off,usable_share,suggested";
 
-// One field as RFC 4180 writes it: quoted when it holds a comma, a quote, CR or
-// LF, with its quotes doubled. A text that is not UTF-8 is taken as
-// Windows-1252, the code page of the gateway's pages, and written as UTF-8.
+// One text cell (a text from outside: the listing, a file name, a mark) as
+// RFC 4180 writes it: quoted when it holds a comma, a quote, CR or LF, with its
+// quotes doubled. A text that is not UTF-8 is taken as Windows-1252, the code
+// page of the gateway's pages, and written as UTF-8. A text beginning with "=",
+// "+", "-", "@", TAB or CR gets a leading "'", so that no spreadsheet takes
+// the cell for a formula. Numbers the program writes itself (index, bytes,
+// sizes, shares, which never begin so) do not go through it.
 std::string CsvField(const std::string& text);
 
 // The header and one record per row (or per kept row). bright_share,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ListingRig.h"
+#include "listing/DataCentreTable.h"
+#include "state/HostsConfig.h"
 #include "state/StepError.h"
 
 namespace {
@@ -19,6 +21,8 @@ struct LinkRig : ListingRig {
         window.serverIndex = server;
         state.UserName = std::move(user);
         state.UserPassword = std::move(password);
+        // As the intake leaves it: the detected centre's configured gateway.
+        state.GatewayHost = sg::HostsConfig::Defaults().Gateway(sg::ServerName(server));
     }
     std::vector<std::string> DestLines() const {
         std::vector<std::string> lines;
@@ -77,23 +81,23 @@ TEST(CreateArray, CredentialsOnlyWhenBothAreStored) {
         const char* password;
         const char* expected;
     };
-    for (const Case c : {Case{"U", "", "http://edc.example/VIEWBROWSE"},
-                         Case{"", "P", "http://edc.example/VIEWBROWSE"},
-                         Case{"U", "P", "http://U:P@edc.example/VIEWBROWSE"}}) {
-        LinkRig rig("http://edc.example/VIEWBROWSE\r\n", 2, c.user, c.password);
+    for (const Case c : {Case{"U", "", "http://edcimswww.cr.usgs.gov/VIEWBROWSE"},
+                         Case{"", "P", "http://edcimswww.cr.usgs.gov/VIEWBROWSE"},
+                         Case{"U", "P", "http://U:P@edcimswww.cr.usgs.gov/VIEWBROWSE"}}) {
+        LinkRig rig("http://edcimswww.cr.usgs.gov/VIEWBROWSE\r\n", 2, c.user, c.password);
         sg::CreateArray(rig.ctx);
         EXPECT_EQ(rig.state.BrowseUrls, std::vector<std::string>{c.expected}) << c.user << "/" << c.password;
-        EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edc.example/VIEWBROWSE"});
+        EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edcimswww.cr.usgs.gov/VIEWBROWSE"});
     }
 }
 
 TEST(CreateArray, CredentialsArePercentEncodedInTheLinksOnly) {
     // Unencoded, "/" or "#" would end the host at the password, "@" would move it.
-    LinkRig rig("http://edc.example/q?m=VIEWBROWSE&amp;i=1>Image</A>\r\n", 2, "an na@x", "a/b#1?@:% &amp;");
+    LinkRig rig("http://" + kH + "/q?m=VIEWBROWSE&amp;i=1>Image</A>\r\n", 2, "an na@x", "a/b#1?@:% &amp;");
     sg::CreateArray(rig.ctx);
     EXPECT_EQ(rig.state.BrowseUrls,
-              std::vector<std::string>{"http://an%20na%40x:a%2Fb%231%3F%40%3A%25%20%26amp%3B@edc.example/q?m=VIEWBROWSE&i=1"});
-    EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edc.example/q?m=VIEWBROWSE&i=1"});
+              std::vector<std::string>{"http://an%20na%40x:a%2Fb%231%3F%40%3A%25%20%26amp%3B@" + kH + "/q?m=VIEWBROWSE&i=1"});
+    EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://" + kH + "/q?m=VIEWBROWSE&i=1"});
     EXPECT_EQ(rig.state.UserPassword, "a/b#1?@:% &amp;");  // the stored values themselves stay
 }
 
@@ -105,6 +109,42 @@ TEST(CreateArray, DlrCredentialsGoAfterHttpsOnly) {
               std::vector<std::string>{"https://anna:pw@ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&back=http://ims.dfd.dlr.de/"});
     EXPECT_EQ(rig.DestLines(),
               std::vector<std::string>{"https://ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&back=http://ims.dfd.dlr.de/"});
+}
+
+// Links to anything but the detected centre's own gateway keep no login; the
+// user is told once how many there are.
+TEST(CreateArray, TheLoginGoesOnlyToTheGatewayHostAndPort) {
+    const std::string temp0 =
+        "http://" + kH + "/q?m=VIEWBROWSE&amp;i=1\r\n"
+        "http://EDCIMSWWW.CR.USGS.GOV:80/q?m=VIEWBROWSE&amp;i=2\r\n"
+        "http://edc.anything.example:" + std::string("8080") + "/q?m=VIEWBROWSE&amp;i=3\r\n"
+        "http://" + kH + ":8080/q?m=VIEWBROWSE&amp;i=4\r\n"
+        "http://" + kH + ".evil.example/q?m=VIEWBROWSE&amp;i=5\r\n"
+        "https://" + kH + "/q?m=VIEWBROWSE&amp;i=6\r\n";
+    LinkRig rig(temp0, 2, "U", "P");
+    sg::CreateArray(rig.ctx);
+    const std::vector<std::string>& shown = rig.window.statusHistory[2];
+    EXPECT_EQ(rig.state.BrowseUrls,
+              (std::vector<std::string>{"http://U:P@" + kH + "/q?m=VIEWBROWSE&i=1",
+                                        "http://U:P@EDCIMSWWW.CR.USGS.GOV:80/q?m=VIEWBROWSE&i=2",
+                                        "http://edc.anything.example:8080/q?m=VIEWBROWSE&i=3",
+                                        "http://" + kH + ":8080/q?m=VIEWBROWSE&i=4",
+                                        "http://" + kH + ".evil.example/q?m=VIEWBROWSE&i=5",
+                                        "https://" + kH + "/q?m=VIEWBROWSE&i=6"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "4 of 6 links point to another host than the EDC gateway " + kH + ": used without the login",
+                         "URLs Collected: 6"}));
+    EXPECT_EQ(rig.loop.pauses, (std::vector<int>{1500, 1500}));
+}
+
+TEST(CreateArray, NoNoticeWithoutAStoredLoginOrWhenEveryLinkIsOnTheGateway) {
+    for (const auto& [user, temp0] : {std::pair<const char*, std::string>{"", "http://evil.example/VIEWBROWSE\r\n"},
+                                      {"U", "http://" + kH + "/VIEWBROWSE\r\n"}}) {
+        LinkRig rig(temp0, 2, user, "P");
+        sg::CreateArray(rig.ctx);
+        const std::vector<std::string>& shown = rig.window.statusHistory[2];
+        EXPECT_EQ(shown, std::vector<std::string>{"URLs Collected: 1"}) << temp0;
+    }
 }
 
 TEST(CreateArray, HostKeyFollowsTheServerListAndStaysForJplAndUndetermined) {

@@ -61,6 +61,43 @@ TEST(SceneCsv, FieldsAreQuotedAsRfc4180Says) {
     EXPECT_EQ(CsvField("\xC3"), "\xC3\x83");  // a lone lead byte is no UTF-8
 }
 
+TEST(SceneCsv, TextCellsNeverStartAFormula) {
+    const struct {
+        const char* text;
+        const char* field;
+    } cases[] = {
+        {"=1+2.jpg", "'=1+2.jpg"},
+        {"+49 30", "'+49 30"},
+        {"-5 Jan", "'-5 Jan"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\tcmd", "'\tcmd"},
+        {"\rcmd", "\"'\rcmd\""},           // quoted as well: it holds a CR
+        {"=HYPERLINK(\"x\",\"y\")", "\"'=HYPERLINK(\"\"x\"\",\"\"y\"\")\""},
+        {"a=b-c", "a=b-c"},                  // only the first character counts
+        {" =1", " =1"},
+        {"150100_102233.jpg", "150100_102233.jpg"},
+        {"'=1", "'=1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CsvField(c.text), c.field) << c.text;
+}
+
+TEST(SceneCsv, DateCellStartingWithAFormulaIsWrittenAsText) {
+    ReviewRig rig;
+    const std::string listing = rig.work.read("EOS Data Gateway Listing.htm");
+    const std::size_t at = listing.find("15 Jan 2000, 10:22:33");
+    ASSERT_NE(at, std::string::npos);
+    rig.work.write("EOS Data Gateway Listing.htm",
+                   listing.substr(0, at) + "=cmd|' /C calc'!A0" + listing.substr(at + 21));
+    const auto catalogue = LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
+    ASSERT_EQ(catalogue.rows.size(), 3u);
+    ASSERT_EQ(catalogue.rows[0].image.front(), '=');
+    const std::string csv = Csv(catalogue);
+    // The image cell gets its guard; the index, the state and the empty
+    // numbers of a missing image stay as they are.
+    EXPECT_NE(csv.find("\r\n1,'" + catalogue.rows[0].image + ",,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",missing,,,,,\r\n2,50100_102257.jpg,"), std::string::npos) << csv;
+}
+
 TEST(SceneCsv, ThreeDecimalsAndEmptyFieldsOfAnUndecodedImage) {
     SceneCatalogue c;
     c.folder = "/nowhere/";
