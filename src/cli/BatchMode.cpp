@@ -112,7 +112,7 @@ void CancelSteps(ConsoleSession& session) {
 int ExitCodeOf(sg::BatchOutcome outcome, const sg::RunControl& control) {
     switch (outcome) {
     case sg::BatchOutcome::Completed:
-        return control.ledger.missingInRange.empty() ? kExitDone : kExitImagesMissing;
+        return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;
     case sg::BatchOutcome::SignInRequired:
         return kExitSignIn;
     case sg::BatchOutcome::NoWorkFolder:

@@ -419,7 +419,8 @@ std::string UsageText() {
            "Exit codes: 0 done, every image of the range present; 1 failure or\n"
            "            interrupted; 2 wrong usage; 3 sign-in needed; 4 unknown gateway\n"
            "            version; 5 the run went through its range but images of it are\n"
-           "            missing.\n";
+           "            missing, or the range held no item and images of the listing\n"
+           "            are missing.\n";
 }
 
 } // namespace sg::cli

@@ -111,6 +111,13 @@ private:
         });
         control_.ledger.from = first;
         control_.ledger.to = last;
+        // A range that holds no item of the listing is no finished run.
+        const int items = static_cast<int>(std::max(state_.BrowseUrls.size(), state_.ImageNames.size()));
+        if (first > items) {
+            control_.ledger.emptyRange = RangePastEndText(first, items);
+        } else if (first > last) {
+            control_.ledger.emptyRange = FromAboveToText(first, last);
+        }
 
         std::vector<int> indexes;
         if (control_.onlyMissing) {
@@ -140,7 +147,7 @@ private:
         if (after <= INT16_MAX) state_.CurrentIndex = static_cast<std::int16_t>(after);
 
         Finish(RunEnding::Completed);
-        const bool allThere = control_.ledger.missingInRange.empty();
+        const bool allThere = !control_.ledger.ImagesMissing() && control_.ledger.emptyRange.empty();
         window_.BatchEnded();
         window_.Message(RunEndMessage(control_.ledger), allThere ? MsgIcon::None : MsgIcon::Warning);
         DeletePageFiles();

@@ -20,6 +20,14 @@ inline constexpr const char* kBrowseCompletedTitle = "EOS Data Gateway: Browse C
 inline constexpr const char* kNoWorkFolder = SG_USER_TEXT("sg::batch", "You need to choose working directory first");
 inline constexpr const char* kSignInMessage = SG_USER_TEXT("sg::batch", "You need to sign-in to account first!");
 inline constexpr const char* kAllLoaded = SG_USER_TEXT("sg::batch", "Все загружено, блин");
+// The range of a run held no item of the listing.
+inline std::string RangePastEndText(int from, int items) {
+    return "Nothing to fetch: the resume index or the range starts at " + std::to_string(from) +
+           ", past the listing's end (" + std::to_string(items) + (items == 1 ? " item)." : " items).");
+}
+inline std::string FromAboveToText(int from, int to) {
+    return "Nothing to fetch: From " + std::to_string(from) + " lies above To " + std::to_string(to) + ".";
+}
 inline constexpr const char* kBrowseInProgress = SG_USER_TEXT("sg::batch", "Browse in progress...");
 inline constexpr const char* kBrowseComplete = SG_USER_TEXT("sg::batch", "Browse Complete...");
 

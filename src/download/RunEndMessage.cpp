@@ -20,6 +20,12 @@ const LedgerEntry* EntryOf(const RunLedger& ledger, int index) {
 } // namespace
 
 std::string RunEndMessage(const RunLedger& ledger) {
+    if (!ledger.emptyRange.empty()) {
+        const std::size_t absent = ledger.missingOutsideRange.size();
+        if (absent == 0) return ledger.emptyRange + "\nEvery image of the listing is present.";
+        return ledger.emptyRange + "\n" + std::to_string(absent) + (absent == 1 ? " image" : " images") +
+               " of the listing " + (absent == 1 ? "is" : "are") + " missing (see the Run report).";
+    }
     const std::vector<int>& missing = ledger.missingInRange;
     if (missing.empty()) return batch::kAllLoaded;
 

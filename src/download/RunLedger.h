@@ -57,8 +57,14 @@ struct RunLedger {
     // Items of the range whose image is absent or empty when the run ended.
     // Known only to the run itself; not part of the report file.
     std::vector<int> missingInRange;
+    // Set when the range held no item of the listing (From past the listing's
+    // end, or above To): what the run tells about it. Not part of the report file.
+    std::string emptyRange;
 
     OutcomeCounts Counts() const;
+    // The run went through its range and images are missing: of the range, or,
+    // when the range was empty, of the listing.
+    bool ImagesMissing() const { return !missingInRange.empty() || (!emptyRange.empty() && !missingOutsideRange.empty()); }
     // Items whose image is missing (failed and refused), in ledger order.
     std::vector<const LedgerEntry*> NotFetched() const;
 };

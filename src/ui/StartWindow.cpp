@@ -399,7 +399,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         if (outcome == sg::BatchOutcome::NoWorkFolder) return;
         if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);
         // A run that went through its range but left images missing shows what is missing.
-        showReport = outcome == sg::BatchOutcome::Completed && !runControl_.ledger.missingInRange.empty();
+        showReport = outcome == sg::BatchOutcome::Completed && runControl_.ledger.ImagesMissing();
         if (runReport_ && runReport_->isVisible()) showReport = true;
     });
     if (endAfterBatch_) {

@@ -63,6 +63,26 @@ TEST(BatchRun, ClosingTextIsInTheUsersLanguage) {
     }
 }
 
+// A stale resume index past the listing's end, and From above To: nothing is
+// fetched, the run says why, and the images of the listing missing give exit 5.
+TEST(BatchRun, EmptyRangeIsNotDone) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    rig.work.write("150100_102233.jpg", "\xFF\xD8\xFF not really decoded");
+    rig.work.write("lastfile", " 20 \r\n");
+    const auto stale = rig.Run({rig.work.path().string()});
+    EXPECT_EQ(stale.exitCode, 5) << stale.err;
+    EXPECT_TRUE(Has(stale.err, "Nothing to fetch: the resume index or the range starts at 20, past the listing's end "
+                               "(3 items).\n  2 images of the listing are missing")) << stale.err;
+    EXPECT_FALSE(Has(stale.err, "Все загружено, блин")) << stale.err;
+    EXPECT_EQ(stale.out, "summary: fetched 0, present 0, failed 0, refused 0, missing outside the range 2\n");
+
+    const auto reversed = rig.Run({"--from", "3", "--to", "2", rig.work.path().string()});
+    EXPECT_EQ(reversed.exitCode, 5) << reversed.err;
+    EXPECT_TRUE(Has(reversed.err, "Nothing to fetch: From 3 lies above To 2.\n")) << reversed.err;
+    EXPECT_EQ(rig.work.read("lastfile"), " 20 \r\n");
+}
+
 TEST(BatchRun, ImageNameLeadingOutOfTheFolderIsRefused) {
     CliRig rig;
     std::filesystem::create_directories(rig.work.path() / "in");

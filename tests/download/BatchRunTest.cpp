@@ -10,6 +10,7 @@
 
 #include "BatchRig.h"
 #include "download/BatchDriver.h"
+#include "download/RunControl.h"
 #include "state/StepError.h"
 
 namespace {
@@ -69,11 +70,29 @@ TEST(BatchRun, CompleteRunFetchesEveryItemThenShowsTheEndAndDeletesThePageFiles)
     EXPECT_EQ(rig.window.countCaption, "2 of 2");
 }
 
-TEST(BatchRun, FromGreaterThanToProcessesNoItemButEndsNormally) {
+// A range that holds no item of the listing fetches nothing and says so
+// instead of the all-done message; images of the listing missing then count
+// as missing.
+struct EmptyRangeCase {
+    const char* name;
+    const char* from;
+    const char* to;
+    int present;  // items 1..present have their image
+    const char* message;
+    bool imagesMissing;
+};
+
+class EmptyRange : public ::testing::TestWithParam<EmptyRangeCase> {};
+
+TEST_P(EmptyRange, FetchesNothingAndSaysWhy) {
+    const EmptyRangeCase& c = GetParam();
     BatchRig rig;
+    sg::RunControl control;
+    rig.ctx.control = &control;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
-    rig.window.texts[sg::TextBox::From] = "3";
-    rig.window.texts[sg::TextBox::To] = "2";
+    for (int i = 1; i <= c.present; ++i) rig.dir.write(NameOf(i), "jpeg");
+    rig.window.texts[sg::TextBox::From] = c.from;
+    rig.window.texts[sg::TextBox::To] = c.to;
     rig.dir.write("first.txt", "old");
     rig.dir.write("first2.txt", "old");
 
@@ -82,11 +101,35 @@ TEST(BatchRun, FromGreaterThanToProcessesNoItemButEndsNormally) {
     const Trace all = sgtest::CollapseWaits(rig.trace);
     EXPECT_FALSE(HasBrowserActivity(all));
     EXPECT_EQ(Count(all, "status3:"), 0);
-    EXPECT_EQ(all.back(), "msg:" + kAllLoaded);
+    EXPECT_EQ(all.back(), std::string("msg:") + c.message);
+    EXPECT_EQ(rig.window.messages.back().icon, sg::MsgIcon::Warning);
+    EXPECT_EQ(control.ledger.ImagesMissing(), c.imagesMissing);
+    EXPECT_TRUE(control.ledger.missingInRange.empty());
+    EXPECT_EQ(control.ledger.missingOutsideRange.size(), static_cast<std::size_t>(3 - c.present));
     EXPECT_FALSE(rig.dir.exists("first.txt"));
     EXPECT_FALSE(rig.dir.exists("first2.txt"));
-    EXPECT_EQ(rig.state.CurrentIndex, 3);
+    EXPECT_FALSE(rig.dir.exists("lastfile"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyRange,
+    ::testing::Values(
+        EmptyRangeCase{"FromAboveTo", "3", "2", 0,
+                       "Nothing to fetch: From 3 lies above To 2.\n3 images of the listing are missing (see the Run report).",
+                       true},
+        EmptyRangeCase{"ResumeIndexPastTheEnd", "20", "", 1,
+                       "Nothing to fetch: the resume index or the range starts at 20, past the listing's end (3 items).\n"
+                       "2 images of the listing are missing (see the Run report).",
+                       true},
+        EmptyRangeCase{"PastTheEndWithOneMissing", "4", "9", 2,
+                       "Nothing to fetch: the resume index or the range starts at 4, past the listing's end (3 items).\n"
+                       "1 image of the listing is missing (see the Run report).",
+                       true},
+        EmptyRangeCase{"PastTheEndWithEveryImagePresent", "20", "", 3,
+                       "Nothing to fetch: the resume index or the range starts at 20, past the listing's end (3 items).\n"
+                       "Every image of the listing is present.",
+                       false}),
+    [](const ::testing::TestParamInfo<EmptyRangeCase>& info) { return std::string(info.param.name); });
 
 TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
     BatchRig rig;
