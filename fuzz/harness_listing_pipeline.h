@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,24 @@ inline std::optional<std::vector<std::string>> ImageNames(const std::vector<std:
     return names;
 }
 
+// The names made distinct: a name an earlier item holds gets "-<index>" before
+// its ".jpg" (every rule name ends so), again until no earlier item holds it.
+// Returns the indexes so renamed.
+inline std::vector<int> Distinct(std::vector<std::string>& names) {
+    std::vector<int> renamed;
+    std::set<std::string> earlier;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (earlier.count(names[i]) != 0) {
+            renamed.push_back(static_cast<int>(i + 1));
+            do {
+                names[i] = names[i].substr(0, names[i].size() - 4) + "-" + std::to_string(i + 1) + ".jpg";
+            } while (earlier.count(names[i]) != 0);
+        }
+        earlier.insert(names[i]);
+    }
+    return renamed;
+}
+
 // The channels read and write through buffers this small, so that inputs of a
 // few hundred bytes already have line ends, long lines and large writes on and
 // across the buffers' edges (the texts are the same for every buffer size).
@@ -283,7 +302,8 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
                            : plain);
     }
     const bool known = KnownVersion(version);
-    const std::optional<std::vector<std::string>> names = known ? ImageNames(tempLines, version) : std::nullopt;
+    std::optional<std::vector<std::string>> names = known ? ImageNames(tempLines, version) : std::nullopt;
+    const std::vector<int> renamed = names ? Distinct(*names) : std::vector<int>{};
 
     enum class Stage { Intake, Links, Names, Done } stage = Stage::Intake;
     try {
@@ -335,6 +355,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(known, "an unknown gateway version was accepted");
         Check(names.has_value(), "the names were collected past the end of temp.txt");
         Check(state.ImageNames == *names, "the image names differ");
+        Check(state.RenamedItems == renamed, "other items were renamed");
         Check(state.NameCount == state.ItemCount &&
                   static_cast<std::size_t>(state.ItemCount) == state.ImageNames.size(),
               "ItemCount and NameCount differ from the number of names");

@@ -57,6 +57,7 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
     out << "missing: "
         << sg::IndexRangesText(sg::MissingImages(state.WorkFolder, state.ImageNames, 1, static_cast<int>(count)))
         << '\n';
+    if (!state.RenamedItems.empty()) out << "renamed: " << sg::IndexRangesText(state.RenamedItems) << '\n';
 
     // Scene i: its name and line i of the link file (the links without credentials).
     const std::string linkFile = state.WorkFolder + "dest.txt";

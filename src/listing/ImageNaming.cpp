@@ -8,6 +8,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "listing/DistinctNames.h"
 #include "state/ChannelGuard.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
@@ -272,6 +273,7 @@ void CollectImageNames(ListingContext& ctx) {
         state.ItemCount = state.NameCount;
         channels.Close(1);
     });
+    state.RenamedItems = MakeNamesDistinct(state.ImageNames);
 
     std::error_code ec;
     if (!std::filesystem::remove(state.TempPath, ec) || ec) {

@@ -8,7 +8,8 @@ struct DownloadState;
 
 // Names every scene from its date cell in "temp.txt" (marker by gateway
 // version), keeping each cell's text (tags removed) in DateCells beside
-// ImageNames, then deletes "temp.txt". An unknown version shows its message and
+// ImageNames, makes the names distinct (MakeNamesDistinct: RenamedItems tells
+// which were renamed), then deletes "temp.txt". An unknown version shows its message and
 // ends the program (EndProgram(4), then throws ProgramEnded).
 void CollectImageNames(ListingContext& ctx);
 // Whether CollectImageNames knows where the date cells of `version` stand.

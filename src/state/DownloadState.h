@@ -26,6 +26,7 @@ struct DownloadState {
     std::vector<std::string> BrowseUrls;
     std::vector<std::string> ImageNames;
     std::vector<std::string> DateCells;  // the date cell text each image name was made from
+    std::vector<int> RenamedItems;       // indexes whose name had "-N" added to stay distinct
     std::int16_t ItemCount = 0;
     std::int16_t NameCount = 0;
     std::string LastImageName;

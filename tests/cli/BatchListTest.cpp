@@ -138,6 +138,34 @@ TEST(BatchList, HostsIniDecidesTheDataCentre) {
     EXPECT_EQ(r.OutLines().at(0), "data centre: undetermined");
 }
 
+// Scenes of one path a few seconds apart in 2006 share a rule name: the later
+// ones get their index, and a line after "missing:" says which.
+TEST(BatchList, CoincidingNamesAreRenamedAndListed) {
+    CliRig rig;
+    std::string listing = "http://edcimswww.cr.usgs.gov/\r\n";
+    const char* const cells[] = {"15 Jan 2006, 10:22:05", "15 Jan 2006, 10:22:29", "16 Jan 2006, 10:22:05",
+                                 "15 Jan 2006, 10:22:59", "15 Jan 2006, 10:22:01"};
+    for (int i = 0; i < 5; ++i) {
+        listing += "<A HREF=\"http://edc/VIEWBROWSE/" + std::to_string(i + 1) + "\">Image</A>\r\n<td>Sample</td>\r\n</td>\r\n<td>" +
+                   cells[i] + "</td>\r\n";
+    }
+    listing += "Created by EOS Data Gateway version 3.6.2<BR>\r\n";
+    rig.work.write(sgtest::kListingName, listing);
+    rig.work.write("15012006_1022.jpg", "\xFF\xD8\xFF");  // saved under the rule's name before
+    const auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), (Lines{"data centre: EDC", "gateway version: 3.6.2", "links: 5", "names: 5",
+                                   "range: 1 of 5", "missing: 2-5", "renamed: 2,4-5",
+                                   "1\t15012006_1022.jpg\thttp://edc/VIEWBROWSE/1",
+                                   "2\t15012006_1022-2.jpg\thttp://edc/VIEWBROWSE/2",
+                                   "3\t16012006_1022.jpg\thttp://edc/VIEWBROWSE/3",
+                                   "4\t15012006_1022-4.jpg\thttp://edc/VIEWBROWSE/4",
+                                   "5\t15012006_1022-5.jpg\thttp://edc/VIEWBROWSE/5"}));
+    // The working files are those of any listing.
+    EXPECT_EQ(rig.work.read("dest.txt"), "http://edc/VIEWBROWSE/1\r\nhttp://edc/VIEWBROWSE/2\r\nhttp://edc/VIEWBROWSE/3\r\n"
+                                         "http://edc/VIEWBROWSE/4\r\nhttp://edc/VIEWBROWSE/5\r\n");
+}
+
 TEST(BatchList, MoreLinksThanNamesLeaveTheNameEmpty) {
     CliRig rig;
     rig.work.write(sgtest::kListingName,

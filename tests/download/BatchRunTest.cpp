@@ -160,6 +160,30 @@ TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
     EXPECT_FALSE(rig.state.SkipCurrent);
 }
 
+// Two scenes whose rule names coincide: the first keeps the name (and its saved
+// image), the second is fetched under the name with its index.
+TEST(BatchRun, SceneWhoseNameIsTakenIsFetchedUnderItsIndex) {
+    BatchRig rig;
+    sg::RunControl control;
+    rig.ctx.control = &control;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(1)});
+    rig.dir.write(NameOf(1), "image one");
+    StraightTitles(rig, 1);
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    const std::string renamed = "110100_102233-2.jpg";
+    EXPECT_EQ(rig.dir.read(NameOf(1)), "image one");
+    EXPECT_TRUE(rig.dir.exists(renamed));
+    ASSERT_EQ(control.ledger.items.size(), 2u);
+    EXPECT_EQ(control.ledger.items[0].outcome, sg::ItemOutcome::Present);
+    EXPECT_EQ(control.ledger.items[1].outcome, sg::ItemOutcome::Fetched);
+    EXPECT_EQ(control.ledger.items[1].image, renamed);
+    EXPECT_NE(rig.dir.read("scenegrab-report.json").find("\"image\": \"" + renamed + "\""), std::string::npos)
+        << rig.dir.read("scenegrab-report.json");
+    EXPECT_EQ(rig.window.messages.back().text, kAllLoaded);
+}
+
 TEST(BatchRun, EmptyImageFileIsFetchedAgain) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});

@@ -184,17 +184,26 @@ TEST(CollectImageNames, GreyFtpRowGivesNoName) {
     EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
 }
 
-TEST(CollectImageNames, SameTimeGivesTheSameName) {
-    NameRig rig(Scene36("15 Jan 2000, 10:22:33") + Scene36("15 Jan 2000, 10:22:33"), "3.6");
+// Names that coincide (the same second, or one minute from 2006 on) stay
+// distinct: the later item gets its index.
+TEST(CollectImageNames, CoincidingNamesGetTheIndexOfTheLaterItem) {
+    NameRig rig(Scene36("15 Jan 2000, 10:22:33") + Scene36("15 Jan 2000, 10:22:33") +
+                    Scene36("15 Jan 2006, 10:22:05") + Scene36("15 Jan 2006, 10:22:29"),
+                "3.6");
     sg::CollectImageNames(rig.ctx);
-    EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "150100_102233.jpg"}));
+    EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "150100_102233-2.jpg",
+                                                              "15012006_1022.jpg", "15012006_1022-4.jpg"}));
+    EXPECT_EQ(rig.state.RenamedItems, (std::vector<int>{2, 4}));
+    EXPECT_EQ(rig.state.DateCells[3], "15 Jan 2006, 10:22:29");
 }
 
 TEST(CollectImageNames, NamesAreRebuiltOnEveryCall) {
     NameRig rig(Scene36("15 Jan 2000, 10:22:33"), "3.6");
     rig.state.ImageNames = {"old1.jpg", "old2.jpg"};
+    rig.state.RenamedItems = {2};
     sg::CollectImageNames(rig.ctx);
     EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+    EXPECT_TRUE(rig.state.RenamedItems.empty());
 }
 
 TEST(CollectImageNames, UnknownVersionEndsTheProgram) {
