@@ -8,6 +8,82 @@
 namespace sg {
 namespace {
 
+bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Where `part` (lower case) first stands in `text` at or after `from`, in any case.
+std::size_t FindNoCase(std::string_view text, std::string_view part, std::size_t from) {
+    for (std::size_t i = from; i + part.size() <= text.size(); ++i) {
+        std::size_t k = 0;
+        while (k < part.size() && Lower(text[i + k]) == part[k]) ++k;
+        if (k == part.size()) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Elements that keep the parser in the document's head and cannot nest there.
+bool StaysInHead(std::string_view name) {
+    for (const std::string_view head : {"html", "head", "title", "meta", "link", "base", "script", "style"}) {
+        if (name == head) return true;
+    }
+    return false;
+}
+
+// The part of `html` that can hold the head's title: up to the end of the
+// first title element, and never past a tag that ends the head (<body>, or any
+// element of the body) or an unclosed comment. gumbo needs memory roughly
+// quadratic in the depth of unclosed tags; given only this part, a page nested
+// forty thousand tags deep costs it nothing.
+std::string_view HeadPart(std::string_view html) {
+    std::size_t at = 0;
+    while ((at = html.find('<', at)) != std::string_view::npos) {
+        const std::size_t tag = at;
+        if (html.substr(at, 4) == "<!--") {
+            const std::size_t end = html.find("-->", at + 2);  // "<!-->" ends itself
+            if (end == std::string_view::npos) return html.substr(0, tag);
+            at = end + 3;
+            continue;
+        }
+        if (at + 1 < html.size() && (html[at + 1] == '!' || html[at + 1] == '?')) {
+            const std::size_t end = html.find('>', at);
+            if (end == std::string_view::npos) return html.substr(0, tag);
+            at = end + 1;
+            continue;
+        }
+        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+        std::size_t name = at + (closing ? 2 : 1);
+        if (name >= html.size() || !IsLetter(html[name])) {
+            at = name;  // a "<" that opens no tag is text
+            continue;
+        }
+        std::string lower;
+        for (; name < html.size() && !IsHtmlSpace(html[name]) && html[name] != '/' && html[name] != '>'; ++name) {
+            lower += Lower(html[name]);
+            if (lower.size() > 8) break;  // longer than every name of the head
+        }
+        if (!StaysInHead(lower)) return html.substr(0, tag);
+        if (lower == "title" || lower == "script" || lower == "style") {
+            if (closing) {
+                at = name;
+                continue;
+            }
+            // Their text is no markup: on to the end tag, and past a title's, no further.
+            const std::size_t end = FindNoCase(html, "</" + lower, name);
+            if (end == std::string_view::npos) return html;
+            if (lower == "title") {
+                const std::size_t close = html.find('>', end);
+                return html.substr(0, close == std::string_view::npos ? html.size() : close + 1);
+            }
+            at = end + 2;
+            continue;
+        }
+        at = name;
+    }
+    return html;
+}
+
 struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
 };
@@ -31,7 +107,6 @@ const GumboNode* FirstTitle(const GumboNode* root) {
     return nullptr;
 }
 
-bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
 // Text contents with the white space stripped and collapsed.
 std::string Collapsed(const GumboNode* title) {
@@ -60,7 +135,8 @@ std::string Collapsed(const GumboNode* title) {
 
 } // namespace
 
-std::optional<std::string> DocumentTitle(std::string_view html) {
+std::optional<std::string> DocumentTitle(std::string_view document) {
+    const std::string_view html = HeadPart(document);
     const std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     if (!output) return std::nullopt;

@@ -1,8 +1,11 @@
 #pragma once
 // The title of an HTML document as a browser gives it: the text of the first
-// title element, with leading and trailing white space removed and every run
-// of white space inside taken as one space. nullopt when the document has no
-// title element, or an empty one.
+// title element of the document's head, with leading and trailing white space
+// removed and every run of white space inside taken as one space. nullopt when
+// the head has no title element, or an empty one. Only the head is parsed (up
+// to the end of its first title, never past <body> or any other element of the
+// body), so the memory it takes does not grow with the rest of the page: a
+// title that stands in the body is not read.
 #include <optional>
 #include <string>
 #include <string_view>

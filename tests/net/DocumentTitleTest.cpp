@@ -33,7 +33,16 @@ INSTANTIATE_TEST_SUITE_P(
                   "Landsat & friends \u2014 <7>"},
         TitleCase{"markup inside is text", "<title>a <b>bold</b> title</title>", "a <b>bold</b> title"},
         TitleCase{"first of two", "<head><title>First</title><title>Second</title></head>", "First"},
-        TitleCase{"in the body", "<html><body><p>text</p><title>Late title</title></body></html>", "Late title"},
+        // Only the head is read.
+        TitleCase{"in the body", "<html><body><p>text</p><title>Late title</title></body></html>", std::nullopt},
+        TitleCase{"after an element of the body", "<p>text<title>Late title</title>", std::nullopt},
+        TitleCase{"after what the head holds",
+                  "<HTML><HEAD><META charset=utf-8><LINK rel=icon href=x><BASE href=/><STYLE>p<q>{}</STYLE>"
+                  "<SCRIPT>if (a<b) document.write('<q><body>')</SCRIPT><!-- <body> --><TITLE>Kept</TITLE>",
+                  "Kept"},
+        TitleCase{"text before it", "junk <3 <title>Still</title>", "Still"},
+        TitleCase{"comment closed at once", "<!--><title>After</title>", "After"},
+        TitleCase{"comment not closed", "<!-- <title>Hidden</title>", std::nullopt},
         TitleCase{"not closed", "<html><head><title>Open title", "Open title"},
         TitleCase{"commented out", "<!-- <title>Hidden</title> --><p>no title</p>", std::nullopt},
         TitleCase{"svg title is no document title",
@@ -47,5 +56,19 @@ INSTANTIATE_TEST_SUITE_P(
         for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+// A page nested forty thousand tags deep, before or after its title, is read
+// without gumbo taking the gigabytes such a depth costs it.
+TEST(DocumentTitleBounds, DeeplyNestedPagesCostNothing) {
+    std::string nested;
+    for (int i = 0; i < 40000; ++i) nested += "<q>";
+    EXPECT_EQ(sg::DocumentTitle("<html><head><title>EOS Data Gateway: Browse Product</title></head><body>" + nested),
+              "EOS Data Gateway: Browse Product");
+    EXPECT_EQ(sg::DocumentTitle("<html><head><title>Unclosed" + nested), "Unclosed" + nested);
+    EXPECT_EQ(sg::DocumentTitle(nested + "<title>After</title>"), std::nullopt);
+    std::string divs;
+    for (int i = 0; i < 40000; ++i) divs += "<div><table><tr><td>";
+    EXPECT_EQ(sg::DocumentTitle("<title>T</title>" + divs), "T");
+}
 
 } // namespace
