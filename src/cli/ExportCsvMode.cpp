@@ -30,10 +30,14 @@ int RunExportCsvMode(const CliArguments& args, std::ostream& err) {
     err << "scenes: " << catalogue.rows.size() << " (" << present << " present, " << catalogue.rows.size() - present
         << " missing); decoding " << present << " images\n";
 
-    const std::vector<int> undecoded = sg::review::MeasureScenes(catalogue);
-    for (int index : undecoded) {
+    std::vector<std::string> refusals;
+    const std::vector<int> undecoded = sg::review::MeasureScenes(catalogue, 0, &refusals);
+    for (std::size_t i = 0; i < undecoded.size(); ++i) {
+        const int index = undecoded[i];
         err << "scene " << index << ": " << catalogue.rows[static_cast<std::size_t>(index) - 1].image
-            << " does not decode as a JPEG image; its width, height and shares are left empty\n";
+            << (refusals[i].empty() ? std::string(" does not decode as a JPEG image")
+                                    : " is refused: " + refusals[i])
+            << "; its width, height and shares are left empty\n";
     }
     sg::review::WriteSceneCsvFile(args.output, catalogue, sg::review::CsvRows::All, args.suggest);
     err << "written: " << args.output << '\n';

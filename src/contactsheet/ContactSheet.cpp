@@ -82,7 +82,7 @@ struct Cell {
     std::string path;
     QImage thumb;
     std::optional<sg::review::ImageFacts> facts;
-    std::string problem;  // why there is no picture: "missing", "unreadable"
+    std::string problem;  // why there is no picture: "missing", "unreadable", "refused: <reason>"
 };
 
 void DecodeCell(Cell& cell, QSize box) {
@@ -93,7 +93,8 @@ void DecodeCell(Cell& cell, QSize box) {
     }
     const sg::review::ThumbnailResult result = sg::review::DecodeThumbnail(cell.path, std::max(box.width(), box.height()));
     if (!result.ok) {
-        cell.problem = "unreadable";
+        // Refused from its header (too large to decode): the reason names its size.
+        cell.problem = result.refused ? "refused: " + result.error : "unreadable";
         return;
     }
     cell.thumb = ThumbnailImage(result.thumbnail, box);
@@ -126,7 +127,7 @@ void DrawCell(QPainter& painter, int slot, const Cell& cell, double unit) {
     const QRectF cellRect = Scaled(CellRect(slot), unit);
     const QRectF box = Scaled(ThumbBox(CellRect(slot)), unit);
     if (cell.thumb.isNull()) {
-        DrawPlaceholder(painter, box, FromBytes(cell.problem), unit);
+        DrawPlaceholder(painter, box, FromBytes(cell.problem.substr(0, cell.problem.find(':'))), unit);
     } else {
         QSizeF size = cell.thumb.size();
         size.scale(box.size(), Qt::KeepAspectRatio);

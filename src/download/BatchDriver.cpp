@@ -18,6 +18,7 @@
 #include "download/RunReport.h"
 #include "download/StopCheckingLoop.h"
 #include "download/TimeLeft.h"
+#include "download/UrlFetcher.h"
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
 #include "listing/MissingImages.h"
@@ -202,9 +203,19 @@ private:
                 }
             }
             lastFailure_.clear();
-            const bool done = mode_.Step("Fetching the image of item " + number, [&] { DownloadBrowseImage(ctx_); });
+            std::string refusal;  // the image was refused from its header
+            const bool done = mode_.Step("Fetching the image of item " + number, [&] {
+                try {
+                    DownloadBrowseImage(ctx_);
+                } catch (const ImageRefused& e) {
+                    refusal = e.what();
+                    throw;
+                }
+            });
             if (!browsed) {
                 Record(entry, ItemOutcome::Present, "");
+            } else if (!refusal.empty() && !ImagePresent(path)) {
+                Record(entry, ItemOutcome::Refused, refusal);
             } else if (ImagePresent(path)) {
                 entry.bytes = FileBytes(path);
                 Record(entry, ItemOutcome::Fetched, "");

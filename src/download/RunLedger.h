@@ -14,7 +14,7 @@ enum class ItemOutcome {
     Fetched,  // the image was downloaded and saved
     Present,  // skipped: the image was there already
     Failed,   // a step of the item failed (tolerant mode), or no image came of it
-    Refused,  // no link or no name, or an unsafe name
+    Refused,  // no link or no name, an unsafe name, or an image beyond the limits of a browse image
 };
 
 enum class RunEnding {

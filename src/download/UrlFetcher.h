@@ -25,6 +25,13 @@ struct HttpAnswer {
     std::string retryAfter;   // the Retry-After header of the answer (empty: none)
 };
 
+// An image refused from its header, without being decoded: it lies beyond the
+// limits of any browse image. The item is refused rather than failed.
+class ImageRefused : public StepError {
+public:
+    using StepError::StepError;
+};
+
 class UrlFetcher {
 public:
     virtual ~UrlFetcher() = default;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "jpeg/JpegLimits.h"
+
 namespace sg {
 namespace {
 
@@ -44,6 +46,8 @@ JpegCheck CheckJpeg(std::string_view bytes) {
 
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
+    const JpegLimitCheck limits = CheckJpegLimits(data, bytes.size());
+    if (limits.refused) return JpegCheck{JpegState::TooLarge, limits.width, limits.height, limits.reason};
     int width = 0, height = 0, subsampling = 0, colourspace = 0;
     if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colourspace) != 0) {
         return Damaged(handle);

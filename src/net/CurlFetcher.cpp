@@ -161,6 +161,8 @@ std::string CurlFetcher::FetchImage(const std::string& address) {
         return bytes;
     case JpegState::NotJpeg:
         throw StepError("The document at " + AddressWithoutCredentials(address) + " is not a JPEG image");
+    case JpegState::TooLarge:
+        throw ImageRefused("The image at " + AddressWithoutCredentials(address) + " is refused: " + check.detail);
     case JpegState::Damaged:
         break;
     }

@@ -166,7 +166,7 @@ void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row) {
     if (row.state != before || row.bytes != bytesBefore || row.state == FileState::Missing) row.facts.reset();
 }
 
-std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads) {
+std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads, std::vector<std::string>* refusals) {
     std::vector<SceneRow*> todo;
     for (SceneRow& row : catalogue.rows) {
         if (row.state == FileState::Present && !row.facts) todo.push_back(&row);
@@ -176,10 +176,14 @@ std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads) {
     threads = static_cast<unsigned>(std::min<std::size_t>(threads, todo.size()));
 
     std::atomic<std::size_t> next{0};
+    std::vector<std::string> refused(todo.size());  // each worker writes only the entries it took
     auto work = [&] {
         for (std::size_t i = next++; i < todo.size(); i = next++) {
             ImageFacts facts;
-            if (MeasureImage(catalogue.ImagePath(*todo[i]), facts)) todo[i]->facts = facts;
+            std::string error;
+            bool tooLarge = false;
+            if (MeasureImage(catalogue.ImagePath(*todo[i]), facts, &error, &tooLarge)) todo[i]->facts = facts;
+            else if (tooLarge) refused[i] = error;
         }
     };
     {
@@ -188,8 +192,11 @@ std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads) {
         work();
     }
     std::vector<int> undecoded;
-    for (const SceneRow* row : todo) {
-        if (!row->facts) undecoded.push_back(row->index);
+    if (refusals) refusals->clear();
+    for (std::size_t i = 0; i < todo.size(); ++i) {
+        if (todo[i]->facts) continue;
+        undecoded.push_back(todo[i]->index);
+        if (refusals) refusals->push_back(refused[i]);
     }
     return undecoded;
 }

@@ -39,7 +39,10 @@ void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row);
 
 // Decodes every present image of the catalogue that has no facts yet, on up
 // to `threads` worker threads (0: one per core), and stores its facts.
-// Returns the indexes of the present images that do not decode, in order.
-std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads = 0);
+// Returns the indexes of the present images that do not decode, in order;
+// `refusals`, when given, gets for each of them the reason it was refused from
+// its header (beyond the limits of JpegLimits.h), or "" when it just does not decode.
+std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads = 0,
+                               std::vector<std::string>* refusals = nullptr);
 
 } // namespace sg::review

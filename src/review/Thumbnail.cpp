@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "jpeg/JpegLimits.h"
 #include "review/BrightShare.h"
 #include "review/GapShare.h"
 
@@ -158,6 +159,12 @@ ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int 
     }
     Header header;
     if (!ReadHeader(decoder, jpeg, size, header, result.error)) return result;
+    const JpegLimitCheck limits = CheckJpegLimits(jpeg, size);
+    if (limits.refused) {
+        result.refused = true;
+        result.error = limits.reason;
+        return result;
+    }
 
     Thumbnail& thumb = result.thumbnail;
     const Scaled scaled = ScaleFor(header, std::max(side, 1));
@@ -174,13 +181,15 @@ ThumbnailResult DecodeThumbnail(const std::string& path, int side) {
     ThumbnailResult result;
     if (!ReadFile(path, bytes, result.error)) return result;
     result = DecodeThumbnail(bytes.data(), bytes.size(), side);
-    if (!result.ok) result.error = path + ": " + result.error;
+    // A refusal names the image's size, not the file, which the caller shows beside it.
+    if (!result.ok && !result.refused) result.error = path + ": " + result.error;
     return result;
 }
 
-bool MeasureImage(const std::string& path, ImageFacts& facts, std::string* error) {
+bool MeasureImage(const std::string& path, ImageFacts& facts, std::string* error, bool* refused) {
     // The smallest thumbnail there is gives the facts.
     ThumbnailResult result = DecodeThumbnail(path, 1);
+    if (refused) *refused = result.refused;
     if (!result.ok) {
         if (error) *error = result.error;
         return false;

@@ -19,6 +19,7 @@ struct Thumbnail {
 
 struct ThumbnailResult {
     bool ok = false;
+    bool refused = false;           // beyond the limits of JpegLimits.h: not decoded at all
     std::string error;              // why not, when !ok
     Thumbnail thumbnail;
 };
@@ -31,12 +32,15 @@ struct ThumbnailResult {
 // decode on cells of 8 x 8 image pixels (smaller for small images), so it
 // hardly depends on `side`: thumbnails of any size agree within 0.01. The
 // gap share comes from the same decode on the same cells (GapShare.h).
-// A file cut short or not a JPEG gives ok == false and a reason.
+// A file cut short or not a JPEG gives ok == false and a reason; an image
+// beyond the limits of JpegLimits.h (50 megapixels, or more working memory
+// than the decoder is allowed) is refused from its header before any decoding,
+// with the reason naming its size.
 ThumbnailResult DecodeThumbnail(const std::string& path, int side);
 // The same for a JPEG already in memory.
 ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int side);
 
 // Only the facts (full size, bright and gap share) of a JPEG file.
-bool MeasureImage(const std::string& path, ImageFacts& facts, std::string* error = nullptr);
+bool MeasureImage(const std::string& path, ImageFacts& facts, std::string* error = nullptr, bool* refused = nullptr);
 
 } // namespace sg::review

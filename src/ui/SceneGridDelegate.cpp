@@ -60,14 +60,19 @@ void SceneGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawImage(target, *image);
         if (mark == sg::review::Mark::Reject) painter->fillRect(target, QColor(255, 255, 255, 120));
     } else {
-        const QString text = missing ? "missing" : loader_.Unreadable(scene) ? "unreadable" : QString("\u2026");
+        const bool unreadable = !missing && loader_.Unreadable(scene);
+        const QString refusal = unreadable ? loader_.Refusal(scene) : QString();
+        const QString text = missing             ? QString("missing")
+                             : !refusal.isEmpty() ? "refused: " + refusal
+                             : unreadable         ? QString("unreadable")
+                                                  : QString("\u2026");
         painter->setBrush(missing ? QColor(225, 225, 225) : QColor(240, 240, 240));
         QPen pen(QColor(140, 140, 140));
         pen.setStyle(missing ? Qt::DashLine : Qt::SolidLine);
         painter->setPen(pen);
         painter->drawRect(box.adjusted(0, 0, -1, -1));
         painter->setPen(QColor(90, 90, 90));
-        painter->drawText(box, Qt::AlignCenter, text);
+        painter->drawText(box.adjusted(4, 4, -4, -4), Qt::AlignCenter | Qt::TextWordWrap, text);
     }
     if (mark != sg::review::Mark::None) {
         QPen pen(MarkColour(mark));

@@ -46,6 +46,7 @@ void ThumbnailLoader::Start(std::vector<std::string> paths, const std::vector<bo
     inFlight_.assign(n, 0);
     wanted_.assign(n, 0);
     unreadable_.assign(n, 0);
+    refusals_.assign(n, QString());
     background_.clear();
     shown_.clear();
     remaining_ = 0;
@@ -89,6 +90,8 @@ void ThumbnailLoader::Want(int index) {
 
 bool ThumbnailLoader::Unreadable(int index) const { return Known(index) && unreadable_[index - 1]; }
 
+QString ThumbnailLoader::Refusal(int index) const { return Known(index) ? refusals_[index - 1] : QString(); }
+
 void ThumbnailLoader::Pump() {
     const int limit = pool_.maxThreadCount() + 1;
     while (running_ < limit) {
@@ -127,6 +130,7 @@ void ThumbnailLoader::Submit(int index, bool forDisplay) {
         const QImage image = result.ok ? sg::sheet::ThumbnailImage(result.thumbnail, QSize(tier, tier)) : QImage();
         const sg::review::ImageFacts facts = result.thumbnail.facts;
         const bool ok = result.ok;
+        const QString refusal = result.refused ? QString::fromStdString(result.error) : QString();
         // Runs on the window thread; dropped with the loader if it has gone.
         QMetaObject::invokeMethod(this, [=, this] {
             if (generation != generation_) {
@@ -134,13 +138,13 @@ void ThumbnailLoader::Submit(int index, bool forDisplay) {
                 Pump();
                 return;
             }
-            OnDecoded(index, tier, forDisplay, image, facts, ok);
+            OnDecoded(index, tier, forDisplay, image, facts, ok, refusal);
         }, Qt::QueuedConnection);
     });
 }
 
 void ThumbnailLoader::OnDecoded(int index, int tier, bool forDisplay, const QImage& image,
-                                const sg::review::ImageFacts& facts, bool ok) {
+                                const sg::review::ImageFacts& facts, bool ok, const QString& refusal) {
     --running_;
     inFlight_[index - 1] = 0;
     if (!firstDone_[index - 1]) {
@@ -150,6 +154,7 @@ void ThumbnailLoader::OnDecoded(int index, int tier, bool forDisplay, const QIma
         emit remainingChanged(remaining_);
     }
     if (!ok) unreadable_[index - 1] = 1;
+    if (!refusal.isEmpty()) refusals_[index - 1] = refusal;
     if (ok && !image.isNull()) {
         const qint64 cost = std::max<qint64>(1, image.sizeInBytes());
         const bool shown = forDisplay || wanted_[index - 1];

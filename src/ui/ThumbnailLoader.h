@@ -38,6 +38,9 @@ public:
     // Decode this scene's thumbnail soon (it is being shown).
     void Want(int index);
     bool Unreadable(int index) const;
+    // Why an unreadable scene was refused from its header without decoding
+    // (too large: the reason names its size); empty when it was not.
+    QString Refusal(int index) const;
 
     // Present scenes whose first decode has not ended.
     int Remaining() const { return remaining_; }
@@ -58,13 +61,14 @@ private:
     void Pump();
     void Submit(int index, bool forDisplay);
     void OnDecoded(int index, int tier, bool forDisplay, const QImage& image,
-                   const sg::review::ImageFacts& facts, bool ok);
+                   const sg::review::ImageFacts& facts, bool ok, const QString& refusal);
     bool Known(int index) const { return index >= 1 && static_cast<std::size_t>(index) <= paths_.size(); }
 
     QThreadPool pool_;
     QCache<int, Entry> cache_;  // cost in bytes
     std::vector<std::string> paths_;
     std::vector<char> firstDone_, inFlight_, wanted_, unreadable_;
+    std::vector<QString> refusals_;  // per scene: why it was refused, if it was
     std::deque<int> background_;  // first decodes still to start, in index order
     std::deque<int> shown_;       // wanted for display, newest last
     int running_ = 0;

@@ -154,6 +154,7 @@ public:
     std::string FetchImage(const std::string& address) override {
         trace_.push_back("fetch-image:" + address);
         if (imageFailures.count(address)) throw sg::StepError("image fetch failed");
+        if (imageRefusals.count(address)) throw sg::ImageRefused("the image is too large");
         auto it = images.find(address);
         if (it != images.end()) return it->second;
         return DefaultImage(address);
@@ -172,6 +173,7 @@ public:
     std::map<std::string, std::string> images;
     std::set<std::string> textFailures;
     std::set<std::string> imageFailures;
+    std::set<std::string> imageRefusals;  // refused as beyond the limits of an image
 
 private:
     Trace& trace_;

@@ -184,6 +184,25 @@ TEST(BatchRun, SceneWhoseNameIsTakenIsFetchedUnderItsIndex) {
     EXPECT_EQ(rig.window.messages.back().text, kAllLoaded);
 }
 
+// An image refused from its header is a refused item, with the fetcher's reason.
+TEST(BatchRun, ImageBeyondTheLimitsIsRefused) {
+    BatchRig rig;
+    sg::RunControl control;
+    rig.ctx.control = &control;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    StraightTitles(rig, 2);
+    rig.fetcher.imageRefusals.insert(sgtest::ImageLinkOf(1));
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    ASSERT_EQ(control.ledger.items.size(), 2u);
+    EXPECT_EQ(control.ledger.items[0].outcome, sg::ItemOutcome::Refused);
+    EXPECT_EQ(control.ledger.items[0].reason, "the image is too large");
+    EXPECT_EQ(control.ledger.items[1].outcome, sg::ItemOutcome::Fetched);
+    EXPECT_FALSE(rig.dir.exists(NameOf(1)));
+    EXPECT_EQ(control.ledger.missingInRange, std::vector<int>{1});
+}
+
 TEST(BatchRun, EmptyImageFileIsFetchedAgain) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});

@@ -136,7 +136,10 @@ TEST(LargeListing, LoneLfListingOfManyScenesIsHandledInOneLine) {
     EXPECT_EQ(rig.state.BrowseUrls.size(), static_cast<std::size_t>(scenes));
     ASSERT_EQ(rig.state.ImageNames.size(), static_cast<std::size_t>(scenes));
     EXPECT_EQ(rig.state.BrowseUrls.back(), "http://edcimswww.cr.usgs.gov/p?m=VIEWBROWSE&i=20000");
-    EXPECT_EQ(rig.state.ImageNames.back(), "90301_101033.jpg");
+    // The date cells repeat every 700 scenes: every later scene of a time gets its index.
+    EXPECT_EQ(rig.state.ImageNames[399], "90301_101033.jpg");  // scene 400 is the first of that time
+    EXPECT_EQ(rig.state.ImageNames.back(), "90301_101033-20000.jpg");
+    EXPECT_EQ(rig.state.RenamedItems.size(), static_cast<std::size_t>(scenes - 700));
 }
 
 } // namespace

@@ -37,6 +37,9 @@ public:
         server_.Get("/image-padded", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kJpeg + std::string(64, '\0'), "image/jpeg");
         });
+        server_.Get("/image-huge", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(sg::test::ClaimingJpeg(12000, 12000, true), "image/jpeg");
+        });
         server_.Get("/image-crlf", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(kJpeg + "\r\n", "image/jpeg");
         });
@@ -179,6 +182,17 @@ TEST_F(CurlFetcherTest, ImageThatDoesNotDecodeWholeFails) {
         SCOPED_TRACE(path);
         EXPECT_NE(FailureOf([&] { fetcher.FetchImage(server.Url(path)); }).find("not a whole JPEG image"),
                   std::string::npos);
+    }
+}
+
+TEST_F(CurlFetcherTest, ImageBeyondTheLimitsIsRefusedNamingItsSize) {
+    try {
+        fetcher.FetchImage(server.Url("/image-huge"));
+        ADD_FAILURE() << "the image was taken";
+    } catch (const sg::ImageRefused& e) {
+        EXPECT_NE(std::string(e.what()).find("is refused: the image is 12000 x 12000 pixels (144.0 megapixels)"),
+                  std::string::npos)
+            << e.what();
     }
 }
 

@@ -4,6 +4,8 @@
 #include <set>
 
 #include "ReviewRig.h"
+#include "jpeg/JpegCheck.h"
+#include "support/TestJpeg.h"
 #include "review/SceneCatalogue.h"
 #include "state/ConfigFolder.h"
 #include "state/HostsConfig.h"
@@ -77,6 +79,21 @@ TEST(SceneCatalogue, MeasuringDecodesThePresentImagesOnly) {
     EXPECT_FALSE(catalogue.rows[1].facts);                          // missing
     EXPECT_EQ(catalogue.rows[2].state, FileState::Present);         // a file is there ...
     EXPECT_FALSE(catalogue.rows[2].facts);                          // ... but it is no JPEG
+}
+
+TEST(SceneCatalogue, ImageBeyondTheLimitsIsSkippedWithItsReason) {
+    ReviewRig rig;
+    rig.WriteCloudImage("150100_102233.jpg", 64, 48);
+    rig.work.write("50100_102257.jpg", sg::test::ClaimingJpeg(12000, 12000, true));
+    rig.work.write("301001_102805.jpg", "not a picture");
+    auto catalogue = LoadSceneCatalogue(rig.work.folder(), kHosts);
+    std::vector<std::string> refusals;
+    EXPECT_EQ(sg::review::MeasureScenes(catalogue, 2, &refusals), (std::vector<int>{2, 3}));
+    ASSERT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(refusals[0], sg::CheckJpeg(rig.work.read("50100_102257.jpg")).detail);
+    EXPECT_NE(refusals[0].find("12000 x 12000 pixels"), std::string::npos);
+    EXPECT_EQ(refusals[1], "");
+    EXPECT_FALSE(catalogue.rows[1].facts);
 }
 
 TEST(SceneCatalogue, RefreshSeesAnImageArrive) {

@@ -3,8 +3,10 @@
 
 #include <thread>
 
+#include "jpeg/JpegCheck.h"
 #include "review/Thumbnail.h"
 #include "support/SyntheticScene.h"
+#include "support/TestJpeg.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -112,6 +114,33 @@ TEST(Thumbnail, DamagedOrMissingFilesAreRefusedWithAReason) {
     // Bytes after the end-of-image marker do not matter.
     dir.write("tail.jpg", jpeg + "\r\n");
     EXPECT_TRUE(DecodeThumbnail(dir.file("tail.jpg"), 64).ok);
+}
+
+// A small file that claims far more pixels than a browse image is refused from
+// its header, with the same reason the fetch gives, and never decoded.
+TEST(Thumbnail, ImageBeyondTheLimitsIsRefusedFromItsHeader) {
+    sgtest::TempDir dir;
+    dir.write("huge.jpg", sg::test::ClaimingJpeg(12000, 12000, true));
+    dir.write("deep.jpg", sg::test::ClaimingJpeg(6000, 6000, true));
+    for (const char* name : {"huge.jpg", "deep.jpg"}) {
+        const std::string bytes = dir.read(name);
+        const auto r = DecodeThumbnail(dir.file(name), 64);
+        EXPECT_FALSE(r.ok) << name;
+        EXPECT_TRUE(r.refused) << name;
+        EXPECT_EQ(r.error, sg::CheckJpeg(bytes).detail);
+        EXPECT_TRUE(r.thumbnail.rgb.empty());
+        sg::review::ImageFacts facts;
+        std::string error;
+        bool refused = false;
+        EXPECT_FALSE(sg::review::MeasureImage(dir.file(name), facts, &error, &refused));
+        EXPECT_TRUE(refused);
+        EXPECT_EQ(error, r.error);
+    }
+    EXPECT_NE(DecodeThumbnail(dir.file("huge.jpg"), 64).error.find("12000 x 12000 pixels"), std::string::npos);
+    // A file only damaged is no refusal.
+    const std::string jpeg = TwoColourJpeg(400, 300);
+    dir.write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
+    EXPECT_FALSE(DecodeThumbnail(dir.file("cut.jpg"), 64).refused);
 }
 
 TEST(Thumbnail, FileAndMeasureAgreeWithTheDecodeInMemory) {

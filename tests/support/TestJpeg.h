@@ -11,12 +11,12 @@ namespace sg::test {
 
 // Packed RGB pixels, top row first, encoded as a baseline JPEG.
 inline std::string EncodeTestJpeg(const unsigned char* rgb, int width, int height, int quality = 90,
-                                  int subsampling = TJSAMP_420) {
+                                  int subsampling = TJSAMP_420, int flags = 0) {
     tjhandle handle = tjInitCompress();
     if (handle == nullptr) throw std::runtime_error("tjInitCompress failed");
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    const int rc = tjCompress2(handle, rgb, width, 0, height, TJPF_RGB, &jpeg, &size, subsampling, quality, 0);
+    const int rc = tjCompress2(handle, rgb, width, 0, height, TJPF_RGB, &jpeg, &size, subsampling, quality, flags);
     std::string bytes = rc == 0 ? std::string(reinterpret_cast<const char*>(jpeg), size) : std::string();
     tjFree(jpeg);
     tjDestroy(handle);
@@ -36,6 +36,25 @@ inline std::string MakeTestJpeg(int width = 64, int height = 48, int quality = 9
         }
     }
     return EncodeTestJpeg(rgb.data(), width, height, quality);
+}
+
+// A small JPEG (progressive when asked, 4:4:4) whose frame header claims
+// `width` x `height` pixels: what a hostile server sends, a few hundred bytes
+// that would make a decoder set up for the whole claimed size.
+inline std::string ClaimingJpeg(int width, int height, bool progressive) {
+    std::vector<unsigned char> rgb(16 * 16 * 3, 128);
+    std::string jpeg = EncodeTestJpeg(rgb.data(), 16, 16, 90, TJSAMP_444, progressive ? TJFLAG_PROGRESSIVE : 0);
+    for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+        const auto marker = static_cast<unsigned char>(jpeg[i + 1]);
+        if (static_cast<unsigned char>(jpeg[i]) == 0xFF && (marker == 0xC0 || marker == 0xC2)) {
+            jpeg[i + 5] = static_cast<char>(height >> 8);
+            jpeg[i + 6] = static_cast<char>(height & 0xFF);
+            jpeg[i + 7] = static_cast<char>(width >> 8);
+            jpeg[i + 8] = static_cast<char>(width & 0xFF);
+            return jpeg;
+        }
+    }
+    throw std::runtime_error("no frame header in the encoded JPEG");
 }
 
 } // namespace sg::test
