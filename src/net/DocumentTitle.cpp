@@ -23,6 +23,20 @@ std::size_t FindNoCase(std::string_view text, std::string_view part, std::size_t
     return std::string_view::npos;
 }
 
+// The ">" that ends a tag whose attributes begin at `from`, quoted values
+// passed over; npos when the tag never ends.
+std::size_t TagEnd(std::string_view html, std::size_t from) {
+    for (std::size_t i = from; i < html.size(); ++i) {
+        if (html[i] == '>') return i;
+        if ((html[i] == '"' || html[i] == '\'') && i > from && (html[i - 1] == '=' || IsHtmlSpace(html[i - 1]))) {
+            const std::size_t close = html.find(html[i], i + 1);
+            if (close == std::string_view::npos) return std::string_view::npos;
+            i = close;
+        }
+    }
+    return std::string_view::npos;
+}
+
 // Elements that keep the parser in the document's head and cannot nest there.
 bool StaysInHead(std::string_view name) {
     for (const std::string_view head : {"html", "head", "title", "meta", "link", "base", "script", "style"}) {
@@ -64,13 +78,11 @@ std::string_view HeadPart(std::string_view html) {
             if (lower.size() > 8) break;  // longer than every name of the head
         }
         if (!StaysInHead(lower)) return html.substr(0, tag);
-        if (lower == "title" || lower == "script" || lower == "style") {
-            if (closing) {
-                at = name;
-                continue;
-            }
+        if ((lower == "title" || lower == "script" || lower == "style") && !closing) {
             // Their text is no markup: on to the end tag, and past a title's, no further.
-            const std::size_t end = FindNoCase(html, "</" + lower, name);
+            const std::size_t open = TagEnd(html, name);
+            if (open == std::string_view::npos) return html.substr(0, tag);
+            const std::size_t end = FindNoCase(html, "</" + lower, open);
             if (end == std::string_view::npos) return html;
             if (lower == "title") {
                 const std::size_t close = html.find('>', end);
@@ -79,7 +91,10 @@ std::string_view HeadPart(std::string_view html) {
             at = end + 2;
             continue;
         }
-        at = name;
+        // On past the tag's attributes; a "<" inside a quoted value is no tag.
+        const std::size_t end = TagEnd(html, name);
+        if (end == std::string_view::npos) return html.substr(0, tag);
+        at = end + 1;
     }
     return html;
 }

@@ -253,6 +253,7 @@ TEST(RunLedger, ReportHoldsNeitherUserNameNorPassword) {
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.state.UserName = "alice";
     rig.state.UserPassword = "s3cr3t-pw";
+    rig.state.GatewayHost = "edc.gw.test";  // the host of the listing's links: the login goes into them
     const std::string signedUrl = "http://alice:s3cr3t-pw@edc.gw.test/q?m=VIEWBROWSE&i=2";
     StraightTitles(rig, 2);
     rig.fetcher.textFailures.insert(signedUrl);

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "<HTML><HEAD><META charset=utf-8><LINK rel=icon href=x><BASE href=/><STYLE>p<q>{}</STYLE>"
                   "<SCRIPT>if (a<b) document.write('<q><body>')</SCRIPT><!-- <body> --><TITLE>Kept</TITLE>",
                   "Kept"},
+        TitleCase{"a tag inside a quoted value",
+                  "<head><meta name='a' content=\"<body>\"><title lang=\"<q>\">After meta</title>", "After meta"},
         TitleCase{"text before it", "junk <3 <title>Still</title>", "Still"},
         TitleCase{"comment closed at once", "<!--><title>After</title>", "After"},
         TitleCase{"comment not closed", "<!-- <title>Hidden</title>", std::nullopt},
