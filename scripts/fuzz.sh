@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets in build-fuzz/ and runs all four at once.
+# Builds the libFuzzer targets in build-fuzz/ and runs all six at once.
 #   scripts/fuzz.sh [SECONDS]    (default 300 seconds per target)
 # Each target fuzzes a copy of its seed corpus (build-fuzz/corpus-work/<target>);
 # crashing inputs land in build-fuzz/artifacts/<target>/, logs in build-fuzz/logs/.
@@ -16,15 +16,18 @@ bash scripts/install-deps.sh clang-14 libfuzzer-14-dev libclang-rt-14-dev
 build=build-fuzz
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -DSG_FUZZ=ON -DSG_BUILD_GUI=OFF \
   -DSG_BUILD_TESTS=OFF -DSG_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-targets=(fuzz_listing_pipeline fuzz_browse_page fuzz_query_loader fuzz_sealed_password)
+targets=(fuzz_listing_pipeline fuzz_browse_page fuzz_query_loader fuzz_sealed_password fuzz_document_title
+  fuzz_jpeg_check)
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)" --target "${targets[@]}"
 
 declare -A max_len=(
   [fuzz_listing_pipeline]=2048 [fuzz_browse_page]=1048576
-  [fuzz_query_loader]=65536 [fuzz_sealed_password]=4096)
+  [fuzz_query_loader]=65536 [fuzz_sealed_password]=4096
+  [fuzz_document_title]=65536 [fuzz_jpeg_check]=16384)
 declare -A dict=(
   [fuzz_listing_pipeline]=listing [fuzz_browse_page]=page
-  [fuzz_query_loader]=query [fuzz_sealed_password]=seal)
+  [fuzz_query_loader]=query [fuzz_sealed_password]=seal
+  [fuzz_document_title]=title [fuzz_jpeg_check]=jpeg)
 
 mkdir -p "$build/logs"
 pids=()

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "harness_browse_page.h"
+#include "harness_document_title.h"
+#include "harness_jpeg_check.h"
 #include "harness_listing_pipeline.h"
 #include "harness_query_loader.h"
 #include "harness_sealed_password.h"
@@ -28,6 +30,8 @@ const Target kTargets[] = {
     {"fuzz_browse_page", sgfuzz::RunBrowsePage},
     {"fuzz_query_loader", sgfuzz::RunQueryLoader},
     {"fuzz_sealed_password", sgfuzz::RunSealedPassword},
+    {"fuzz_document_title", sgfuzz::RunDocumentTitle},
+    {"fuzz_jpeg_check", sgfuzz::RunJpegCheck},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {

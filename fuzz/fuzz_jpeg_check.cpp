@@ -1,0 +1,6 @@
+// libFuzzer entry point; the harness is shared with the replay test.
+#include "harness_jpeg_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return sgfuzz::RunJpegCheck(data, size);
+}
