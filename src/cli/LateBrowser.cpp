@@ -19,7 +19,10 @@ LateBrowser::LateBrowser(Starter start) : start_(std::move(start)) {}
 LateBrowser::~LateBrowser() = default;
 
 sg::Browser& LateBrowser::Engine() {
-    if (!engine_) engine_ = start_();  // a failed start throws and is tried again by the next operation
+    if (!engine_) {
+        engine_ = start_();  // a failed start throws and is tried again by the next operation
+        if (scope_) engine_->Browser().SetLoginScope(*scope_);
+    }
     return engine_->Browser();
 }
 
@@ -28,6 +31,11 @@ void LateBrowser::Stop() { Engine().Stop(); }
 void LateBrowser::Navigate(const std::string& address) { Engine().Navigate(address); }
 std::optional<std::string> LateBrowser::Title() { return Engine().Title(); }
 void LateBrowser::SetCaption(const std::string& caption) { Engine().SetCaption(caption); }
+
+void LateBrowser::SetLoginScope(const sg::LoginScope& scope) {
+    scope_ = scope;
+    if (engine_) engine_->Browser().SetLoginScope(scope);
+}
 
 void LateBrowser::ProcessEvents() {
     if (engine_) {

@@ -28,6 +28,8 @@ public:
     void Navigate(const std::string& address) override;
     std::optional<std::string> Title() override;
     void SetCaption(const std::string& caption) override;
+    // Kept for an engine that starts later, and given to one already started.
+    void SetLoginScope(const sg::LoginScope& scope) override;
 
     // The engine's pending events; before the engine starts there are none.
     void ProcessEvents();
@@ -40,6 +42,7 @@ private:
 
     Starter start_;
     std::unique_ptr<BrowserEngine> engine_;
+    std::optional<sg::LoginScope> scope_;
 };
 
 } // namespace sg::cli

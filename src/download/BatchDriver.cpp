@@ -11,7 +11,9 @@
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
 #include "download/BrowseImageFetch.h"
+#include "download/Browser.h"
 #include "download/BrowserPhase.h"
+#include "download/LoginScope.h"
 #include "download/RunControl.h"
 #include "download/RunEndMessage.h"
 #include "download/RunMode.h"
@@ -20,6 +22,7 @@
 #include "download/TimeLeft.h"
 #include "download/UrlFetcher.h"
 #include "listing/BrowseLinks.h"
+#include "listing/DataCentreTable.h"
 #include "listing/ImageNaming.h"
 #include "listing/MissingImages.h"
 #include "listing/PlainFileName.h"
@@ -89,6 +92,12 @@ public:
 private:
     BatchOutcome RunRange() {
         mode_.Step("Collecting the browse links", [&] { CreateArray(ctx_.listing); });
+        // Both engines send the login to the centre's own gateway only.
+        const LoginScope scope{state_.GatewayHost, LinkScheme(state_.HostKey)};
+        mode_.Step("Keeping the login to its gateway", [&] {
+            ctx_.browser.SetLoginScope(scope);
+            ctx_.fetcher.SetLoginScope(scope);
+        });
         // An unknown gateway version ends the program inside the naming: the
         // report tells of this run first.
         if (!KnownGatewayVersion(state_.GatewayVersion)) {

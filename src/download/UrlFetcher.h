@@ -4,6 +4,7 @@
 // throws StepError.
 #include <string>
 
+#include "download/LoginScope.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -43,6 +44,9 @@ public:
     virtual HttpAnswer Send(const HttpRequest& request) {
         throw StepError("This fetcher cannot send " + request.method + " requests");
     }
+    // As Browser::SetLoginScope: the user information of an address goes only
+    // to the scope's gateway from now on.
+    virtual void SetLoginScope(const LoginScope&) {}
 };
 
 } // namespace sg

@@ -203,8 +203,11 @@ PageReply CurlFetcher::LoadPage(const std::string& address, const std::string& u
     return reply;
 }
 
-long CurlFetcher::Perform(const std::string& address, const TransferSettings& settings, std::string& body) {
+long CurlFetcher::Perform(const std::string& requested, const TransferSettings& settings, std::string& body) {
     CURL* curl = static_cast<CURL*>(handle_);
+    // The login goes to its own gateway only; curl itself never sends it on
+    // to another host after a redirect (CURLOPT_UNRESTRICTED_AUTH off).
+    const std::string address = scope_ ? AddressWithinScope(requested, *scope_) : requested;
     const std::string shown = AddressWithoutCredentials(address);
 
     body.clear();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <optional>
 #include <string>
 
 #include "download/AddressWithoutCredentials.h"
@@ -60,6 +61,10 @@ public:
     // GET or POST (with a JSON body), any status an answer; with useNetrc the
     // login of ~/.netrc for the address's host (libcurl's own netrc reading).
     HttpAnswer Send(const HttpRequest& request) override;
+    // Every transfer from now on sends the user information of its address only
+    // when the address leads to the scope's gateway. Without a scope the
+    // address is used as it stands.
+    void SetLoginScope(const LoginScope& scope) override { scope_ = scope; }
 
     // Loads `address` as a browser navigates to it: sent with `userAgent`, any
     // HTTP status is an answer, and the user name and password of the address
@@ -75,6 +80,7 @@ private:
     long Perform(const std::string& address, const TransferSettings& settings, std::string& body);
 
     CurlFetcherOptions options_;
+    std::optional<LoginScope> scope_;
     void* handle_ = nullptr;  // CURL*
     std::atomic<bool> transferring_{false};
     std::atomic<bool> cancelled_{false};

@@ -49,6 +49,8 @@ Address ParseAddress(const std::string& address) {
 
 FetchingBrowser::FetchingBrowser(CurlFetcher& fetcher) : fetcher_(fetcher) {}
 
+void FetchingBrowser::SetLoginScope(const LoginScope& scope) { fetcher_.SetLoginScope(scope); }
+
 void FetchingBrowser::Navigate(const std::string& address) {
     const Address parsed = ParseAddress(address);
     try {

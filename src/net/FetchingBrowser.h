@@ -27,6 +27,8 @@ public:
     // nullopt until the first navigation: no document yet.
     std::optional<std::string> Title() override { return title_; }
     void SetCaption(const std::string&) override {}
+    // The pages load through the fetcher: its scope is the browser's.
+    void SetLoginScope(const LoginScope& scope) override;
 
 private:
     CurlFetcher& fetcher_;

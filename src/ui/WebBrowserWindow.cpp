@@ -29,9 +29,12 @@ WebBrowserWindow::WebBrowserWindow(QWidget* parent)
     page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     tracker_ = new PageLoadTracker(page);
     // The engine answers a Basic challenge with the credentials of the address
-    // itself. When the server turns those down, the request is cancelled and
-    // the server's own page is shown: no prompt, and no retries with empty
-    // credentials (which the engine would send over and over otherwise).
+    // itself, and only for the address's own host (the browser leaves them out
+    // of any address that does not lead to the login's gateway). When the
+    // server turns those down, or another host asks, the request is cancelled
+    // and the server's own page is shown: no prompt, no credentials for it, and
+    // no retries with empty credentials (which the engine would send over and
+    // over otherwise).
     connect(page, &QWebEnginePage::authenticationRequired, this,
             [](const QUrl&, QAuthenticator* authenticator) { *authenticator = QAuthenticator(); });
 }

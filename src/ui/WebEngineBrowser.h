@@ -24,10 +24,13 @@ public:
     bool Busy() override;
     void Stop() override;
     // Starts loading and returns at once. User name and password in front of
-    // the host are kept; the engine answers the server's challenge with them.
+    // the host are kept when the address leads to the login's gateway (see
+    // SetLoginScope), else dropped; the engine answers that server's challenge
+    // with them and no other (authenticationRequired is never answered).
     void Navigate(const std::string& address) override;
     std::optional<std::string> Title() override;
     void SetCaption(const std::string& caption) override;
+    void SetLoginScope(const sg::LoginScope& scope) override { scope_ = scope; }
 
     void ShowWindow() override;
     void HideWindow() override;
@@ -42,6 +45,7 @@ private:
 
     QPointer<WebBrowserWindow> window_;
     std::function<void()> closed_;
+    std::optional<sg::LoginScope> scope_;
 };
 
 } // namespace sg::ui

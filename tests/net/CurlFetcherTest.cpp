@@ -240,6 +240,17 @@ TEST_F(CurlFetcherTest, SendsCredentialsOfTheAddressAsBasic) {
     EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo")), "none");
 }
 
+TEST_F(CurlFetcherTest, CredentialsGoOnlyToTheLoginsGateway) {
+    const std::string port = std::to_string(server.Port());
+    fetcher.SetLoginScope(sg::LoginScope{"127.0.0.1:" + port, "http://"});
+    EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo", "user:pw@")), "Basic dXNlcjpwdw==");
+    EXPECT_EQ(fetcher.FetchText("http://user:pw@sg.localhost:" + port + "/auth-echo"), "none");
+    fetcher.SetLoginScope(sg::LoginScope{"127.0.0.1", "http://"});  // port 80
+    EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo", "user:pw@")), "none");
+    fetcher.SetLoginScope(sg::LoginScope{"", "http://"});  // no gateway known
+    EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo", "user:pw@")), "none");
+}
+
 TEST_F(CurlFetcherTest, FollowsRedirectsOnTheSameHostWithCredentials) {
     EXPECT_EQ(fetcher.FetchText(server.Url("/to-same", "user:pw@")), "Basic dXNlcjpwdw==");
 }

@@ -139,6 +139,25 @@ TEST_F(FetchingBrowserTest, BasicChallengeIsAnsweredWithTheUserAndPasswordOfTheA
               (std::vector<std::string>{"", kBasicLogin}));
 }
 
+// Once the run names the login's gateway, a look-alike host (same address,
+// another name) or another port asks in vain: no credentials go with the answer.
+TEST_F(FetchingBrowserTest, BasicChallengeIsAnsweredOnlyForTheLoginsGateway) {
+    const std::string port = std::to_string(server.Port());
+    browser.SetLoginScope(sg::LoginScope{"127.0.0.1:" + port, "http://"});
+    const std::string login = kUser + ":" + kPassword + "@";
+    browser.Navigate("http://" + login + "edc.look-alike.localhost:" + port + "/browse?granule=1");
+    EXPECT_EQ(browser.Title(), kSignInTitle);
+    browser.SetLoginScope(sg::LoginScope{"127.0.0.1:1" + port, "http://"});
+    browser.Navigate(server.Url("/browse?granule=1", login));
+    EXPECT_EQ(browser.Title(), kSignInTitle);
+    for (const std::string& auth : server.Authorizations()) EXPECT_EQ(auth, "");
+
+    browser.SetLoginScope(sg::LoginScope{"127.0.0.1:" + port, "http://"});
+    browser.Navigate(server.Url("/browse?granule=1", login));
+    EXPECT_EQ(browser.Title(), kProductTitle);
+    EXPECT_EQ(server.Authorizations().back(), kBasicLogin);
+}
+
 TEST_F(FetchingBrowserTest, TurnedDownChallengeShowsTheGatewaysSignInPage) {
     browser.Navigate(server.Url("/browse", kUser + ":wrong@"));
     EXPECT_EQ(browser.Title(), kSignInTitle);

@@ -187,6 +187,29 @@ TEST(WebEngineBrowser, CredentialsInTheAddressAnswerTheServersBasicChallenge) {
     EXPECT_NE(other.Title(), sg::kServerNotFoundTitle);
 }
 
+// With the login kept to its gateway, a look-alike host (the same server under
+// another name) never gets it: the address loses its credentials, and the
+// challenge goes unanswered.
+TEST(WebEngineBrowser, CredentialsGoOnlyToTheLoginsGateway) {
+    LocalServer server;
+    server.expectedAuthorization = "Basic " + QByteArray("scene.user:s3cret!").toBase64().toStdString();
+    const std::string gateway = server.Url("").substr(std::string("http://").size());  // 127.0.0.1:port
+    WebEngineBrowser browser;
+    browser.SetLoginScope(sg::LoginScope{gateway, "http://"});
+    std::string lookAlike = server.UrlWithUser("scene.user:s3cret!", "/signin");
+    lookAlike.replace(lookAlike.find("127.0.0.1"), 9, "edc.look-alike.localhost");
+    browser.Navigate(lookAlike);
+    ASSERT_TRUE(WaitFor([&] {
+        const auto title = browser.Title();
+        return title && *title == "Sign-in Needed" && !browser.Busy();
+    })) << browser.Title().value_or("<none>");
+    SettleLoading(browser);
+    for (const std::string& seen : server.Authorizations()) EXPECT_NE(seen, server.expectedAuthorization);
+
+    browser.Navigate(server.UrlWithUser("scene.user:s3cret!", "/signin"));
+    ASSERT_TRUE(TitleBecomes(browser, "Signed In"));
+}
+
 TEST(WebEngineBrowser, StopEndsALoadInProgress) {
     LocalServer server;
     WebEngineBrowser browser;

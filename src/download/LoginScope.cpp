@@ -1,0 +1,14 @@
+#include "download/LoginScope.h"
+
+#include "download/AddressWithoutCredentials.h"
+#include "listing/GatewayLink.h"
+
+namespace sg {
+
+std::string AddressWithinScope(const std::string& address, const LoginScope& scope) {
+    std::string plain = AddressWithoutCredentials(address);
+    if (plain == address) return address;
+    return OnGateway(plain, scope.gatewayHost, scope.scheme) ? address : plain;
+}
+
+} // namespace sg
