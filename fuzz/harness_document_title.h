@@ -2,8 +2,8 @@
 // Arbitrary bytes as a page the fetcher engine loads: its title as the batch
 // reads it. Checks that the title is what a browser shows (no white space at
 // either end, none but single blanks inside), and that what comes after a
-// <body> tag never changes it: a page nested forty thousand tags deep after it
-// gives the same title, at no cost in memory (the run's RSS limit catches a
+// <body> tag that stands as a tag never changes it: a page nested forty
+// thousand tags deep after it gives the same title, at no cost in memory (the run's RSS limit catches a
 // parser given the whole of it).
 #include <cstdint>
 #include <optional>
@@ -39,12 +39,13 @@ inline int RunDocumentTitle(const std::uint8_t* data, std::size_t size) {
     const std::optional<std::string> title = sg::DocumentTitle(page);
     Check(!title || Collapsed(*title), "the title keeps white space a browser strips");
 
-    const std::string withBody = page + "<body>";
-    const std::optional<std::string> beforeBody = sg::DocumentTitle(withBody);
-    Check(!beforeBody || Collapsed(*beforeBody), "the title keeps white space a browser strips");
-    // Once a <body> tag has not changed the title, nothing after it does.
-    if (beforeBody == title) {
-        Check(sg::DocumentTitle(withBody + DeepNesting() + "<title>late</title>") == title,
+    // A <body> tag and a title after it that leave the title as it was: the
+    // tag stood as a tag (not inside a title, a script or an open tag), so
+    // nothing after it changes the title.
+    const std::optional<std::string> marked = sg::DocumentTitle(page + "<body><title>m</title>");
+    Check(!marked || Collapsed(*marked), "the title keeps white space a browser strips");
+    if (marked == title) {
+        Check(sg::DocumentTitle(page + "<body>" + DeepNesting() + "<title>late</title>") == title,
               "what follows <body> changed the title");
     }
     return 0;

@@ -15,11 +15,6 @@ struct HandleCloser {
 };
 using Handle = std::unique_ptr<void, HandleCloser>;
 
-bool StartsAsJpeg(std::string_view bytes) {
-    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
-}
-
 JpegCheck Damaged(tjhandle handle, int width = 0, int height = 0) {
     return JpegCheck{JpegState::Damaged, width, height, tjGetErrorStr2(handle)};
 }
@@ -36,6 +31,11 @@ tjscalingfactor SmallestScale() {
 }
 
 } // namespace
+
+bool StartsAsJpeg(std::string_view bytes) {
+    return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
 
 JpegCheck CheckJpeg(std::string_view bytes) {
     if (!StartsAsJpeg(bytes)) return JpegCheck{JpegState::NotJpeg, 0, 0, "no start-of-image marker"};

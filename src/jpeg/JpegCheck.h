@@ -27,4 +27,9 @@ struct JpegCheck {
 
 JpegCheck CheckJpeg(std::string_view bytes);
 
+// Whether `bytes` begin with a JPEG's start-of-image marker and the first
+// byte of a marker after it (FF D8 FF): what CheckJpeg and every decoder of
+// the program take for a JPEG at all.
+bool StartsAsJpeg(std::string_view bytes);
+
 } // namespace sg

@@ -7,6 +7,7 @@
 #include <limits>
 #include <memory>
 
+#include "jpeg/JpegCheck.h"
 #include "jpeg/JpegLimits.h"
 #include "review/BrightShare.h"
 #include "review/GapShare.h"
@@ -157,14 +158,20 @@ ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int 
         result.error = "the JPEG decoder cannot start";
         return result;
     }
-    Header header;
-    if (!ReadHeader(decoder, jpeg, size, header, result.error)) return result;
+    // What the fetch's check takes for a JPEG, and its limits first, as it has
+    // them: an image refused there is refused here whatever else its header holds.
+    if (!StartsAsJpeg(std::string_view(reinterpret_cast<const char*>(jpeg), size))) {
+        result.error = "not a JPEG image: no start-of-image marker";
+        return result;
+    }
     const JpegLimitCheck limits = CheckJpegLimits(jpeg, size);
     if (limits.refused) {
         result.refused = true;
         result.error = limits.reason;
         return result;
     }
+    Header header;
+    if (!ReadHeader(decoder, jpeg, size, header, result.error)) return result;
 
     Thumbnail& thumb = result.thumbnail;
     const Scaled scaled = ScaleFor(header, std::max(side, 1));
