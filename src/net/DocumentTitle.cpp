@@ -2,6 +2,7 @@
 
 #include <gumbo.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -23,15 +24,45 @@ std::size_t FindNoCase(std::string_view text, std::string_view part, std::size_t
     return std::string_view::npos;
 }
 
-// The ">" that ends a tag whose attributes begin at `from`, quoted values
-// passed over; npos when the tag never ends.
+// The ">" that ends a tag whose attributes begin at `from`, read as the HTML
+// tokenizer reads them (a quote opens a value only after "="); npos when the
+// tag never ends.
 std::size_t TagEnd(std::string_view html, std::size_t from) {
+    enum class State { BeforeName, Name, AfterName, BeforeValue, Unquoted } state = State::BeforeName;
     for (std::size_t i = from; i < html.size(); ++i) {
-        if (html[i] == '>') return i;
-        if ((html[i] == '"' || html[i] == '\'') && i > from && (html[i - 1] == '=' || IsHtmlSpace(html[i - 1]))) {
-            const std::size_t close = html.find(html[i], i + 1);
-            if (close == std::string_view::npos) return std::string_view::npos;
-            i = close;
+        const char c = html[i];
+        switch (state) {
+        case State::BeforeName:
+            if (c == '>') return i;
+            if (!IsHtmlSpace(c) && c != '/') state = State::Name;  // "=" too begins a name here
+            break;
+        case State::Name:
+            if (c == '>') return i;
+            if (c == '=') state = State::BeforeValue;
+            else if (IsHtmlSpace(c)) state = State::AfterName;
+            else if (c == '/') state = State::BeforeName;
+            break;
+        case State::AfterName:
+            if (c == '>') return i;
+            if (c == '=') state = State::BeforeValue;
+            else if (c == '/') state = State::BeforeName;
+            else if (!IsHtmlSpace(c)) state = State::Name;
+            break;
+        case State::BeforeValue:
+            if (c == '>') return i;
+            if (c == '"' || c == '\'') {
+                const std::size_t close = html.find(c, i + 1);
+                if (close == std::string_view::npos) return std::string_view::npos;
+                i = close;
+                state = State::BeforeName;
+            } else if (!IsHtmlSpace(c)) {
+                state = State::Unquoted;
+            }
+            break;
+        case State::Unquoted:
+            if (c == '>') return i;
+            if (IsHtmlSpace(c)) state = State::BeforeName;
+            break;
         }
     }
     return std::string_view::npos;
@@ -55,9 +86,10 @@ std::string_view HeadPart(std::string_view html) {
     while ((at = html.find('<', at)) != std::string_view::npos) {
         const std::size_t tag = at;
         if (html.substr(at, 4) == "<!--") {
-            const std::size_t end = html.find("-->", at + 2);  // "<!-->" ends itself
+            // A comment ends at "-->" or "--!>"; "<!-->" and "<!--->" end themselves.
+            const std::size_t end = std::min(html.find("-->", at + 2), html.find("--!>", at + 4));
             if (end == std::string_view::npos) return html.substr(0, tag);
-            at = end + 3;
+            at = end + (html[end + 2] == '!' ? 4 : 3);
             continue;
         }
         if (at + 1 < html.size() && (html[at + 1] == '!' || html[at + 1] == '?')) {
@@ -68,6 +100,13 @@ std::string_view HeadPart(std::string_view html) {
         }
         const bool closing = at + 1 < html.size() && html[at + 1] == '/';
         std::size_t name = at + (closing ? 2 : 1);
+        if (closing && (name >= html.size() || !IsLetter(html[name]))) {
+            // "</>" is dropped; "</" and anything else is a comment up to the next ">".
+            const std::size_t end = html.find('>', name);
+            if (end == std::string_view::npos) return html.substr(0, tag);
+            at = end + 1;
+            continue;
+        }
         if (name >= html.size() || !IsLetter(html[name])) {
             at = name;  // a "<" that opens no tag is text
             continue;
