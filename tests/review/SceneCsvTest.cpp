@@ -92,10 +92,15 @@ TEST(SceneCsv, DateCellStartingWithAFormulaIsWrittenAsText) {
     ASSERT_EQ(catalogue.rows.size(), 3u);
     ASSERT_EQ(catalogue.rows[0].image.front(), '=');
     const std::string csv = Csv(catalogue);
-    // The image cell gets its guard; the index, the state and the empty
-    // numbers of a missing image stay as they are.
-    EXPECT_NE(csv.find("\r\n1,'" + catalogue.rows[0].image + ",,"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",missing,,,,,\r\n2,50100_102257.jpg,"), std::string::npos) << csv;
+    // The image cell gets its guard (the acquisition time does not read, so it
+    // is empty); the index, the state and the empty numbers of a missing image
+    // stay as they are.
+    const std::size_t first = csv.find("\r\n") + 2;
+    EXPECT_EQ(csv.substr(first, csv.find("\r\n", first) - first).rfind(
+                  "1,'" + catalogue.rows[0].image + ",," + kEdcLink + "1&sid=EDC,missing,,,,,", 0),
+              0u)
+        << csv;
+    EXPECT_NE(csv.find("\r\n2,50100_102257.jpg,"), std::string::npos) << csv;
 }
 
 TEST(SceneCsv, ThreeDecimalsAndEmptyFieldsOfAnUndecodedImage) {
