@@ -166,6 +166,27 @@ TEST(BatchList, CoincidingNamesAreRenamedAndListed) {
                                          "http://edc/VIEWBROWSE/4\r\nhttp://edc/VIEWBROWSE/5\r\n");
 }
 
+// A listing whose links name a look-alike of the gateway: told once, and the
+// login never goes into them (the links printed are those of dest.txt).
+TEST(BatchList, LinksToAnotherHostAreToldOfOnce) {
+    CliRig rig;
+    ASSERT_EQ(rig.Run({"--login", "EDC", "joe"}, "Pa55-word\n").exitCode, 0);
+    rig.work.write(sgtest::kListingName,
+                   "http://edcimswww.cr.usgs.gov/\r\n"
+                   "<A HREF=\"http://edcimswww.cr.usgs.gov.evil.example:8080/VIEWBROWSE/1\">Image</A>\r\n"
+                   "<td>Sample</td>\r\n</td>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n"
+                   "<A HREF=\"http://edcimswww.cr.usgs.gov/VIEWBROWSE/2\">Image</A>\r\n"
+                   "<td>Sample</td>\r\n</td>\r\n<td>16 Jan 2000, 10:22:33</td>\r\n"
+                   "Created by EOS Data Gateway version 3.6.2<BR>\r\n");
+    const auto r = rig.List();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string notice =
+        "1 of 2 links point to another host than the EDC gateway edcimswww.cr.usgs.gov: used without the login\n";
+    EXPECT_TRUE(Has(r.err, notice)) << r.err;
+    EXPECT_EQ(r.err.find(notice), r.err.rfind(notice));
+    EXPECT_FALSE(Has(r.out + r.err, "Pa55-word"));
+}
+
 TEST(BatchList, MoreLinksThanNamesLeaveTheNameEmpty) {
     CliRig rig;
     rig.work.write(sgtest::kListingName,

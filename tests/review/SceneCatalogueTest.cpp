@@ -96,6 +96,19 @@ TEST(SceneCatalogue, ImageBeyondTheLimitsIsSkippedWithItsReason) {
     EXPECT_FALSE(catalogue.rows[1].facts);
 }
 
+TEST(SceneCatalogue, ScenesWhoseNamesCoincideGetTheirIndex) {
+    ReviewRig rig;
+    std::string listing = rig.work.read("EOS Data Gateway Listing.htm");
+    const std::size_t at = listing.find("5 Jan 2000, 10:22:57");
+    ASSERT_NE(at, std::string::npos);
+    listing.replace(at, 20, "15 Jan 2000, 10:22:33");  // scene 2 now has the time of scene 1
+    rig.work.write("EOS Data Gateway Listing.htm", listing);
+    const auto catalogue = LoadSceneCatalogue(rig.work.folder(), kHosts);
+    ASSERT_EQ(catalogue.rows.size(), 3u);
+    EXPECT_EQ(catalogue.rows[0].image, "150100_102233.jpg");
+    EXPECT_EQ(catalogue.rows[1].image, "150100_102233-2.jpg");
+}
+
 TEST(SceneCatalogue, RefreshSeesAnImageArrive) {
     ReviewRig rig;
     auto catalogue = LoadSceneCatalogue(rig.work.folder(), kHosts);

@@ -136,3 +136,36 @@ TEST(MainWindowRun, DownloadsEveryImageOfTheListingAndShowsItsProgress) {
 }
 
 } // namespace
+
+namespace {
+
+// A stale resume index past the listing's end: Begin fetches nothing and the
+// window says so instead of the all-done message.
+TEST(MainWindowRun, EmptyRangeSaysWhyInsteadOfAllDone) {
+    TempDir work;
+    std::filesystem::copy_file(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm",
+                               work.path() / "EOS Data Gateway Listing.htm");
+    work.write("lastfile", " 20 \r\n");
+    sgtest::WindowRig rig;
+    rig.store.WriteSetting("User Properties", "Username-EDC", "demo");
+    rig.store.WriteSetting("User Properties", "User password-EDC", "pw");
+    sg::CurlFetcher fetcher;
+    sg::ui::WebEngineBrowser browser;
+    sg::ui::StartWindow window({rig.store, rig.hosts, fetcher, rig.loop, browser, rig.starter, rig.dialogs});
+    window.show();
+    rig.dialogs.folderReplies.push_back(work.path().string());
+    window.findChild<QPushButton*>("cmdBrowse")->click();
+    ASSERT_EQ(window.Text(sg::TextBox::From), "20");
+
+    window.findChild<QPushButton*>("cmdBegin")->click();
+
+    const std::vector<std::string> texts = rig.dialogs.texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(),
+              "Nothing to fetch: the resume index or the range starts at 20, past the listing's end (3 items).\n"
+              "3 images of the listing are missing (see the Run report).");
+    for (const std::string& text : texts) EXPECT_EQ(text.find("Все загружено"), std::string::npos) << text;
+    EXPECT_FALSE(std::filesystem::exists(work.path() / "150100_102233.jpg"));
+}
+
+} // namespace
