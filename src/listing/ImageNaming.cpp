@@ -23,7 +23,6 @@ namespace sg {
 namespace {
 
 constexpr int kMaxItems = 32767;
-constexpr int kUnknownVersionExitCode = 4;
 // A marker line is passed over when it passes the contains test "*item-ftp-grey.gif*".
 constexpr std::string_view kGreyFtpText = "item-ftp-grey.gif";
 

@@ -6,11 +6,14 @@ namespace sg {
 struct ListingContext;
 struct DownloadState;
 
+// How the program ends when the listing's gateway version is unknown.
+inline constexpr int kUnknownVersionExitCode = 4;
+
 // Names every scene from its date cell in "temp.txt" (marker by gateway
 // version), keeping each cell's text (tags removed) in DateCells beside
 // ImageNames, makes the names distinct (MakeNamesDistinct: RenamedItems tells
 // which were renamed), then deletes "temp.txt". An unknown version shows its message and
-// ends the program (EndProgram(4), then throws ProgramEnded).
+// ends the program (EndProgram(kUnknownVersionExitCode), then throws ProgramEnded).
 void CollectImageNames(ListingContext& ctx);
 // Whether CollectImageNames knows where the date cells of `version` stand.
 bool KnownGatewayVersion(const std::string& version);
