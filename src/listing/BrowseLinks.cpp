@@ -80,7 +80,7 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         while (!ctx.files.AtEnd(1)) {
             const std::string_view lines = ctx.files.ReadLines(1);
             std::size_t from = 0;
-            for (std::size_t hit; (hit = FindText(lines, kLinkLineText, from)) != std::string_view::npos;) {
+            for (std::size_t hit; (hit = lines.find(kLinkLineText, from)) != std::string_view::npos;) {
                 const LineSpan span = LineAround(lines, from, hit);
                 from = span.next;
                 if (state.BrowseUrls.size() >= static_cast<std::size_t>(kMaxItems)) {

@@ -75,7 +75,7 @@ void CentreDetector::Feed(std::string_view piece) {
     // A match that begins in the bytes kept from before and ends in this piece.
     const std::string joined = tail_ + std::string(piece.substr(0, longest_ - 1));
     for (Pattern& p : patterns_) {
-        if (!p.found) p.found = FindText(joined, p.text) != std::string_view::npos || FindText(piece, p.text) != std::string_view::npos;
+        if (!p.found) p.found = joined.find(p.text) != std::string_view::npos || piece.find(p.text) != std::string_view::npos;
     }
     const std::size_t keep = longest_ - 1;
     if (piece.size() >= keep) {

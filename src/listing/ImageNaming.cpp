@@ -258,11 +258,11 @@ void CollectImageNames(ListingContext& ctx) {
                     state.DateCells.push_back(dateCell);
                     continue;
                 }
-                const std::size_t hit = FindText(lines, rule->marker, from);
+                const std::size_t hit = lines.find(rule->marker, from);
                 if (hit == std::string_view::npos) break;
                 const LineSpan span = LineAround(lines, from, hit);
                 from = span.next;
-                if (FindText(span.In(lines), kGreyFtpText) == std::string_view::npos) linesToDateCell = rule->distance;
+                if (span.In(lines).find(kGreyFtpText) == std::string_view::npos) linesToDateCell = rule->distance;
             }
         }
         if (linesToDateCell > 0) {

@@ -143,7 +143,7 @@ void NormaliseListing(ListingContext& ctx) {
         while (!ctx.files.AtEnd(1)) {
             const std::string_view lines = ctx.files.ReadLines(1);
             std::size_t from = 0;
-            for (std::size_t hit; (hit = FindText(lines, kVersionLineText, from)) != std::string_view::npos;) {
+            for (std::size_t hit; (hit = lines.find(kVersionLineText, from)) != std::string_view::npos;) {
                 const LineSpan line = LineAround(lines, from, hit);
                 state.GatewayVersion = VersionOfLine(line.In(lines));
                 ctx.window.SetGatewayVerCaption(ctx.window.GatewayVerCaption() + " " + state.GatewayVersion);

@@ -77,7 +77,4 @@ private:
     unsigned mask_ = 0;
 };
 
-// Where `part` (at least 2 bytes) first occurs in [p, end); `end` when it does not.
-const char* FindBytes(const char* p, const char* end, const char* part, std::size_t size);
-
 } // namespace sg

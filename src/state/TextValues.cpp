@@ -7,7 +7,6 @@
 #include <limits>
 #include <system_error>
 
-#include "state/ByteScan.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -182,22 +181,7 @@ bool Contains(std::string_view line, std::string_view pattern) {
     // the asterisks is taken as the text that remains (a plain substring test).
     if (!pattern.empty() && pattern.front() == '*') pattern.remove_prefix(1);
     if (!pattern.empty() && pattern.back() == '*') pattern.remove_suffix(1);
-    return FindText(line, pattern) != std::string_view::npos;
-}
-
-std::size_t FindText(std::string_view text, std::string_view part, std::size_t from) {
-    if (from > text.size()) return std::string_view::npos;
-    if (part.empty()) return from;
-    const char* const begin = text.data() + from;
-    const char* const end = text.data() + text.size();
-    const char* hit = nullptr;
-    if (part.size() == 1) {
-        hit = static_cast<const char*>(std::memchr(begin, part[0], text.size() - from));
-    } else {
-        hit = FindBytes(begin, end, part.data(), part.size());
-        if (hit == end) hit = nullptr;
-    }
-    return hit ? static_cast<std::size_t>(hit - text.data()) : std::string_view::npos;
+    return line.find(pattern) != std::string_view::npos;
 }
 
 namespace {
@@ -205,8 +189,8 @@ namespace {
 // Number of non-overlapping occurrences of `find` (not empty) in `text`.
 std::size_t CountOccurrences(std::string_view text, std::string_view find) {
     std::size_t count = 0;
-    for (std::size_t pos = FindText(text, find); pos != std::string_view::npos;
-         pos = FindText(text, find, pos + find.size())) {
+    for (std::size_t pos = text.find(find); pos != std::string_view::npos;
+         pos = text.find(find, pos + find.size())) {
         ++count;
     }
     return count;
@@ -216,7 +200,7 @@ std::size_t CountOccurrences(std::string_view text, std::string_view find) {
 
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement) {
     if (find.empty()) return std::string(text);
-    std::size_t pos = FindText(text, find);
+    std::size_t pos = text.find(find);
     if (pos == std::string_view::npos) return std::string(text);
     std::string out;
     if (replacement.size() > find.size()) {
@@ -230,7 +214,7 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
         out.append(text.data() + from, pos - from);
         out.append(replacement.data(), replacement.size());
         from = pos + find.size();
-        pos = FindText(text, find, from);
+        pos = text.find(find, from);
     }
     out.append(text.data() + from, text.size() - from);
     return out;
@@ -239,7 +223,7 @@ std::string ReplaceAll(std::string_view text, std::string_view find, std::string
 void ReplaceAllIn(std::string& text, std::string_view find, std::string_view replacement) {
     if (find.empty()) return;
     std::string_view view(text);
-    std::size_t pos = FindText(view, find);
+    std::size_t pos = view.find(find);
     if (pos == std::string_view::npos) return;
     if (replacement.size() > find.size()) {
         // Grows: build the result once and take it.
@@ -271,7 +255,7 @@ void ReplaceAllIn(std::string& text, std::string_view find, std::string_view rep
         if (!repl.empty()) std::memcpy(data + write, repl.data(), repl.size());
         write += repl.size();
         read = pos + fnd.size();
-        pos = FindText(rest, fnd, read);
+        pos = rest.find(fnd, read);
     }
     std::size_t tail = size - read;
     if (write != read && tail > 0) std::memmove(data + write, data + read, tail);

@@ -22,8 +22,6 @@ std::int16_t ToInt16(double value);
 
 // Contains test with a pattern "*text*": true when `line` holds `text`. Case-sensitive.
 bool Contains(std::string_view line, std::string_view pattern);
-// Where `part` first occurs in `text` at or after `from`; npos when it does not.
-std::size_t FindText(std::string_view text, std::string_view part, std::size_t from = 0);
 
 // Replace-all: left to right, non-overlapping, the inserted text not rescanned.
 std::string ReplaceAll(std::string_view text, std::string_view find, std::string_view replacement);

@@ -1,6 +1,5 @@
 #include <cmath>
 #include <limits>
-#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -213,28 +212,6 @@ TEST(ReplaceAll, LargeTextInAllThreeShapes) {
     std::string grownIn = text;
     sg::ReplaceAllIn(grownIn, "\n", "\r\n");
     EXPECT_EQ(grownIn, grown);
-}
-
-// The search used by the contains test and the replace-alls, against the
-// standard library's, over texts made of few letters so that near misses abound,
-// with the parts at every place around the 16- and 32-byte steps of the search.
-TEST(FindText, AgreesWithThePlainSearch) {
-    std::mt19937 random(1313);
-    const std::string letters = "ab\r\xA0";
-    auto text = [&](std::size_t size) {
-        std::string s;
-        for (std::size_t i = 0; i < size; ++i) s += letters[random() % letters.size()];
-        return s;
-    };
-    for (int round = 0; round < 20000; ++round) {
-        const std::string haystack = text(random() % 200);
-        const std::string part = text(1 + random() % 6);
-        const std::size_t from = random() % (haystack.size() + 2);
-        EXPECT_EQ(sg::FindText(haystack, part, from), std::string_view(haystack).find(part, from))
-            << "part \"" << part << "\" from " << from << " in \"" << haystack << "\"";
-    }
-    EXPECT_EQ(sg::FindText("abc", "", 1), 1u);
-    EXPECT_EQ(sg::FindText("abc", "", 4), std::string_view::npos);
 }
 
 } // namespace
