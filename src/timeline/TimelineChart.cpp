@@ -197,7 +197,9 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
     const qint64 half = std::max((last - first) / 2 + kDayMs, 15 * kDayMs);
     const qint64 from = any ? middle - half : 0, to = any ? middle + half : 30 * kDayMs;
     auto* xAxis = new QDateTimeAxis;
-    xAxis->setFormat(to - from > 20 * 365 * kDayMs ? "yyyy" : "yyyy-MM");
+    // Labels as fine as the span needs: a few months of scenes are told apart by their days.
+    const qint64 span = to - from;
+    xAxis->setFormat(span > 20 * 365 * kDayMs ? "yyyy" : span > 365 * kDayMs ? "yyyy-MM" : "yyyy-MM-dd");
     xAxis->setTitleText("Acquisition time (UTC)");
     xAxis->setRange(QDateTime::fromMSecsSinceEpoch(from, Qt::UTC), QDateTime::fromMSecsSinceEpoch(to, Qt::UTC));
     xAxis->setTickCount(8);
