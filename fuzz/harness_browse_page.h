@@ -203,7 +203,7 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
     if (completed) {
         Check(rig.work.read("lastfile") == " 1 \r\n", "lastfile does not hold the index");
         Check(window.status[2] == "File received", "the last status is not File received");
-        Check(window.countCaption == "1 of 1", "wrong count caption");
+        Check(window.countCaption == "0 of 0", "the fetch set the count, which is the driver's");
         Check(window.progressValue == 1, "wrong progress value");
         const std::string from = box[0] == std::string("12") ? "9" : box[0];
         Check(window.texts[TextBox::From] == from, "wrong From box after the item");

@@ -59,7 +59,8 @@ void ConsoleWindow::SetProgressRange(double minimum, double maximum) {
 }
 
 void ConsoleWindow::SetStatusText(int panel, const std::string& text) {
-    if (panel == 2) Progress(catalogue_.BatchText(text));
+    // An emptied panel tells nothing: no empty line.
+    if (panel == 2 && !text.empty()) Progress(catalogue_.BatchText(text));
 }
 
 void ConsoleWindow::ShowWait(const std::string& text, int secondsLeft) {

@@ -138,13 +138,21 @@ private:
         last_ = last;
         // Nothing of this run is on the progress bar yet: not the last run's text either.
         mode_.Step("Showing the progress", [&] { window_.SetProgressText(""); });
+        // The count tells how many images of the listing the folder holds.
+        mode_.Step("Counting the images in the folder", [&] {
+            const int named = static_cast<int>(state_.ImageNames.size());
+            imagesInFolder_ = named - static_cast<int>(MissingImages(state_.WorkFolder, state_.ImageNames, 1, named).size());
+        });
+        ShowCount();
         for (std::size_t i = 0; i < indexes.size(); ++i) {
             if (control_.stopRequested) throw StopAsked{};
             state_.CurrentIndex = static_cast<std::int16_t>(indexes[i]);
-            itemsLeft_ = static_cast<int>(indexes.size() - i - 1);
+            itemsLeft_ = static_cast<int>(indexes.size() - i);  // this one included until it is done
             itemUnderWay_ = true;
             if (RunItem() == ItemEnd::SignIn) {
                 Finish(RunEnding::SignIn);
+                // The poll is over: panel 2 no longer tells of a browse in progress.
+                mode_.Step("Clearing the browse state", [&] { window_.SetStatusText(2, ""); });
                 window_.BatchEnded();
                 window_.Message(kSignInMessage, MsgIcon::Warning);
                 return BatchOutcome::SignInRequired;
@@ -182,6 +190,8 @@ private:
         std::string path;
         try {
             mode_.Step("Showing the item number", [&] { window_.SetStatusText(3, number); });
+            // The bar tells the same place as panel 3, from the item's start on.
+            ShowPosition();
 
             // An index without a link or a name: in tolerant mode the item is passed over.
             std::string name;
@@ -266,20 +276,34 @@ private:
         }
     }
 
-    // The progress bar's text after an item; only items that went through the
-    // browser and the fetch count towards the time per item.
+    // The count and the progress bar's text after an item; only items that
+    // went through the browser and the fetch count towards the time per item.
     void ShowProgress(bool browsed) {
         if (browsed) timeLeft_.AddFetched(ctx_.listing.loop.WallMilliseconds() - entryStart_);
         lastFinished_ = state_.CurrentIndex;
-        const std::string text = timeLeft_.Text(state_.CurrentIndex, last_, itemsLeft_);
+        --itemsLeft_;
+        ShowCount();
+        ShowPosition();
+    }
+
+    // "7 of 10 — 2 failed — about 1 min left": the item under way (or just
+    // done) as panel 3 shows it, the failures so far, the time left.
+    void ShowPosition() {
+        const std::string text = timeLeft_.Text(state_.CurrentIndex, last_, itemsLeft_, failed_);
         mode_.Step("Showing the progress", [&] { window_.SetProgressText(text); });
+    }
+
+    // "12 of 30": the images of the listing in the folder, of its items.
+    void ShowCount() {
+        const std::string text = std::to_string(imagesInFolder_) + " of " + NumberText(state_.ItemCount);
+        mode_.Step("Showing the count", [&] { window_.SetCountCaption(text); });
     }
 
     // Where a run ended by Stop stopped; the window is still there.
     void ShowStopped() {
         mode_.Step("Hiding the warning mark", [&] { window_.SetWarningVisible(false); });
         // The bar tells how far the run got, no longer how long it would go on.
-        const std::string progress = lastFinished_ > 0 ? timeLeft_.Text(lastFinished_, last_, 0) : "";
+        const std::string progress = lastFinished_ > 0 ? timeLeft_.Text(lastFinished_, last_, 0, failed_) : "";
         mode_.Step("Showing the progress", [&] { window_.SetProgressText(progress); });
         if (itemUnderWay_) {
             Notice(kStoppedAtItem + std::to_string(state_.CurrentIndex));
@@ -298,6 +322,8 @@ private:
 
     void Record(LedgerEntry& entry, ItemOutcome outcome, const std::string& reason) {
         entry.outcome = outcome;
+        if (outcome == ItemOutcome::Failed) ++failed_;
+        if (outcome == ItemOutcome::Fetched) ++imagesInFolder_;
         entry.reason = TextWithoutCredentials(reason, state_.UserName, state_.UserPassword);
         // Seconds to the millisecond.
         entry.seconds = static_cast<double>(ctx_.listing.loop.WallMilliseconds() - entryStart_) / 1000.0;
@@ -373,6 +399,8 @@ private:
     bool itemUnderWay_ = false;
     int itemsDone_ = 0;
     int lastFinished_ = 0;  // the index of the last item that went through to its end
+    int failed_ = 0;          // items of this run that failed so far
+    int imagesInFolder_ = 0;  // images of the listing in the folder
 };
 
 } // namespace
@@ -384,6 +412,7 @@ BatchOutcome RunBatch(BatchContext& ctx) {
         window.Message(kNoWorkFolder, MsgIcon::Warning);
         return BatchOutcome::NoWorkFolder;
     }
+    window.BatchStarted();
     RunControl ownControl;
     RunControl& control = ctx.control ? *ctx.control : ownControl;
     // Every pump and pause of the run looks at the caller's stop request.

@@ -161,8 +161,8 @@ void WriteResumeIndex(FileChannels& files, const std::string& folder, std::int16
                  [&] { files.WriteNumber(1, index); });
 }
 
-// Preview, progress, count caption, the wait, the From/To adjustment and the
-// resume index; the same for a fetched and for a present item.
+// Preview, progress, the wait, the From/To adjustment and the resume index;
+// the same for a fetched and for a present item. The count is the driver's.
 void FinishItem(BatchContext& ctx) {
     DownloadState& state = ctx.listing.state;
     FileChannels& files = ctx.listing.files;
@@ -174,7 +174,6 @@ void FinishItem(BatchContext& ctx) {
         ctx.preview.SetPreviewPicture(state.WorkFolder + name);
     }
     window.SetProgressValue(state.CurrentIndex);
-    window.SetCountCaption(NumberText(state.CurrentIndex) + " of " + NumberText(state.ItemCount));
     // A Stop during this wait cuts the wait short, but the item is done: its
     // image is in the folder, so the resume index still moves past it. None of
     // the steps after the wait asks anything of the gateway.

@@ -324,6 +324,7 @@ BatchOutcome RunStacBatch(StacBatchContext& ctx) {
         window.Message(kNoWorkFolder, MsgIcon::Warning);
         return BatchOutcome::NoWorkFolder;
     }
+    window.BatchStarted();
     RunControl ownControl;
     RunControl& control = ctx.control ? *ctx.control : ownControl;
     StopCheckingLoop loop(ctx.loop, control);

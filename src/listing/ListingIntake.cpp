@@ -1,5 +1,6 @@
 #include "listing/ListingIntake.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,15 @@ std::string VersionOfLine(std::string_view versionLine) {
     ReplaceAllIn(text, " ", "");
     ReplaceAllIn(text, "<BR>", "");
     return text;
+}
+
+// The label "EOS Gateway Ver: " (up to its colon and the space after it)
+// followed by " " and `version`: the version once, in place of any shown
+// before (of an earlier line or an earlier folder).
+std::string VersionCaption(std::string caption, const std::string& version) {
+    const std::size_t colon = caption.find(':');
+    if (colon != std::string::npos) caption.resize(std::min(caption.size(), colon + 2));
+    return caption + " " + version;
 }
 
 // The resume index of "lastfile" into the From box.
@@ -146,7 +156,7 @@ void NormaliseListing(ListingContext& ctx) {
             for (std::size_t hit; (hit = lines.find(kVersionLineText, from)) != std::string_view::npos;) {
                 const LineSpan line = LineAround(lines, from, hit);
                 state.GatewayVersion = VersionOfLine(line.In(lines));
-                ctx.window.SetGatewayVerCaption(ctx.window.GatewayVerCaption() + " " + state.GatewayVersion);
+                ctx.window.SetGatewayVerCaption(VersionCaption(ctx.window.GatewayVerCaption(), state.GatewayVersion));
                 from = line.next;
             }
             state.LineBuffer.assign(LastLine(lines));

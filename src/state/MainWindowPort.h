@@ -50,6 +50,9 @@ public:
     }
     // The text on the progress bar ("3 of 10 — about 2 min left").
     virtual void SetProgressText(const std::string& text) { (void)text; }
+    // The batch has its working folder and runs from here on (after the
+    // folder check): the window shows its controls as during a run.
+    virtual void BatchStarted() {}
     // The batch is over and its report written; only its closing message (if
     // any) follows. The window shows its controls as between runs from here on.
     virtual void BatchEnded() {}

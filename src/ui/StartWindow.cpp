@@ -208,6 +208,18 @@ void StartWindow::BuildStatusBar() {
 
 void StartWindow::ConnectHandlers() {
     connect(goOn_->cmdBrowse, &QPushButton::clicked, this, &StartWindow::OnBrowse);
+    // Enter in the box takes the folder typed there, as "..." takes a chosen one.
+    connect(goOn_->txtWorkFolder, &QLineEdit::returnPressed, this, [this] {
+        if (batchRunning_ || goOn_->txtWorkFolder->isReadOnly()) return;
+        const std::string typed = goOn_->txtWorkFolder->text().toStdString();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(typed, ec)) {
+            // The chooser gives only folders that are there; a typed one may not be.
+            services_.dialogs.Notice(this, "There is no folder " + typed + ".", sg::MsgIcon::Warning);
+            return;
+        }
+        OpenWorkFolder(typed);
+    });
     connect(goOn_->cmdBegin, &QPushButton::clicked, this, &StartWindow::OnBegin);
     connect(goOn_->cmdCancel, &QPushButton::clicked, this, &StartWindow::OnCancel);
     connect(goOn_->chkShow, &QCheckBox::toggled, this, &StartWindow::OnShowToggled);
@@ -257,6 +269,8 @@ void StartWindow::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter:
         if (event->modifiers() & ~Qt::KeypadModifier) break;
         event->accept();
+        // Enter in the working-folder box took the folder typed there.
+        if (focusWidget() == goOn_->txtWorkFolder) return;
         goOn_->cmdBegin->click();
         return;
     case Qt::Key_Escape:
@@ -292,6 +306,16 @@ void StartWindow::OnBrowse() {
     RunOperation([this] {
         sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
         const sg::ChosenListing listing = sg::BrowseForAnyWorkFolder(ctx);
+        if (listing == sg::ChosenListing::None) return;
+        TakeListing(listing);
+        TellMissingBeforeResume();
+    });
+}
+
+void StartWindow::OpenWorkFolder(const std::string& folder) {
+    RunOperation([this, folder] {
+        sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
         if (listing == sg::ChosenListing::None) return;
         TakeListing(listing);
         TellMissingBeforeResume();
@@ -387,8 +411,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         }
         runControl_ = sg::RunControl{};
         runControl_.onlyMissing = onlyMissing;
-        batchRunning_ = true;
-        goOn_->cmdBegin->setText("Stop");
+        batchRunning_ = true;  // Begin reads "Stop" from BatchStarted() on
         struct Reset {
             StartWindow& window;
             ~Reset() { window.BatchEnded(); }

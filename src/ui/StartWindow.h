@@ -84,6 +84,7 @@ public:
     void SetStatusText(int panel, const std::string& text) override;
     void ShowWait(const std::string& text, int secondsLeft) override;
     void SetProgressText(const std::string& text) override;
+    void BatchStarted() override;
     void BatchEnded() override;
     bool PreviewTicked() override;
     void SelectTab(int index) override;
@@ -109,6 +110,9 @@ public:
     // The Scenes window on the working folder, opened or brought forward;
     // nullptr when the folder's scenes cannot be read (the reason was shown).
     ScenesWindow* ShowScenes();
+    // Takes `folder` in as a folder chosen with "..." is (the same intake,
+    // messages and settings); nothing while another operation runs.
+    void OpenWorkFolder(const std::string& folder);
     // "Search a STAC archive…", opened or brought forward.
     StacSearchDialog* ShowStacSearch();
     StacSearchDialog* StacSearch() const { return stacSearch_; }

@@ -5,7 +5,9 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QCursor>
 #include <QTabWidget>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -26,6 +28,19 @@ QString FromBytes(const std::string& text) {
 }
 
 std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
+
+// A tooltip that follows its text: one on screen for `widget` shows the new
+// text at once (a countdown), instead of the text it opened with.
+void SetLiveToolTip(QWidget* widget, const QString& text) {
+    widget->setToolTip(text);
+    if (QToolTip::isVisible() && widget->underMouse()) {
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            QToolTip::showText(QCursor::pos(), text, widget);
+        }
+    }
+}
 
 int ProgressNumber(double value) {
     if (std::isnan(value)) return 0;
@@ -62,6 +77,14 @@ std::string StartWindow::Text(sg::TextBox box) { return ToBytes(BoxFor(box)->tex
 
 void StartWindow::SetText(sg::TextBox box, const std::string& text) {
     QLineEdit* edit = BoxFor(box);
+    if (box == sg::TextBox::WorkFolder) {
+        // A new folder: nothing the last run showed stays (its count, "File
+        // received", the item number).
+        goOn_->CountTxt->clear();
+        SetStatusText(2, "");
+        SetStatusText(3, "");
+        SetProgressText("");
+    }
     edit->setText(FromBytes(text));
     edit->setCursorPosition(0);  // a long folder shows from its beginning
 }
@@ -102,12 +125,12 @@ void StartWindow::SetStatusText(int panel, const std::string& text) {
     // A long message is cut out in the middle; its tooltip holds it whole.
     const QString whole = FromBytes(BatchText(text));
     panels_[panel - 1]->setText(whole);
-    panels_[panel - 1]->setToolTip(whole);
+    SetLiveToolTip(panels_[panel - 1], whole);
 }
 
 void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
     SetStatusText(2, text);
-    goOn_->lblWarning->setToolTip(FromBytes(BatchText(text)));
+    SetLiveToolTip(goOn_->lblWarning, FromBytes(BatchText(text)));
 }
 
 void StartWindow::SetProgressText(const std::string& text) {
@@ -116,10 +139,20 @@ void StartWindow::SetProgressText(const std::string& text) {
     bar->setTextVisible(!text.empty());
 }
 
+void StartWindow::BatchStarted() {
+    // Only now, past the folder check and its box, does Begin offer to stop.
+    goOn_->cmdBegin->setText("Stop");
+    // No folder can be chosen while a run works on one.
+    goOn_->cmdBrowse->setEnabled(false);
+    goOn_->txtWorkFolder->setReadOnly(true);
+}
+
 void StartWindow::BatchEnded() {
     // Its closing message comes next: the button no longer offers to stop it.
     batchRunning_ = false;
     goOn_->cmdBegin->setText("Begin");
+    goOn_->cmdBrowse->setEnabled(true);
+    goOn_->txtWorkFolder->setReadOnly(false);
 }
 
 bool StartWindow::PreviewTicked() { return goOn_->chkShow->isChecked(); }

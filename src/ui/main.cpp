@@ -1,5 +1,9 @@
 // Scenegrab: the desktop program.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <iostream>
 #include <string_view>
 
@@ -20,6 +24,20 @@
 #include "ui/WebEngineSetup.h"
 
 namespace {
+
+constexpr const char* kHelp =
+    "Usage: scenegrab [FOLDER] [Qt options]\n"
+    "\n"
+    "Downloads the browse images of a saved EOS Data Gateway listing.\n"
+    "\n"
+    "  FOLDER     open the program with FOLDER as the working folder, chosen as the\n"
+    "             \"...\" button would choose it (the same reading of the listing,\n"
+    "             the same messages, and the folder kept in the settings)\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Without FOLDER the program starts as from its desktop entry: choose the folder\n"
+    "with \"...\". scenegrab-batch(1) runs the same batch without a window.\n";
 
 // The program from its first window to its last; `signalNumber` tells the
 // SIGINT or SIGTERM that ended it (0: none).
@@ -50,6 +68,15 @@ int RunProgram(int argc, char* argv[], int& signalNumber) {
     sg::ui::TerminationSignals terminations;
     QObject::connect(&terminations, &sg::ui::TerminationSignals::arrived, &app, [] { QCoreApplication::exit(1); });
     window.show();
+    // A folder named on the command line is taken in once the window is up,
+    // so that its messages have their window.
+    QCommandLineParser parser;
+    parser.parse(QCoreApplication::arguments());  // the Qt options are gone already
+    if (const QStringList folders = parser.positionalArguments(); !folders.isEmpty()) {
+        // As the folder chooser gives it: an absolute path.
+        const std::string folder = QFile::encodeName(QFileInfo(folders.front()).absoluteFilePath()).toStdString();
+        QTimer::singleShot(0, &window, [&window, folder] { window.OpenWorkFolder(folder); });
+    }
     const int code = app.exec();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows closed last
     signalNumber = terminations.Received();
@@ -63,6 +90,10 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--version") {
             std::cout << "scenegrab " SG_VERSION_TEXT "\n";
+            return 0;
+        }
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << kHelp;
             return 0;
         }
     }

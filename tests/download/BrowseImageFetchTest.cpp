@@ -76,7 +76,7 @@ TEST_F(BrowseImageFetch, FetchedItemRunsItsStepsAndPausesInOrder) {
     EXPECT_EQ(rig.dir.read(NameOf(1)), sgtest::FakeFetcher::DefaultImage(kLink1));
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
     EXPECT_EQ(rig.window.progressValue, 1);
-    EXPECT_EQ(rig.window.countCaption, "1 of 1");
+    EXPECT_EQ(rig.window.countCaption, "0 of 0");  // the count of images is the driver's
     EXPECT_FALSE(rig.state.SkipCurrent);
     EXPECT_TRUE(ChannelsFree());
 }
@@ -193,11 +193,11 @@ TEST_F(BrowseImageFetch, FromBoxFollowsToBoxWhenGreater) {
     }
 }
 
-TEST_F(BrowseImageFetch, ResumeIndexCountCaptionAndProgressNameTheItem) {
+TEST_F(BrowseImageFetch, ResumeIndexAndProgressNameTheItem) {
     Items(7, 12);
     sg::DownloadBrowseImage(rig.ctx);
     EXPECT_EQ(rig.dir.read("lastfile"), " 7 \r\n");
-    EXPECT_EQ(rig.window.countCaption, "7 of 12");
+    EXPECT_EQ(rig.window.countCaption, "0 of 0");  // the count of images is the driver's
     EXPECT_EQ(rig.window.progressValue, 7);
     EXPECT_EQ(ImageFetches(), (std::vector<std::string>{"http://gw.test:8080/imswww-usr/browse/img7.jpg"}));
     EXPECT_TRUE(rig.dir.exists(NameOf(7)));
@@ -310,7 +310,7 @@ TEST_F(BrowseImageFetch, PresentItemIsOnlyReported) {
     EXPECT_FALSE(rig.state.SkipCurrent);
     EXPECT_EQ(rig.dir.read(NameOf(1)), "old image");
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
-    EXPECT_EQ(rig.window.countCaption, "1 of 1");
+    EXPECT_EQ(rig.window.countCaption, "0 of 0");  // the count of images is the driver's
 }
 
 TEST_F(BrowseImageFetch, PresentItemShowsItsImageInThePreview) {

@@ -261,7 +261,7 @@ TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
     const Trace expected = {
         "status3:1", "busy", NAV_RESET, "pump", T(FULL),
         NAV_PAGE, "warn:off", "pump", T(SIGNIN),
-        Caption(SIGNIN), "msg:You need to sign-in to account first!",
+        Caption(SIGNIN), "status2:", "msg:You need to sign-in to account first!",
     };
     EXPECT_EQ(rig.Events(), expected);
     ASSERT_EQ(rig.window.messages.size(), 1u);

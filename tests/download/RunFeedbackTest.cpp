@@ -108,35 +108,73 @@ TEST(RunProgressText, CountsTheRangeAndEstimatesFromTheFetchedItemsOnly) {
 
     EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
 
+    // Each item is told from its start, as panel 3 tells it, and again at its end.
     EXPECT_EQ(rig.window.progressTexts, (std::vector<std::string>{
                                             "",                            // an earlier run's text goes
                                             "1 of 4",                      // nothing fetched yet
+                                            "1 of 4",
+                                            "2 of 4",
                                             "2 of 4 — about 4 min left",   // 2 x 95 s
+                                            "3 of 4 — about 4 min left",   // item 3 still to go
                                             "3 of 4 — about 2 min left",   // 1 x 95 s
+                                            "4 of 4 — about 2 min left",
                                             "4 of 4",
                                         }));
+    // The count is of the images in the folder: 1 at the start, 4 at the end.
+    EXPECT_EQ(rig.window.countCaption, "4 of 4");
 }
 
-TEST(TimeLeft, BegunMinutesOfTheMeanTimesTheItemsLeft) {
+TEST(RunProgressText, FailuresAreCountedAsTheyHappenAndTheCountIsOfTheImagesInTheFolder) {
+    BatchRig rig;
+    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
+    rig.dir.write(sgtest::NameOf(1), "present");
+    for (int i = 0; i < 3; ++i) {
+        rig.browser.titles.push_back(FULL);
+        rig.browser.titles.push_back(PRODUCT);
+    }
+    for (int item : {2, 3}) {  // these two fail
+        rig.fetcher.imageFailures.insert("http://gw.test:8080/imswww-usr/browse/img" + std::to_string(item) + ".jpg");
+    }
+    std::string countDuring4, barDuring4;  // as item 4 runs
+    rig.loop.onPause = [&](int) {
+        if (rig.window.status[3] != "4" || !countDuring4.empty()) return;
+        countDuring4 = rig.window.countCaption;
+        barDuring4 = rig.window.progressTexts.back();
+    };
+
+    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+
+    EXPECT_EQ(countDuring4, "1 of 4");  // one image in the folder while the two failed
+    EXPECT_EQ(barDuring4.rfind("4 of 4 — 2 failed — about ", 0), 0u) << barDuring4;
+    EXPECT_EQ(rig.window.progressTexts.back(), "4 of 4 — 2 failed");
+    EXPECT_EQ(rig.window.countCaption, "2 of 4");
+}
+
+TEST(TimeLeft, BegunMinutesOrTensOfSecondsOfTheMeanTimesTheItemsLeft) {
     struct Case {
         std::vector<std::int64_t> fetchedMs;
-        int done, last, itemsLeft;
+        int done, last, itemsLeft, failed;
         const char* text;
     } cases[] = {
-        {{}, 1, 3, 2, "1 of 3"},
-        {{6000}, 1, 11, 10, "1 of 11 — about 1 min left"},  // 60 s
-        {{6000}, 1, 12, 11, "1 of 12 — about 2 min left"},  // 66 s
-        {{6000, 8000}, 2, 5, 3, "2 of 5 — about 1 min left"},
-        {{6000, 8000}, 2, 100, 98, "2 of 100 — about 12 min left"},  // 98 x 7 s = 686 s
-        {{6000, 8000}, 2, 100, 3, "2 of 100 — about 1 min left"},    // only the missing ones
-        {{1}, 1, 2, 1, "1 of 2 — about 1 min left"},
-        {{0}, 1, 2, 1, "1 of 2 — about 1 min left"},
-        {{6000}, 5, 5, 0, "5 of 5"},
+        {{}, 1, 3, 2, 0, "1 of 3"},
+        {{6000}, 1, 11, 10, 0, "1 of 11 — about 1 min left"},  // 60 s
+        {{6000}, 1, 12, 11, 0, "1 of 12 — about 2 min left"},  // 66 s
+        {{6000, 8000}, 2, 5, 3, 0, "2 of 5 — about 30 s left"},  // 21 s, in begun tens
+        {{6000, 8000}, 2, 100, 98, 0, "2 of 100 — about 12 min left"},  // 98 x 7 s = 686 s
+        {{6000, 8000}, 2, 100, 3, 0, "2 of 100 — about 30 s left"},     // only the missing ones
+        {{6000}, 1, 11, 6, 0, "1 of 11 — about 40 s left"},  // 36 s
+        {{6000}, 1, 11, 5, 0, "1 of 11 — about 30 s left"},  // 30 s
+        {{1}, 1, 2, 1, 0, "1 of 2 — about 10 s left"},
+        {{0}, 1, 2, 1, 0, "1 of 2 — about 10 s left"},
+        {{6000}, 5, 5, 0, 0, "5 of 5"},
+        {{}, 16, 30, 14, 14, "16 of 30 — 14 failed"},
+        {{6000}, 16, 30, 15, 14, "16 of 30 — 14 failed — about 2 min left"},  // 90 s
+        {{6000}, 30, 30, 0, 1, "30 of 30 — 1 failed"},
     };
     for (const Case& c : cases) {
         sg::TimeLeft left;
         for (std::int64_t ms : c.fetchedMs) left.AddFetched(ms);
-        EXPECT_EQ(left.Text(c.done, c.last, c.itemsLeft), c.text);
+        EXPECT_EQ(left.Text(c.done, c.last, c.itemsLeft, c.failed), c.text);
     }
 }
 

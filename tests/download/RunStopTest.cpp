@@ -157,7 +157,7 @@ TEST(RunStop, TheProgressBarKeepsHowFarTheRunGotWithoutTheTimeLeft) {
     EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
 
     ASSERT_GE(rig.window.progressTexts.size(), 2u);
-    EXPECT_EQ(rig.window.progressTexts[rig.window.progressTexts.size() - 2], "1 of 3 — about 1 min left");
+    EXPECT_EQ(rig.window.progressTexts[rig.window.progressTexts.size() - 2], "2 of 3 — about 10 s left");  // item 2 told from its start
     EXPECT_EQ(rig.window.progressTexts.back(), "1 of 3");
     EXPECT_EQ(rig.window.status.at(2), "Stopped at item 2");
 }

@@ -276,7 +276,9 @@ TEST(NormaliseListing, LoneLfListingComesOutWithCrLf) {
     EXPECT_EQ(rig.work.read("temp0.txt"), expected + "\r\n");  // the last LF, then the line end
 }
 
-TEST(NormaliseListing, VersionCaptionIsAppendedOnEveryVersionLine) {
+// The version is shown once: a second folder's version replaces the first's
+// (it was appended at every choice: "3.6.2 3.6.2 3.6.2 3.").
+TEST(NormaliseListing, VersionCaptionShowsTheLastVersionOnce) {
     ListingRig rig;
     rig.WriteListing(EdcListing("3.6.2"));
     ASSERT_TRUE(rig.Intake());
@@ -286,13 +288,16 @@ TEST(NormaliseListing, VersionCaptionIsAppendedOnEveryVersionLine) {
     rig.WriteListing(EdcListing("3.1.1"));
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.state.GatewayVersion, "3.1.1");
-    EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.6.2 3.1.1");
+    EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.1.1");
+    rig.WriteListing(EdcListing("3.1.1"));
+    ASSERT_TRUE(rig.Intake());
+    EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.1.1");
 
     // No version line: version and caption keep their values.
     rig.WriteListing("<!-- http://edcimswww.cr.usgs.gov/ -->\r\n<HTML></HTML>\r\n");
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.state.GatewayVersion, "3.1.1");
-    EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.6.2 3.1.1");
+    EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.1.1");
 }
 
 TEST(NormaliseListing, LastVersionLineDecidesAndMarkupStays) {
@@ -301,7 +306,7 @@ TEST(NormaliseListing, LastVersionLineDecidesAndMarkupStays) {
                      "<P>Created by EOS Data Gateway version 3.6 .1 </P><BR><BR>\r\n");
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.state.GatewayVersion, "<P>3.6.1</P>");
-    EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.6.2 <P>3.6.1</P>");
+    EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  <P>3.6.1</P>");
 }
 
 TEST(NormaliseListing, UnwritableTemp0FailsNamingIt) {

@@ -196,7 +196,7 @@ TEST(StartWindowKeys, EnterPressesBeginUnlessAnotherButtonHasTheFocus) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
 
-    for (const char* name : {"txtFrom", "txtWorkFolder", "chkShow"}) {
+    for (const char* name : {"txtFrom", "chkShow"}) {
         SCOPED_TRACE(name);
         rig.dialogs.messages.clear();
         QWidget* target = rig.Find<QWidget>(name);
@@ -216,6 +216,29 @@ TEST(StartWindowKeys, EnterPressesBeginUnlessAnotherButtonHasTheFocus) {
     EXPECT_EQ(rig.dialogs.folderRequests.size(), 1u);
     EXPECT_TRUE(rig.dialogs.messages.empty());
     EXPECT_TRUE(rig.dialogs.endCodes.empty());
+}
+
+// Enter in the working-folder box takes the typed folder as "..." takes a
+// chosen one (it pressed Begin, which ran on the folder chosen before).
+TEST(StartWindowKeys, EnterInTheFolderBoxTakesTheTypedFolder) {
+    sgtest::ListingFolderRig rig;
+    auto& window = rig.Open();
+    window.show();
+    QLineEdit* box = rig.Edit("txtWorkFolder");
+    box->setFocus();
+    box->setText(QString::fromStdString(rig.work.path().string()));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(window.State().WorkFolder, rig.work.folder());
+    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), rig.work.folder());
+    EXPECT_TRUE(rig.dialogs.folderRequests.empty());
+    EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.dialogs.texts().front();  // no Begin, no box
+
+    // A folder that is not there is said so, and nothing else happens.
+    box->setText(QString::fromStdString((rig.work.path() / "gone").string()));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(rig.dialogs.messages.size(), 1u);
+    EXPECT_EQ(rig.dialogs.messages[0].text, "There is no folder " + (rig.work.path() / "gone").string() + ".");
+    EXPECT_EQ(window.State().WorkFolder, rig.work.folder());
 }
 
 TEST(StartWindowKeys, EscPressesCancel) {
