@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The man page and the bash completion of scenegrab-batch know exactly the
-# options its --help names: every one documented and offered, none that the
-# program does not take.
+# The man page and the bash completion of a program (scenegrab-batch,
+# scenegrab) know exactly the options its --help names: every one documented
+# and offered, none that the program does not take.
 #   help_coverage_test.sh PROGRAM MAN_PAGE_SOURCE COMPLETION_FILE
 set -uo pipefail
 program=$1 page=$2 completion=$3
+name=$(basename "$program")
+function=_${name//-/_}
 
 help=$("$program" --help) || { echo "FAIL: $program --help"; exit 1; }
 mapfile -t options < <(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
-if ((${#options[@]} < 3)); then
+if ((${#options[@]} < 2)); then
     echo "FAIL: found only ${options[*]} in the usage text:"
     echo "$help"
     exit 1
@@ -18,12 +20,12 @@ known=" ${options[*]} --help "
 
 source /usr/share/bash-completion/bash_completion || exit 1
 source "$completion" || exit 1
-COMP_WORDS=(scenegrab-batch --)
+COMP_WORDS=("$name" --)
 COMP_CWORD=1
-COMP_LINE="scenegrab-batch --"
+COMP_LINE="$name --"
 COMP_POINT=${#COMP_LINE}
 COMPREPLY=()
-_scenegrab_batch scenegrab-batch -- scenegrab-batch
+"$function" "$name" -- "$name"
 offered=" ${COMPREPLY[*]} "
 
 failures=0

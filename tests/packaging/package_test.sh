@@ -58,6 +58,7 @@ expected=(
     /usr/share/man/man1/scenegrab.1.gz
     /usr/share/man/man1/scenegrab-batch.1.gz
     /usr/share/bash-completion/completions/scenegrab-batch
+    /usr/share/bash-completion/completions/scenegrab
     /usr/share/doc/scenegrab/copyright
     /usr/share/doc/scenegrab/changelog.gz
     /usr/share/scenegrab/translations/scenegrab_en.qm

@@ -552,6 +552,60 @@ TEST(StartWindowOperations, TheScenesWindowOpensDuringABatchAndTheBatchGoesOn) {
     EXPECT_EQ(window.Scenes()->Folder(), rig.work.folder());
 }
 
+TEST(StartWindowStop, BeginReadsStopOnlyOnceTheRunHasItsFolder) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.show();
+    QString duringTheBox;
+    rig.dialogs.onMessage = [&] { duringTheBox = rig.Button("cmdBegin")->text(); };
+    rig.Button("cmdBegin")->click();
+    ASSERT_EQ(rig.dialogs.texts(), std::vector<std::string>{"You need to choose working directory first"});
+    EXPECT_EQ(duringTheBox, "Begin");
+    EXPECT_EQ(rig.Button("cmdBegin")->text(), "Begin");
+}
+
+// During a run "..." cannot act, and shows it; afterwards it can again.
+TEST(StartWindowStop, TheFolderCannotBeChosenDuringARun) {
+    BatchRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    rig.dialogs.messages.clear();
+    rig.browser.title = "loading";
+    rig.browser.busy = true;
+    bool browseEnabled = true, boxReadOnly = false;
+    QString begin;
+    bool pressed = false;
+    rig.browser.onTitle = [&] {
+        if (pressed) return;
+        pressed = true;
+        browseEnabled = rig.Button("cmdBrowse")->isEnabled();
+        boxReadOnly = rig.Edit("txtWorkFolder")->isReadOnly();
+        begin = rig.Button("cmdBegin")->text();
+        QTimer::singleShot(0, &window, [&] { rig.Button("cmdBegin")->click(); });  // Stop
+    };
+    rig.Button("cmdBegin")->click();
+    EXPECT_EQ(begin, "Stop");
+    EXPECT_FALSE(browseEnabled);
+    EXPECT_TRUE(boxReadOnly);
+    EXPECT_TRUE(rig.Button("cmdBrowse")->isEnabled());
+    EXPECT_FALSE(rig.Edit("txtWorkFolder")->isReadOnly());
+}
+
+// A new folder starts with nothing of the last run shown.
+TEST(StartWindowFeedback, ANewFolderClearsTheLastRunsCountStatusAndItemNumber) {
+    sgtest::ListingFolderRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    window.SetCountCaption("2 of 30");
+    window.SetStatusText(2, "File received");
+    window.SetStatusText(3, "17");
+    window.SetProgressText("16 of 30");
+    rig.dialogs.folderReplies.push_back(rig.work.path().string());
+    rig.Button("cmdBrowse")->click();
+    EXPECT_EQ(rig.Label("CountTxt")->text(), "");
+    EXPECT_NE(rig.Label("Panel2")->text(), "File received");
+    EXPECT_EQ(rig.Label("Panel3")->text(), "");
+    EXPECT_FALSE(rig.Find<QProgressBar>("ProgressBar1")->isTextVisible());
+}
+
 TEST(StartWindowStop, BeginReadsStopDuringABatchAndStopEndsTheRunWithTheProgramOpen) {
     BatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
