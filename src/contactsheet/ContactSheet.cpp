@@ -127,7 +127,11 @@ void DrawCell(QPainter& painter, int slot, const Cell& cell, double unit) {
     const QRectF cellRect = Scaled(CellRect(slot), unit);
     const QRectF box = Scaled(ThumbBox(CellRect(slot)), unit);
     if (cell.thumb.isNull()) {
-        DrawPlaceholder(painter, box, FromBytes(cell.problem.substr(0, cell.problem.find(':'))), unit);
+        // A square in the middle of the box, as a thumbnail takes no more of it.
+        const double side = std::min(box.width(), box.height());
+        DrawPlaceholder(painter,
+                        QRectF(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2, side, side),
+                        FromBytes(cell.problem.substr(0, cell.problem.find(':'))), unit);
     } else {
         QSizeF size = cell.thumb.size();
         size.scale(box.size(), Qt::KeepAspectRatio);
@@ -163,7 +167,8 @@ void DrawCell(QPainter& painter, int slot, const Cell& cell, double unit) {
     double top = box.bottom() + 1.0 * unit;
     for (const std::string& line : lines) {
         const QRectF lineRect(cellRect.left() + kPad * unit, top, cellRect.width() - 2 * kPad * unit, kLabelLine * unit);
-        painter.drawText(lineRect, Qt::AlignLeft | Qt::AlignVCenter,
+        // Centred under the thumbnail, which stands in the middle of its cell.
+        painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignVCenter,
                          metrics.elidedText(FromBytes(line), Qt::ElideMiddle, lineRect.width()));
         top += kLabelLine * unit;
     }
@@ -182,9 +187,10 @@ void DrawHeading(QPainter& painter, const QString& heading, int page, int pages,
                      Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(heading, Qt::ElideMiddle, line.width() - pageWidth));
 }
 
-QString HeadingOf(const SceneCatalogue& catalogue) {
+QString HeadingOf(const SceneCatalogue& catalogue, const std::string& shown) {
     QString heading = "Scenegrab contact sheet \u00b7 " + FromBytes(catalogue.folder);
     if (!catalogue.dataCentre.empty()) heading += " \u00b7 " + FromBytes(catalogue.dataCentre);
+    heading += " \u00b7 scenes: " + (shown.empty() ? QString("All") : FromBytes(shown));
     return heading;
 }
 
@@ -192,9 +198,9 @@ QString HeadingOf(const SceneCatalogue& catalogue) {
 // page, end(page) finishes it.
 class PageRun {
 public:
-    PageRun(const SceneCatalogue& catalogue, const std::vector<int>& indexes, double unit, QSize thumbPixels,
-            const SheetProgress& progress, const std::atomic<bool>* cancel)
-        : catalogue_(catalogue), indexes_(indexes), unit_(unit), thumbPixels_(thumbPixels),
+    PageRun(const SceneCatalogue& catalogue, const std::vector<int>& indexes, QString heading, double unit,
+            QSize thumbPixels, const SheetProgress& progress, const std::atomic<bool>* cancel)
+        : catalogue_(catalogue), indexes_(indexes), heading_(std::move(heading)), unit_(unit), thumbPixels_(thumbPixels),
           progress_(progress), cancel_(cancel), pages_(SheetPages(indexes.size())) {
         pool_.setMaxThreadCount(std::max(1, QThread::idealThreadCount()));
     }
@@ -220,7 +226,7 @@ public:
 
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        DrawHeading(painter, HeadingOf(catalogue_), page, pages_, unit_);
+        DrawHeading(painter, heading_, page, pages_, unit_);
         for (std::size_t slot = 0; slot < cells.size(); ++slot) DrawCell(painter, static_cast<int>(slot), cells[slot], unit_);
         if (progress_) progress_(page, pages_);
     }
@@ -228,6 +234,7 @@ public:
 private:
     const SceneCatalogue& catalogue_;
     const std::vector<int>& indexes_;
+    QString heading_;
     double unit_;
     QSize thumbPixels_;
     const SheetProgress& progress_;
@@ -355,13 +362,13 @@ std::vector<std::string> PngPageFiles(const std::string& path, int pages) {
 
 SheetResult WriteContactSheet(const std::string& path, const SceneCatalogue& catalogue,
                               const std::vector<int>& indexes, const SheetProgress& progress,
-                              const std::atomic<bool>* cancel) {
+                              const std::atomic<bool>* cancel, const std::string& shown) {
     const std::optional<SheetFormat> format = SheetFormatOf(path);
     if (!format) throw sg::StepError("A contact sheet is written as .pdf or .png, not as " + path);
     if (indexes.empty()) throw sg::StepError("There are no scenes to put on the contact sheet");
     const int dpi = *format == SheetFormat::Pdf ? kPdfDpi : kPngDpi;
     const int imageDpi = *format == SheetFormat::Pdf ? kPdfImageDpi : kPngDpi;
-    PageRun run(catalogue, indexes, dpi / 72.0, ThumbPixels(imageDpi), progress, cancel);
+    PageRun run(catalogue, indexes, HeadingOf(catalogue, shown), dpi / 72.0, ThumbPixels(imageDpi), progress, cancel);
     return *format == SheetFormat::Pdf ? WritePdf(path, run) : WritePng(path, run);
 }
 

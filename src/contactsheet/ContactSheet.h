@@ -43,9 +43,10 @@ using SheetProgress = std::function<void(int page, int pages)>;
 // file and renamed over the old one, so a failure leaves no half sheet.
 // Thumbnails are decoded on worker threads. Throws sg::StepError with a
 // message for the user: an unknown format, no scenes, a file that cannot be
-// written, or `cancel` set while it works.
+// written, or `cancel` set while it works. `shown` names the filter the
+// scenes were chosen by ("Kept"), for the heading; empty: every scene.
 SheetResult WriteContactSheet(const std::string& path, const sg::review::SceneCatalogue& catalogue,
                               const std::vector<int>& indexes, const SheetProgress& progress = {},
-                              const std::atomic<bool>* cancel = nullptr);
+                              const std::atomic<bool>* cancel = nullptr, const std::string& shown = {});
 
 } // namespace sg::sheet

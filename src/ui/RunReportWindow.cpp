@@ -1,6 +1,11 @@
 #include "ui/RunReportWindow.h"
 
+#include <QColor>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLocale>
+#include <QScreen>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -13,10 +18,16 @@
 
 namespace sg::ui {
 
+std::string LocalTimeText(const std::string& isoTime) {
+    const QDateTime time = QDateTime::fromString(QString::fromStdString(isoTime), Qt::ISODate);
+    if (!time.isValid()) return isoTime;
+    return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat).toStdString();
+}
+
 std::string RunSummaryText(const sg::RunLedger& ledger) {
     const sg::OutcomeCounts counts = ledger.Counts();
     return "Items " + std::to_string(ledger.from) + " to " + std::to_string(ledger.to) + ", " +
-           sg::EndingWord(ledger.endedBy) + " " + ledger.ended + "\nfetched " + std::to_string(counts.fetched) +
+           sg::EndingWord(ledger.endedBy) + " " + LocalTimeText(ledger.ended) + "\nfetched " + std::to_string(counts.fetched) +
            ", present " + std::to_string(counts.present) + ", failed " + std::to_string(counts.failed) +
            ", refused " + std::to_string(counts.refused) + ", missing outside the range " +
            std::to_string(ledger.missingOutsideRange.size());
@@ -65,7 +76,10 @@ RunReportWindow::RunReportWindow(std::function<void()> fetchMissing, QWidget* pa
     buttons->addWidget(cmdScenes);
     buttons->addWidget(cmdFetchMissing);
     layout->addLayout(buttons);
-    resize(620, 360);
+    // Room for a screenful of rows, within the screen.
+    QSize size(720, 560);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+    resize(size);
 }
 
 void RunReportWindow::ShowReport(const std::optional<sg::RunLedger>& ledger, const std::string& note) {
@@ -86,6 +100,13 @@ void RunReportWindow::ShowReport(const std::optional<sg::RunLedger>& ledger, con
         auto* reason = new QTableWidgetItem(QString::fromStdString(entry.reason));
         reason->setToolTip(reason->text());
         tblItems->setItem(row, 3, reason);
+        // The rows that did not bring their image stand out.
+        if (entry.outcome == sg::ItemOutcome::Failed || entry.outcome == sg::ItemOutcome::Refused) {
+            for (int column = 0; column < 4; ++column) {
+                tblItems->item(row, column)->setBackground(QColor(255, 222, 214));
+                tblItems->item(row, column)->setForeground(QColor(120, 20, 0));
+            }
+        }
         ++row;
     }
     // The reason takes what is left of the width.

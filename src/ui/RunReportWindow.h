@@ -36,7 +36,11 @@ private:
     std::function<void()> fetchMissing_;
 };
 
-// The line above the table: the run's range, how it ended, when, and its counts.
+// The line above the table: the run's range, how it ended, when (in local
+// time, as the user's locale writes it), and its counts.
 std::string RunSummaryText(const sg::RunLedger& ledger);
+// An ISO 8601 time ("2026-12-24T05:53:22+00:00") in local time as the locale
+// writes it; a text that is no such time as it stands.
+std::string LocalTimeText(const std::string& isoTime);
 
 } // namespace sg::ui

@@ -1,6 +1,7 @@
 #include "ui/SceneGridDelegate.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -35,7 +36,9 @@ SceneGridDelegate::SceneGridDelegate(ThumbnailLoader& loader, QObject* parent)
 
 QSize SceneGridDelegate::CellSize() const {
     const QFontMetrics metrics(QApplication::font());
-    return QSize(side_ + 2 * kPad, side_ + 2 * kPad + 2 * metrics.height() + 2);
+    // As wide as the date and time, so that the label is never cut.
+    const int label = metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00:00"));
+    return QSize(std::max(side_, label) + 2 * kPad, side_ + 2 * kPad + 2 * metrics.height() + 2);
 }
 
 QSize SceneGridDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const { return CellSize(); }
@@ -45,7 +48,8 @@ void SceneGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const QRect cell = option.rect;
     const bool selected = option.state & QStyle::State_Selected;
     if (selected) painter->fillRect(cell, option.palette.highlight());
-    const QRect box(cell.left() + kPad, cell.top() + kPad, side_, side_);
+    // The thumbnail's square in the middle of the cell's width.
+    const QRect box(cell.left() + (cell.width() - side_) / 2, cell.top() + kPad, side_, side_);
 
     const int scene = index.data(SceneIndexRole).toInt();
     const auto mark = static_cast<sg::review::Mark>(index.data(SceneMarkRole).toInt());
@@ -90,9 +94,9 @@ void SceneGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
     const QFontMetrics metrics(painter->font());
     painter->setPen(selected ? option.palette.color(QPalette::HighlightedText) : option.palette.color(QPalette::Text));
-    QRect line(cell.left() + kPad, box.bottom() + 2, side_, metrics.height());
+    QRect line(cell.left() + kPad, box.bottom() + 2, cell.width() - 2 * kPad, metrics.height());
     painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
-                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, side_));
+                      metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, line.width()));
     line.translate(0, metrics.height());
     const QVariant gap = index.data(SceneGapRole);
     const QString second = gap.isValid() ? QString("#%1 \u00b7 gap %2").arg(scene).arg(gap.toDouble(), 0, 'f', 2)

@@ -1,6 +1,7 @@
 #include "ui/SceneGridView.h"
 
 #include <QKeyEvent>
+#include <algorithm>
 
 namespace sg::ui {
 
@@ -19,6 +20,22 @@ SceneGridView::SceneGridView(QWidget* parent) : QListView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(this, &QAbstractItemView::doubleClicked, this, &SceneGridView::openRequested);
+}
+
+void SceneGridView::resizeEvent(QResizeEvent* event) {
+    QListView::resizeEvent(event);
+    CentreColumns();
+}
+
+void SceneGridView::CentreColumns() {
+    const int cell = gridSize().width();
+    if (cell <= 0) return;
+    // The width the items may use, once the margins are taken off again.
+    const QMargins margins = viewportMargins();
+    const int room = viewport()->width() + margins.left() + margins.right();
+    const int columns = std::max(1, room / cell);
+    const int left = std::max(0, (room - columns * cell) / 2);
+    if (left != margins.left()) setViewportMargins(left, 0, 0, 0);
 }
 
 void SceneGridView::keyPressEvent(QKeyEvent* event) {

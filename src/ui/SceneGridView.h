@@ -12,6 +12,10 @@ class SceneGridView : public QListView {
     Q_OBJECT
 public:
     explicit SceneGridView(QWidget* parent = nullptr);
+    // Puts the columns in the middle of the view again (after a size change).
+    void CentreColumns();
+    // The room left of the first column.
+    int LeftMargin() const { return viewportMargins().left(); }
 
 signals:
     void markRequested(sg::review::Mark mark);
@@ -19,6 +23,9 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The columns of the grid stand in the middle of the view.
+    void resizeEvent(QResizeEvent* event) override;
+
 };
 
 } // namespace sg::ui

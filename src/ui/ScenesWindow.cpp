@@ -3,6 +3,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -22,6 +25,7 @@
 #include "download/RunReport.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
+#include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "ui/CloseOnEscape.h"
 #include "ui/FullImageWindow.h"
@@ -41,6 +45,7 @@ constexpr int kMinSide = 64;
 constexpr int kMaxSide = 320;
 constexpr int kStartSide = 160;
 constexpr int kSpacing = 6;
+constexpr const char* kViewSection = "Scenes window";
 
 QString FromBytes(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -82,7 +87,30 @@ ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
     delegate_ = new SceneGridDelegate(*thumbnails_, this);
     BuildControls();
     ApplySize(kStartSide);
-    resize(980, 720);
+    resize(980, 720);  // fitted to the screen when first shown
+    // The sort, filter and size of the last opening.
+    if (services_.settings) {
+        auto kept = [this](const char* key, int low, int high) {
+            try {
+                const std::string text = services_.settings->ReadSetting(kViewSection, key);
+                if (text.empty()) return -1;
+                const int value = std::stoi(text);
+                return value >= low && value <= high ? value : -1;
+            } catch (const std::exception&) {
+                return -1;
+            }
+        };
+        if (const int sort = kept("Sort", 0, sortBox_->count() - 1); sort >= 0) sortBox_->setCurrentIndex(sort);
+        if (const int filter = kept("Filter", 0, filterBox_->count() - 1); filter >= 0) filterBox_->setCurrentIndex(filter);
+        if (const int side = kept("Size", kMinSide, kMaxSide); side >= 0) sizeSlider_->setValue(side);
+    }
+    // A run saving into the folder: the scenes whose image arrives show it.
+    watcher_ = new QFileSystemWatcher(this);
+    filesTimer_ = new QTimer(this);
+    filesTimer_->setSingleShot(true);
+    filesTimer_->setInterval(300);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, filesTimer_, qOverload<>(&QTimer::start));
+    connect(filesTimer_, &QTimer::timeout, this, &ScenesWindow::RefreshFiles);
 
     connect(thumbnails_, &ThumbnailLoader::thumbnailReady, this, &ScenesWindow::OnThumbnailReady);
     connect(thumbnails_, &ThumbnailLoader::measured, this, &ScenesWindow::OnMeasured);
@@ -113,7 +141,9 @@ ScenesWindow::~ScenesWindow() {
 void ScenesWindow::BuildControls() {
     sortBox_ = new QComboBox;
     sortBox_->setObjectName("cmbSort");
-    sortBox_->addItems({"Index", "Acquisition time", "Bright share", "Usable share"});
+    // Each order says which way it runs.
+    sortBox_->addItems({"Index, 1 first", "Acquisition time, oldest first", "Bright share, least first",
+                        "Usable share, most first"});
     filterBox_ = new QComboBox;
     filterBox_->setObjectName("cmbFilter");
     filterBox_->addItems({"All", "Kept", "Rejected", "Unmarked", "Missing", "Suggested"});
@@ -155,19 +185,21 @@ void ScenesWindow::BuildControls() {
     contactSheet_ = new QPushButton("Contact sheet\u2026");
     contactSheet_->setObjectName("cmdContactSheet");
 
+    // Rows of their own, so that the window can be narrow at any scale.
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel("Sort by:"));
     top->addWidget(sortBox_);
     top->addSpacing(8);
     top->addWidget(new QLabel("Show:"));
     top->addWidget(filterBox_);
-    top->addSpacing(8);
-    top->addWidget(new QLabel("Size:"));
-    top->addWidget(sizeSlider_);
     top->addStretch(1);
-    top->addWidget(reload_);
-    top->addWidget(exportList_);
-    top->addWidget(contactSheet_);
+    auto* tools = new QHBoxLayout;
+    tools->addWidget(new QLabel("Size:"));
+    tools->addWidget(sizeSlider_);
+    tools->addStretch(1);
+    tools->addWidget(reload_);
+    tools->addWidget(exportList_);
+    tools->addWidget(contactSheet_);
     auto* triage = new QHBoxLayout;
     triage->addWidget(new QLabel("Suggest the best of each:"));
     triage->addWidget(periodBox_);
@@ -210,6 +242,7 @@ void ScenesWindow::BuildControls() {
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
+    layout->addLayout(tools);
     layout->addLayout(triage);
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
@@ -236,12 +269,17 @@ void ScenesWindow::BuildControls() {
     connect(sortBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
         view_->SetSort(static_cast<SceneSort>(i));
         grid_->scrollToTop();
+        KeepView("Sort", i);
     });
     connect(filterBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
         view_->SetFilter(static_cast<SceneFilter>(i));
         UpdateProgressLine();
+        KeepView("Filter", i);
     });
-    connect(sizeSlider_, &QSlider::valueChanged, this, &ScenesWindow::ApplySize);
+    connect(sizeSlider_, &QSlider::valueChanged, this, [this](int side) {
+        ApplySize(side);
+        KeepView("Size", side);
+    });
     connect(reload_, &QPushButton::clicked, this, [this] {
         if (!folder_.empty()) OpenFolder(folder_);
     });
@@ -282,6 +320,8 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
     RefreshTimeline();
     RefreshView();
     thumbnails_->Start(std::move(paths), measured);
+    if (!watcher_->directories().isEmpty()) watcher_->removePaths(watcher_->directories());
+    watcher_->addPath(QFile::decodeName(QByteArray::fromStdString(folder_)));
     if (view_->rowCount() > 0) {
         const QModelIndex current = currentScene > 0 ? view_->mapFromSource(scenes_->index(currentScene - 1)) : QModelIndex();
         grid_->setCurrentIndex(current.isValid() ? current : view_->index(0, 0));
@@ -305,6 +345,7 @@ void ScenesWindow::ApplySize(int side) {
     thumbnails_->SetSide(side);
     const QSize cell = delegate_->CellSize();
     grid_->setGridSize(cell + QSize(kSpacing, kSpacing));
+    grid_->CentreColumns();
     grid_->viewport()->update();
 }
 
@@ -415,6 +456,47 @@ void ScenesWindow::SelectScene(int index) {
     if (!at.isValid()) return;
     grid_->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
     grid_->scrollTo(at);
+}
+
+void ScenesWindow::KeepView(const char* key, int value) {
+    if (!services_.settings) return;
+    try {
+        services_.settings->WriteSetting(kViewSection, key, std::to_string(value));
+    } catch (const std::exception&) {
+        // Not kept: the next opening starts as the first did.
+    }
+}
+
+void ScenesWindow::RefreshFiles() {
+    sg::review::SceneCatalogue& catalogue = scenes_->Catalogue();
+    bool any = false;
+    for (sg::review::SceneRow& row : catalogue.rows) {
+        const sg::review::FileState before = row.state;
+        const std::uint64_t bytes = row.bytes;
+        sg::review::RefreshFileState(catalogue, row);
+        if (row.state == before && row.bytes == bytes) continue;
+        any = true;
+        thumbnails_->Reload(row.index,
+                            row.state == sg::review::FileState::Present ? catalogue.ImagePath(row) : std::string());
+        scenes_->RowChanged(row.index);
+    }
+    if (!any) return;
+    if (view_->Filter() == SceneFilter::Missing) RefreshView();
+    UpdateProgressLine();
+}
+
+void ScenesWindow::showEvent(QShowEvent* event) {
+    if (!placed_) {
+        placed_ = true;
+        // At most what the screen offers (at any scale), less a margin for the frame.
+        if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
+            const QRect room = screen->availableGeometry();
+            const QSize fitted = size().boundedTo(room.size() * 9 / 10).expandedTo(minimumSizeHint());
+            resize(fitted.boundedTo(room.size()));
+            move(room.left() + (room.width() - width()) / 2, room.top() + (room.height() - height()) / 2);
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 void ScenesWindow::RefreshView() {
@@ -531,13 +613,14 @@ void ScenesWindow::WriteSheet(const std::string& chosen, const std::vector<int>&
     if (JobRunning()) return;
     const std::string path = WithExtension(chosen, ".pdf");
     auto page = jobPage_, pages = jobPages_;
-    StartJob("Writing the contact sheet", [catalogue = scenes_->Catalogue(), path, shown, page, pages] {
+    const std::string filter = filterBox_->currentText().toStdString();  // named in the heading
+    StartJob("Writing the contact sheet", [catalogue = scenes_->Catalogue(), path, shown, page, pages, filter] {
         try {
             const sg::sheet::SheetResult result = sg::sheet::WriteContactSheet(
                 path, catalogue, shown, [page, pages](int done, int all) {
                     page->store(done);
                     pages->store(all);
-                });
+                }, nullptr, filter);
             QString text = QString("Contact sheet written: %1 (%2 %3)")
                                .arg(QString::fromStdString(path))
                                .arg(result.pages)

@@ -19,10 +19,15 @@
 #include "review/SceneSuggestion.h"
 
 class QComboBox;
+class QFileSystemWatcher;
 class QLabel;
 class QPushButton;
 class QSlider;
 class QTimer;
+
+namespace sg {
+class SettingsStore;
+}
 
 namespace sg::ui {
 class FullImageWindow;
@@ -40,6 +45,9 @@ struct ScenesWindowServices {
     std::function<sg::review::SceneCatalogue(const std::string& folder)> readScenes;
     // The scenes that failed in the folder's last run (none when there is no report).
     std::function<std::set<int>(const std::string& folder)> failedScenes;
+    // Where the sort, the filter and the thumbnail size are kept from one
+    // opening to the next; nothing is kept without it.
+    sg::SettingsStore* settings = nullptr;
 };
 
 // The scenes that failed in the last run report of `folder`: none when it has
@@ -105,6 +113,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildControls();
@@ -128,6 +137,10 @@ private:
     void ScheduleRefresh();
     void UpdateSuggestions();
     void RefreshTimeline();
+    // The scenes whose image file came, went or changed since the last look
+    // (a run saving into the folder): their state and thumbnail anew.
+    void RefreshFiles();
+    void KeepView(const char* key, int value);
 
     ScenesWindowServices services_;
     std::string folder_;
@@ -163,6 +176,9 @@ private:
     std::shared_ptr<std::atomic<int>> jobPage_, jobPages_;
     QTimer* jobTimer_ = nullptr;
     bool closeWhenDone_ = false;
+    QFileSystemWatcher* watcher_ = nullptr;
+    QTimer* filesTimer_ = nullptr;    // gathers the folder's changes of a moment
+    bool placed_ = false;             // sized to the screen at the first showing
 };
 
 } // namespace sg::ui

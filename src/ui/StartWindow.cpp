@@ -257,6 +257,9 @@ void StartWindow::closeEvent(QCloseEvent* event) {
     }
     preview_.ClosePreview();
     services_.browser.CloseWindow();
+    // The windows that show this window's folder go with it.
+    if (scenes_) scenes_->close();
+    if (runReport_) runReport_->close();
     // A batch that is running stops at its next pump.
     services_.loop.RequestStop();
     event->accept();
@@ -558,7 +561,7 @@ ScenesWindow* StartWindow::ShowScenes() {
     const bool created = !scenes_;
     if (created) {
         scenes_ = new ScenesWindow({sceneDialogs_, [this](const std::string& f) { return ReadScenes(f); },
-                                    FailedInLastRun},
+                                    FailedInLastRun, &services_.settings},
                                    nullptr);
         scenes_->setAttribute(Qt::WA_DeleteOnClose);
     }

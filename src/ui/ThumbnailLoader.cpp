@@ -64,6 +64,27 @@ void ThumbnailLoader::Start(std::vector<std::string> paths, const std::vector<bo
     Pump();
 }
 
+void ThumbnailLoader::Reload(int index, std::string path) {
+    if (!Known(index)) return;
+    const std::size_t i = static_cast<std::size_t>(index) - 1;
+    cache_.remove(index);
+    unreadable_[i] = 0;
+    wanted_[i] = 0;
+    if (!firstDone_[i]) {
+        --remaining_;  // counted again below, if there is a file
+        firstDone_[i] = 1;
+    }
+    paths_[i] = std::move(path);
+    if (!paths_[i].empty()) {
+        firstDone_[i] = 0;
+        background_.push_front(index);
+        ++remaining_;
+    }
+    emit remainingChanged(remaining_);
+    emit thumbnailReady(index);  // the grid paints the scene anew
+    Pump();
+}
+
 void ThumbnailLoader::SetSide(int side) { tier_ = TierFor(side); }
 
 const QImage* ThumbnailLoader::Find(int index) {

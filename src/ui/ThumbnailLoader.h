@@ -27,6 +27,9 @@ public:
     // The image file of each scene (index i at paths[i - 1]; empty: nothing to
     // load) and whether it is measured already. Drops what an earlier start held.
     void Start(std::vector<std::string> paths, const std::vector<bool>& measured);
+    // A scene's image file came, went or changed: `path` (empty: none) is
+    // decoded anew, and measured again.
+    void Reload(int index, std::string path);
     // The size the grid shows thumbnails at; larger ones are decoded for it.
     void SetSide(int side);
     int DecodeSide() const { return tier_; }

@@ -185,6 +185,20 @@ TEST(LoginPropDialog, SavedPairComesBackForItsCentreOnly) {
     EXPECT_EQ(c.password->text(), "");
 }
 
+TEST(LoginPropDialog, EnterInTheBoxesSaves) {
+    IniRig rig;
+    LoginPropDialog dialog(rig.store);
+    dialog.show();
+    Controls c(dialog);
+    c.Pick("EDC");
+    c.Type("anna", "word");
+    QTest::keyClick(c.password, Qt::Key_Return);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(rig.store.ReadSetting("User Properties", "Username-EDC"), "anna");
+    EXPECT_EQ(rig.store.ReadSetting("User Properties", "User password-EDC"), "word");
+}
+
 TEST(LoginPropDialog, PickingAnotherCentreDropsTypedTexts) {
     IniRig rig;
     rig.store.WriteSetting("User Properties", "Username-EDC", "ed");

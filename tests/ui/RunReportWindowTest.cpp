@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include "ui/RunReportWindow.h"
 #include "WindowRig.h"
@@ -86,6 +87,33 @@ TEST(RunReportWindow, OpensAfterARunWithMissingImagesAndFetchMissingRunsOnlyThem
     // The range of the next Begin is the one the user had.
     EXPECT_EQ(rig.Edit("txtFrom")->text(), "3");
     EXPECT_EQ(rig.Edit("txtTo")->text(), "3");
+}
+
+TEST(RunReportWindow, FailedRowsStandOutTimesAreLocalAndAScreenOfRowsShows) {
+    sg::RunLedger ledger;
+    ledger.from = 1;
+    ledger.to = 30;
+    ledger.ended = "2026-12-24T05:53:22+00:00";
+    for (int i = 1; i <= 30; ++i) {
+        ledger.items.push_back({i, "x.jpg", "l", i % 3 == 0 ? sg::ItemOutcome::Failed : sg::ItemOutcome::Fetched,
+                                i % 3 == 0 ? "HTTP 500" : "", 10, 1.0});
+    }
+    sg::ui::RunReportWindow window({}, nullptr);
+    window.ShowReport(ledger, "");
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    QTableWidget* table = window.tblItems;
+    EXPECT_NE(table->item(2, 0)->background(), table->item(0, 0)->background());  // item 3 failed
+    EXPECT_EQ(table->item(0, 0)->background(), table->item(1, 0)->background());
+    const std::string summary = window.lblSummary->text().toStdString();
+    EXPECT_EQ(summary.find("T05:53:22"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(sg::ui::LocalTimeText(ledger.ended)), std::string::npos) << summary;
+    EXPECT_EQ(sg::ui::LocalTimeText("not a time"), "not a time");
+    EXPECT_GE(table->viewport()->height() / table->rowHeight(0), 12);
+
+    QTest::keyClick(table, Qt::Key_Escape);  // Esc closes it
+    EXPECT_FALSE(window.isVisible());
 }
 
 TEST(RunReportWindow, FetchMissingLeavesARangeEditedDuringItsRun) {

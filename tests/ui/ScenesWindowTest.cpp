@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QScreen>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
@@ -32,6 +35,9 @@
 #include "ui/ThumbnailLoader.h"
 #include "ui/TimelineView.h"
 #include "WindowRig.h"
+#include "support/MemorySettings.h"
+#include "state/PasswordSeal.h"
+#include "state/SettingsStore.h"
 
 namespace {
 
@@ -552,6 +558,91 @@ TEST(StartWindowScenes, MenuEntryOpensTheWorkingFolderScenes) {
     entry->trigger();
     EXPECT_EQ(main.Scenes(), first);
     main.Scenes()->close();
+}
+
+// A run saving into the folder: the scene shows its image without a Reload.
+TEST(ScenesWindow, ASceneShowsItsImageWhenItArrives) {
+    ScenesRig rig;
+    rig.scenes.AddMany(2, QColor(40, 80, 160));
+    rig.scenes.Add(QColor());  // 3, missing
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    ASSERT_EQ(window.Scenes().Row(3)->state, sg::review::FileState::Missing);
+
+    sgtest::WriteJpeg(rig.scenes.dir.file("scene3.jpg"), 96, 80, QColor(200, 30, 30));
+    ASSERT_TRUE(WaitUntil([&] { return window.Scenes().Row(3)->state == sg::review::FileState::Present; }, 10000));
+    rig.WaitLoaded();
+    EXPECT_NE(window.Thumbnails().Find(3), nullptr);
+    EXPECT_NE(window.ProgressLine()->text().indexOf("3 present, 0 missing"), -1)
+        << window.ProgressLine()->text().toStdString();
+}
+
+// Opened without a size of its own, the window fits the screen, and its
+// tools take two rows so that it can be narrow.
+TEST(ScenesWindow, OpensWithinTheScreenAndCanBeNarrow) {
+    ScenesRig rig;
+    rig.scenes.AddMany(3, QColor(40, 80, 160));
+    ScenesWindow window({rig.dialogs, [&](const std::string&) { return rig.scenes.catalogue; }, {}});
+    window.OpenFolder(rig.scenes.catalogue.folder);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QRect room = window.screen()->availableGeometry();
+    EXPECT_LE(window.width(), room.width());
+    EXPECT_LE(window.height(), room.height());
+    EXPECT_LT(window.minimumSizeHint().width(), 620);
+    EXPECT_NE(window.SortBox()->itemText(1).indexOf("oldest first"), -1);  // the sort tells its direction
+}
+
+TEST(ScenesWindow, RemembersSortFilterAndSizeFromOneOpeningToTheNext) {
+    ScenesRig rig;
+    rig.scenes.AddMany(3, QColor(40, 80, 160));
+    sgtest::MemorySettings backend;
+    sg::PasswordSeal seal{rig.scenes.dir.path() / "key"};
+    sg::SettingsStore settings(backend, seal);
+    auto open = [&] {
+        auto window = std::make_unique<ScenesWindow>(sg::ui::ScenesWindowServices{
+            rig.dialogs, [&](const std::string&) { return rig.scenes.catalogue; }, {}, &settings});
+        window->OpenFolder(rig.scenes.catalogue.folder);
+        return window;
+    };
+    {
+        auto first = open();
+        first->SortBox()->setCurrentIndex(2);
+        first->FilterBox()->setCurrentIndex(3);
+        first->SizeSlider()->setValue(96);
+    }
+    auto second = open();
+    EXPECT_EQ(second->SortBox()->currentIndex(), 2);
+    EXPECT_EQ(second->FilterBox()->currentIndex(), 3);
+    EXPECT_EQ(second->SizeSlider()->value(), 96);
+}
+
+// At the smallest size the date and time still fit under the thumbnail, and
+// the columns stand in the middle of the view.
+TEST(ScenesWindow, LabelsFitAtTheSmallestSizeAndTheGridIsCentred) {
+    ScenesRig rig;
+    rig.scenes.AddMany(7, QColor(40, 80, 160));
+    auto& window = rig.Open();
+    window.SizeSlider()->setValue(window.SizeSlider()->minimum());
+    const QFontMetrics metrics(QApplication::font());
+    EXPECT_GE(window.Delegate().CellSize().width(), metrics.horizontalAdvance("1999-07-01 08:13:36"));
+
+    window.resize(700, 500);
+    QCoreApplication::processEvents();
+    sg::ui::SceneGridView* grid = window.Grid();
+    const int cell = grid->gridSize().width();
+    const int room = grid->viewport()->width() + grid->LeftMargin();
+    const int columns = room / cell;
+    ASSERT_GE(columns, 1);
+    EXPECT_NEAR(grid->LeftMargin(), (room - columns * cell) / 2, 1);
+}
+
+TEST(ScenesWindow, EscClosesIt) {
+    ScenesRig rig;
+    rig.scenes.AddMany(1, QColor(40, 80, 160));
+    auto& window = rig.Open();
+    QTest::keyClick(window.Grid(), Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 void WriteReport(const sgtest::TempDir& work) {

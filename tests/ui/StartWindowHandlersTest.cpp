@@ -331,6 +331,30 @@ TEST(StartWindowMenus, LoginAndServersInfoOpenOnceWithoutOwnerAndComeForwardAgai
     EXPECT_TRUE(window.LoginDialog()->isVisible());
 }
 
+TEST(StartWindowMenus, TheScenesAndRunReportWindowsCloseWithTheMainWindow) {
+    sgtest::ListingFolderRig rig;
+    auto& window = rig.OpenAndChooseFolder();
+    window.findChild<QAction*>("mnuScenes")->trigger();
+    window.findChild<QAction*>("mnuRunReport")->trigger();
+    ASSERT_TRUE(window.Scenes() && window.Scenes()->isVisible());
+    ASSERT_TRUE(window.RunReport() && window.RunReport()->isVisible());
+    window.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(!window.Scenes() || !window.Scenes()->isVisible());
+    EXPECT_TRUE(!window.RunReport() || !window.RunReport()->isVisible());
+}
+
+TEST(StartWindowMenus, EscClosesServersInfo) {
+    WindowRig rig;
+    auto& window = rig.Open();
+    window.findChild<QAction*>("mnuServersInfo")->trigger();
+    ASSERT_TRUE(window.ServersInfo() && window.ServersInfo()->isVisible());
+    window.ServersInfo()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.ServersInfo()));
+    QTest::keyClick(window.ServersInfo(), Qt::Key_Escape);
+    EXPECT_FALSE(window.ServersInfo() && window.ServersInfo()->isVisible());
+}
+
 TEST(StartWindowMenus, OpenServerItemsAndTheVersionLabelStartTheBrowserWithTheirPages) {
     WindowRig rig;
     auto& window = rig.Open();
