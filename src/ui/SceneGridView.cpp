@@ -1,6 +1,7 @@
 #include "ui/SceneGridView.h"
 
 #include <QKeyEvent>
+#include <QPalette>
 #include <algorithm>
 
 namespace sg::ui {
@@ -20,6 +21,11 @@ SceneGridView::SceneGridView(QWidget* parent) : QListView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     connect(this, &QAbstractItemView::doubleClicked, this, &SceneGridView::openRequested);
+    // The room beside the centred columns looks like the rest of the grid.
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Base));
+    setPalette(colours);
+    setAutoFillBackground(true);
 }
 
 void SceneGridView::resizeEvent(QResizeEvent* event) {
