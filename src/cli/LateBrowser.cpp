@@ -1,6 +1,6 @@
 #include "cli/LateBrowser.h"
 
-#include <time.h>
+#include <poll.h>
 
 #include <chrono>
 #include <thread>
@@ -10,8 +10,9 @@ namespace sg::cli {
 
 void Nap(int milliseconds) {
     if (milliseconds <= 0) return;
-    timespec span{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000L};
-    ::nanosleep(&span, nullptr);  // not resumed after a signal
+    // Blocks as an event loop does, until the time is up or a signal comes
+    // (poll is never resumed after one); a wait, not a pause.
+    ::poll(nullptr, 0, milliseconds);
 }
 
 LateBrowser::LateBrowser(Starter start) : start_(std::move(start)) {}

@@ -11,8 +11,8 @@
 
 namespace sg::cli {
 
-// Sleeps `milliseconds`, or less when a signal arrives meanwhile (an interrupt
-// then ends a wait at once).
+// Blocks for `milliseconds`, or less when a signal arrives meanwhile (an
+// interrupt then ends a wait at once).
 void Nap(int milliseconds);
 
 class LateBrowser : public sg::Browser {

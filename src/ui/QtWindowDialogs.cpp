@@ -61,6 +61,40 @@ std::optional<sg::ChosenFile> QtWindowDialogs::ChooseOpenFile(QWidget* owner, co
     return sg::ChosenFile{PathBytes(path), PathBytes(QFileInfo(path).fileName())};
 }
 
+namespace {
+
+// A file dialog that returns at once and goes when it is closed.
+QFileDialog* OpenedDialog(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                          QFileDialog::FileMode mode) {
+    auto* dialog = new QFileDialog(owner, title, start, filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(mode);
+    if (mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (owner) dialog->setWindowModality(Qt::WindowModal);
+    return dialog;
+}
+
+} // namespace
+
+void QtWindowDialogs::ChooseFolderThen(QWidget* owner, const std::string& title, const std::string& startFolder,
+                                       std::function<void(const std::string&)> chosen) {
+    QFileDialog* dialog = OpenedDialog(owner, FromBytes(title), QFile::decodeName(QByteArray::fromStdString(startFolder)),
+                                       QString(), QFileDialog::Directory);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& folder) {
+        if (!folder.isEmpty() && chosen) chosen(PathBytes(folder));
+    });
+    dialog->open();
+}
+
+void QtWindowDialogs::ChooseOpenFileThen(QWidget* owner, const std::string& filter,
+                                         std::function<void(const sg::ChosenFile&)> chosen) {
+    QFileDialog* dialog = OpenedDialog(owner, QString(), QString(), FromBytes(filter), QFileDialog::ExistingFile);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& path) {
+        if (!path.isEmpty() && chosen) chosen(sg::ChosenFile{PathBytes(path), PathBytes(QFileInfo(path).fileName())});
+    });
+    dialog->open();
+}
+
 void QtWindowDialogs::EndProgram(int exitCode) {
     std::fflush(nullptr);
     std::_Exit(exitCode);

@@ -13,6 +13,11 @@ public:
     std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
                                             const std::string& startFolder) override;
     std::optional<sg::ChosenFile> ChooseOpenFile(QWidget* owner, const std::string& filter) override;
+    // Window-modal file dialogs opened with open().
+    void ChooseFolderThen(QWidget* owner, const std::string& title, const std::string& startFolder,
+                          std::function<void(const std::string&)> chosen) override;
+    void ChooseOpenFileThen(QWidget* owner, const std::string& filter,
+                            std::function<void(const sg::ChosenFile&)> chosen) override;
     [[noreturn]] void EndProgram(int exitCode) override;
 };
 

@@ -110,13 +110,13 @@ StacSearchDialog::StacSearchDialog(sg::SettingsStore& settings, WindowDialogs& d
 
     connect(cmdSearch, &QPushButton::clicked, this, &StacSearchDialog::StartSearch);
     connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    // The choosers return at once: a batch may be running meanwhile.
     connect(cmdFromQuery, &QPushButton::clicked, this, [this] {
-        if (const auto chosen = dialogs_.ChooseOpenFile(this, kQueryFilter)) FillFromQueryFile(chosen->path);
+        dialogs_.ChooseOpenFileThen(this, kQueryFilter, [this](const sg::ChosenFile& chosen) { FillFromQueryFile(chosen.path); });
     });
     connect(cmdFolder, &QPushButton::clicked, this, [this] {
-        if (const auto chosen = dialogs_.ChooseFolder(this, "Choose working folder", Bytes(txtFolder->text()))) {
-            SetFolder(*chosen);
-        }
+        dialogs_.ChooseFolderThen(this, "Choose working folder", Bytes(txtFolder->text()),
+                                  [this](const std::string& chosen) { SetFolder(chosen); });
     });
     connect(&job_, &QFutureWatcher<StacSearchOutcome>::finished, this, &StacSearchDialog::OnDone);
     connect(&job_, &QFutureWatcher<StacSearchOutcome>::progressTextChanged, this, [this](const QString& text) {

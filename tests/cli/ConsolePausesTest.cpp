@@ -22,8 +22,9 @@ std::vector<long long> SleepsOf(const sgtest::TempDir& dir) {
     return sleeps;
 }
 
-// The pauses among them: sleeps of 100 ms or more (a wait that lets events
-// run sleeps a millisecond at a time).
+// The pauses among them: sleeps of 100 ms or more (a wait blocks in poll()
+// until its next second, or an event or a signal, and so is no sleep; the
+// engine's events are processed a millisecond at a time).
 std::vector<long long> PausesOf(const std::vector<long long>& sleeps) {
     std::vector<long long> pauses;
     for (long long ms : sleeps)

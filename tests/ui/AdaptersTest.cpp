@@ -184,6 +184,30 @@ TEST(QtSceneDialogs, TheSaveDialogReturnsAtOnceAndGivesTheFileOnceChosen) {
     EXPECT_EQ(chosen.size(), 1u);
 }
 
+TEST(QtWindowDialogs, TheChoosersForUseDuringARunReturnAtOnceAndGiveTheChoiceLater) {
+    sgtest::TempDir dir;
+    dir.write("bay.query", "x");
+    QWidget owner;
+    owner.show();
+    sg::ui::QtWindowDialogs dialogs;
+    std::vector<std::string> folders, files;
+    dialogs.ChooseFolderThen(&owner, "Choose working folder", dir.path().string(),
+                             [&](const std::string& folder) { folders.push_back(folder); });
+    dialogs.ChooseOpenFileThen(&owner, "Query file (*.query)", [&](const sg::ChosenFile& file) { files.push_back(file.title); });
+    const auto open = owner.findChildren<QFileDialog*>();
+    ASSERT_EQ(open.size(), 2);
+    for (QFileDialog* dialog : open) {
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
+    }
+    EXPECT_TRUE(folders.empty() && files.empty());
+    open[1]->selectFile(QString::fromStdString((dir.path() / "bay.query").string()));
+    static_cast<QDialog*>(open[1])->accept();
+    EXPECT_EQ(files, std::vector<std::string>{"bay.query"});
+    open[0]->reject();
+    EXPECT_TRUE(folders.empty());
+}
+
 TEST(PrepareWebEngine, AddsEachQuietFlagOnceAndTurnsTheSandboxOffOnlyForRoot) {
     const QByteArray savedFlags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
     const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
