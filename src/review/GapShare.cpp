@@ -36,6 +36,9 @@ constexpr float kEdgeInset = 1.0f;
 // Cells that must hold data around a cell of the hull, so that a stray
 // speck in the margin does not widen the footprint.
 constexpr int kMinDataNeighbours = 3;
+// How far (channel levels) a cell that is land with black mixed in may lie
+// from that land's colour scaled down to its brightness.
+constexpr float kMixNoise = 6.0f;
 // How far (in cells) the land a cell would be without its gap is looked for.
 constexpr int kReach = 1;
 
@@ -227,6 +230,17 @@ bool BesideNoData(const Grid& grid, int x, int y) {
     return false;
 }
 
+// Whether `cell` is `land` with black mixed in: each channel over the
+// black level scaled by the same factor as the luma, within JPEG's noise.
+bool BlackMixedIn(const Cell& cell, const Cell& land) {
+    const float scale = (cell.luma - kBlackLevel) / std::max(1.0f, land.luma - kBlackLevel);
+    for (int k = 0; k < 3; ++k) {
+        const float expected = kBlackLevel + scale * (land.rgb[k] - kBlackLevel);
+        if (std::fabs(cell.rgb[k] - expected) > kMixNoise) return false;
+    }
+    return true;
+}
+
 // The share of cell (x, y) that is no data, 0..1.
 float GapPart(const Grid& grid, const std::vector<std::uint8_t>& brightest, int x, int y) {
     const Cell& c = grid.At(x, y);
@@ -247,17 +261,37 @@ float GapPart(const Grid& grid, const std::vector<std::uint8_t>& brightest, int 
         land = greyish ? brightestAny : around;  // a stripe's edge, in cloud or on land
     } else {
         // The land across a stripe thinner than a cell lies next to it (a
-        // wider stripe has cells without data beside its edges). Only a
-        // neighbour bright enough for the cell to be it part black counts.
+        // wider stripe has cells without data beside its edges), and on both
+        // sides of it: a neighbour of the same colour bright enough for the
+        // cell to be it part black counts only with land across the cell as
+        // well. A slope within one land, darkening on past the cell, has
+        // bright land on one side only, and the cell's colour is not that
+        // land's scaled down alike in every channel, as black mixed in makes it.
         const float enough = luma / (1.0f - kMinDark);
-        land = enough;
-        for (int ny = std::max(0, y - 1); ny <= std::min(grid.rows - 1, y + 1); ++ny) {
-            for (int nx = std::max(0, x - 1); nx <= std::min(grid.columns - 1, x + 1); ++nx) {
-                const Cell& n = grid.At(nx, ny);
-                if (n.luma > land && SameColour(c, n)) land = n.luma;
-            }
+        auto cellAt = [&](int dx, int dy) -> const Cell* {
+            const int nx = x + dx, ny = y + dy;
+            return nx < 0 || ny < 0 || nx >= grid.columns || ny >= grid.rows ? nullptr : &grid.At(nx, ny);
+        };
+        auto sameLand = [&](int dx, int dy) -> const Cell* {
+            const Cell* n = cellAt(dx, dy);
+            return n && n->luma > enough && SameColour(c, *n) ? n : nullptr;
+        };
+        // Whether land lies across the cell from `bright` at (-dx, -dy): bright
+        // land next to it or one cell further, or the edge of another land
+        // where the cell is `bright` with black mixed in, in every channel alike.
+        auto landAcross = [&](const Cell& bright, int dx, int dy) {
+            const Cell* n = cellAt(-dx, -dy);
+            const Cell* beyond = cellAt(-2 * dx, -2 * dy);
+            if ((n && n->luma > enough) || (beyond && beyond->luma > enough)) return true;
+            return n && !SameColour(c, *n) && BlackMixedIn(c, bright);
+        };
+        static constexpr int kDirections[8][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}, {-1, 0}, {0, -1}, {-1, -1}, {-1, 1}};
+        land = 0;
+        for (const auto& d : kDirections) {
+            const Cell* n = sameLand(d[0], d[1]);
+            if (n && n->luma > land && landAcross(*n, d[0], d[1])) land = n->luma;
         }
-        if (land == enough) return 0.0f;
+        if (land == 0) return 0.0f;
     }
     if (land <= 0) return 0.0f;
     if (luma > (1.0f - kMinDark) * land) return 0.0f;

@@ -19,9 +19,10 @@ namespace sg::review {
 // The footprint is the convex hull of the cells that hold image data; its
 // outermost cell, where margin and scene mix, is left out of the count. In
 // the footprint, a nearly black cell is a gap; a cell darker than a cell
-// of the same colour beside it (or than any, beside a gap) is taken as that
-// land with a part black, the part given by how much darker it is: a stripe
-// thinner than a cell, or crossing its edge. Differences of brightness under
+// of the same colour beside it (or than any, beside a gap) with land across
+// it on the other side too is taken as that land with a part black, the part
+// given by how much darker it is: a stripe thinner than a cell, or crossing
+// its edge. Land that only grows darker past the cell is a slope, no gap. Differences of brightness under
 // a quarter are land's texture and count as none, so stripes much thinner
 // than a cell are undercounted, and where stripes lie so close together
 // that no cell of clean land is left between them, the cells between count

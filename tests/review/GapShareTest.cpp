@@ -2,6 +2,10 @@
 // quick-looks made here with stripes of a known share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
+
 #include "review/GapShare.h"
 #include "review/Thumbnail.h"
 #include "support/StripedScene.h"
@@ -18,7 +22,47 @@ struct GapCase {
     int height;
     StripeLayout layout;
     int quality;
+    unsigned smoothLand = 0;  // when set, the seed of a SmoothLandScene instead of striped fields
 };
+
+// A scene without stripes whose land changes smoothly and fast: water, fields
+// and cloud of sine waves, a field's brightness falling by a quarter and more
+// within a few pixels (as the demo gateway draws its quick-looks), the frame
+// tilted on black. A slope like that, cell by cell, looks like land darkened
+// by a thin stripe on one side only.
+sgtest::StripedScene SmoothLandScene(int width, int height, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> frequency(0.02, 0.12), phase(0.0, 6.4);
+    const double fx = frequency(rng), fy = frequency(rng), shift = phase(rng);
+    const int tint = static_cast<int>(rng() % 64);
+    const double turn = 0.18;
+    sgtest::StripedScene scene{width, height, {}, 0};
+    scene.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double cx = x - width / 2.0, cy = y - height / 2.0;
+            const double u = cx * std::cos(turn) + cy * std::sin(turn), v = -cx * std::sin(turn) + cy * std::cos(turn);
+            if (std::fabs(u) > width * 0.36 || std::fabs(v) > height * 0.4) continue;  // the black margin
+            const double land =
+                std::sin(u * fx + shift) + std::cos(v * fy - shift) + 0.5 * std::sin((u + v) * (fx + fy) * 1.7);
+            int r = 0, g = 0, b = 0;
+            if (land < -0.6) {  // water
+                r = 20, g = 40 + tint, b = 110 + static_cast<int>(30 * (land + 2));
+            } else if (land > 1.2) {  // cloud
+                r = g = b = 200 + static_cast<int>(20 * (land - 1.2));
+            } else {  // fields and forest
+                r = 60 + tint + static_cast<int>(40 * land);
+                g = 90 + static_cast<int>(50 * (land + 0.6));
+                b = 40 + tint / 2;
+            }
+            std::uint8_t* p = &scene.rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+            p[0] = static_cast<std::uint8_t>(std::clamp(r, 0, 255));
+            p[1] = static_cast<std::uint8_t>(std::clamp(g, 0, 255));
+            p[2] = static_cast<std::uint8_t>(std::clamp(b, 0, 255));
+        }
+    }
+    return scene;
+}
 
 void PrintTo(const GapCase& c, std::ostream* os) { *os << c.name; }
 
@@ -29,7 +73,8 @@ class GapShareOfScene : public ::testing::TestWithParam<GapCase> {};
 // within 0.01 of none for a scene without stripes.
 TEST_P(GapShareOfScene, NearTheTrueShareAtEveryScale) {
     const GapCase& c = GetParam();
-    const sgtest::StripedScene scene = sgtest::MakeStripedScene(c.width, c.height, c.layout, 11);
+    const sgtest::StripedScene scene = c.smoothLand ? SmoothLandScene(c.width, c.height, c.smoothLand)
+                                                    : sgtest::MakeStripedScene(c.width, c.height, c.layout, 11);
     const std::string jpeg = sgtest::EncodeJpeg(scene, c.quality);
     const double tolerance = c.layout.period == 0 ? 0.01 : 0.03;
     for (const int side : {1, 160, 320, 4000}) {
@@ -47,6 +92,7 @@ constexpr StripeLayout kEvenStripes{20, 0.7, 30, 6, 6, 0};     // even stripes o
 constexpr StripeLayout kNoStripes{12, 0.72, 0, 0, 0, 0.25};    // tilted on black, cloudy, no stripes
 constexpr StripeLayout kFullFrame{0, 1.0, 0, 0, 0, 0.1};       // no margin at all, no stripes
 constexpr StripeLayout kFullFrameWedges{0, 1.0, 20, 10, 2, 0};
+constexpr StripeLayout kSmoothLand{};  // no stripes; the scene is SmoothLandScene's
 
 INSTANTIATE_TEST_SUITE_P(
     Scenes, GapShareOfScene,
@@ -58,7 +104,10 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCase{"no_stripes_tilted", 1000, 900, kNoStripes, 85},
                       GapCase{"no_stripes_small", 400, 360, kNoStripes, 75},
                       GapCase{"no_stripes_full_frame", 1000, 900, kFullFrame, 85},
-                      GapCase{"wedges_full_frame", 1000, 900, kFullFrameWedges, 85}),
+                      GapCase{"wedges_full_frame", 1000, 900, kFullFrameWedges, 85},
+                      GapCase{"smooth_land_a", 360, 360, kSmoothLand, 85, 3},
+                      GapCase{"smooth_land_b", 360, 360, kSmoothLand, 85, 12},
+                      GapCase{"smooth_land_large", 1000, 900, kSmoothLand, 85, 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The margin is left out however wide it is: the same scene on a wider black
