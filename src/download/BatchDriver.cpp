@@ -43,6 +43,27 @@ constexpr const char* kNoImageLink = "The browse product page holds no image lin
 
 enum class ItemEnd { Next, SignIn };
 
+// How an item ended, as far as its ledger entry goes.
+enum class ItemClose {
+    WentThrough,       // its steps went through (steps passed over in tolerant mode included)
+    Refused,           // passed over before its image was looked for
+    SignIn,            // the gateway asked to sign in
+    StepFailed,        // a strict step failed
+    Stopped,           // a stop asked for between two of its steps
+    StoppedInItsWait,  // a stop during its closing wait: the item itself was finished
+    EndedFromOutside,  // the window closed, the console was interrupted, the program ended
+};
+
+// What an item got so far.
+struct ItemSoFar {
+    LedgerEntry entry;
+    std::string path;      // the image's path, once the item has a safe name
+    bool browsed = false;  // the image was absent: the browser went for it
+    bool fetched = false;  // the fetch step succeeded
+    std::string refusal;   // the image was refused from its header
+    ItemOutcome failAs = ItemOutcome::Failed;  // a strict step's failure counts as this
+};
+
 std::uintmax_t SizeOf(const std::string& path) {
     std::error_code ec;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
@@ -175,19 +196,16 @@ private:
     ItemEnd RunItem() {
         const std::int16_t index = state_.CurrentIndex;
         const std::string number = NumberText(index);
-        LedgerEntry entry;
-        entry.index = index;
+        ItemSoFar item;
+        item.entry.index = index;
         if (index >= 1 && static_cast<std::size_t>(index) <= state_.ImageNames.size()) {
-            entry.image = state_.ImageNames[static_cast<std::size_t>(index) - 1];
+            item.entry.image = state_.ImageNames[static_cast<std::size_t>(index) - 1];
         }
         if (index >= 1 && static_cast<std::size_t>(index) <= plainLinks_.size()) {
-            entry.link = AddressWithoutCredentials(plainLinks_[static_cast<std::size_t>(index) - 1]);
+            item.entry.link = AddressWithoutCredentials(plainLinks_[static_cast<std::size_t>(index) - 1]);
         }
         entryStart_ = ctx_.listing.loop.WallMilliseconds();
 
-        ItemOutcome failAs = ItemOutcome::Failed;
-        bool browsed = false;
-        std::string path;
         try {
             mode_.Step("Showing the item number", [&] { window_.SetStatusText(3, number); });
             // The bar tells the same place as panel 3, from the item's start on.
@@ -195,60 +213,46 @@ private:
 
             // An index without a link or a name: in tolerant mode the item is passed over.
             std::string name;
-            failAs = ItemOutcome::Refused;
+            item.failAs = ItemOutcome::Refused;
             const bool listed = mode_.Step("Taking the link and image name of item " + number, [&] {
                 state_.CurrentUrl = ListEntry(state_.BrowseUrls, index, "browse link");
                 name = ListEntry(state_.ImageNames, index, "image name");
             });
-            if (!listed) return Refuse(entry, "No link or image name for item " + number);
+            if (!listed) return RecordItem(item, ItemClose::Refused, "No link or image name for item " + number);
             // A name from the listing must never lead outside the working folder.
-            if (!IsPlainFileName(name)) return Refuse(entry, "Refused unsafe image name for item " + number);
-            failAs = ItemOutcome::Failed;
+            if (!IsPlainFileName(name)) {
+                return RecordItem(item, ItemClose::Refused, "Refused unsafe image name for item " + number);
+            }
+            item.failAs = ItemOutcome::Failed;
 
-            path = state_.WorkFolder + name;
+            item.path = state_.WorkFolder + name;
             bool present = true;  // a failing test counts as true
             mode_.Step("Testing whether the image of item " + number + " is present", [&] {
-                present = FileExists(ctx_.listing.files, path) && SizeOf(path) != 0;
+                present = FileExists(ctx_.listing.files, item.path) && SizeOf(item.path) != 0;
             });
 
             if (present) {
                 state_.SkipCurrent = true;
             } else {
-                browsed = true;
+                item.browsed = true;
                 BrowserPhase phase(ctx_, mode_, name);
-                if (phase.Run() == BrowserState::SignInRequired) {
-                    Record(entry, ItemOutcome::Failed, kSignInMessage);
-                    return ItemEnd::SignIn;
-                }
+                if (phase.Run() == BrowserState::SignInRequired) return RecordItem(item, ItemClose::SignIn);
             }
             lastFailure_.clear();
-            std::string refusal;  // the image was refused from its header
-            const bool done = mode_.Step("Fetching the image of item " + number, [&] {
+            item.fetched = mode_.Step("Fetching the image of item " + number, [&] {
                 try {
                     DownloadBrowseImage(ctx_);
                 } catch (const ImageRefused& e) {
-                    refusal = e.what();
+                    item.refusal = e.what();
                     throw;
                 }
             });
-            if (!browsed) {
-                Record(entry, ItemOutcome::Present, "");
-            } else if (!refusal.empty() && !ImagePresent(path)) {
-                Record(entry, ItemOutcome::Refused, refusal);
-            } else if (ImagePresent(path)) {
-                entry.bytes = FileBytes(path);
-                Record(entry, ItemOutcome::Fetched, "");
-            } else if (done) {
-                Notice(kNoImageLink);
-                Record(entry, ItemOutcome::Failed, kNoImageLink);
-            } else {
-                Record(entry, ItemOutcome::Failed, lastFailure_);
-            }
-            ShowProgress(browsed);
-            return ItemEnd::Next;
+            const ItemEnd end = RecordItem(item, ItemClose::WentThrough);
+            ShowProgress(item.browsed);
+            return end;
         } catch (const std::exception& e) {
             // A strict step failed: the run ends here, the item with it.
-            Record(entry, failAs, e.what());
+            RecordItem(item, ItemClose::StepFailed, e.what());
             throw;
         } catch (const StopAsked& stop) {
             // Stop: what the item got so far still counts.
@@ -257,23 +261,65 @@ private:
                 ++itemsDone_;
                 lastFinished_ = index;
             }
-            if (!browsed && !path.empty()) {
-                Record(entry, ItemOutcome::Present, "");
-            } else if (browsed && ImagePresent(path)) {
-                entry.bytes = FileBytes(path);
-                Record(entry, ItemOutcome::Fetched, "");
-            } else if (stop.itemFinished) {
-                Record(entry, ItemOutcome::Failed, kNoImageLink);
-            }
+            RecordItem(item, stop.itemFinished ? ItemClose::StoppedInItsWait : ItemClose::Stopped);
             throw;
         } catch (...) {
             // Ended from outside: an image saved before that still counts.
-            if (browsed && ImagePresent(path)) {
-                entry.bytes = FileBytes(path);
-                Record(entry, ItemOutcome::Fetched, "");
-            }
+            RecordItem(item, ItemClose::EndedFromOutside);
             throw;
         }
+    }
+
+    // The one place that decides an item's ledger entry: from what the item
+    // got so far and how it ended. An item stopped before anything of it was
+    // saved, or ended from outside, may leave no entry.
+    ItemEnd RecordItem(ItemSoFar& item, ItemClose close, const std::string& reason = "") {
+        LedgerEntry& entry = item.entry;
+        const auto saved = [&] { return item.browsed && ImagePresent(item.path); };
+        const auto fetched = [&] {
+            entry.bytes = FileBytes(item.path);
+            Record(entry, ItemOutcome::Fetched, "");
+        };
+        switch (close) {
+        case ItemClose::Refused:
+            Notice(reason);
+            Record(entry, ItemOutcome::Refused, reason);
+            break;
+        case ItemClose::SignIn:
+            Record(entry, ItemOutcome::Failed, kSignInMessage);
+            return ItemEnd::SignIn;
+        case ItemClose::WentThrough:
+            if (!item.browsed) {
+                Record(entry, ItemOutcome::Present, "");
+            } else if (!item.refusal.empty() && !saved()) {
+                Record(entry, ItemOutcome::Refused, item.refusal);
+            } else if (saved()) {
+                fetched();
+            } else if (item.fetched) {
+                Notice(kNoImageLink);
+                Record(entry, ItemOutcome::Failed, kNoImageLink);
+            } else {
+                Record(entry, ItemOutcome::Failed, lastFailure_);
+            }
+            break;
+        case ItemClose::StepFailed:
+            Record(entry, item.failAs, reason);
+            break;
+        case ItemClose::Stopped:
+        case ItemClose::StoppedInItsWait:
+            if (!item.browsed && !item.path.empty()) {
+                Record(entry, ItemOutcome::Present, "");
+            } else if (saved()) {
+                fetched();
+            } else if (close == ItemClose::StoppedInItsWait) {
+                Record(entry, ItemOutcome::Failed, kNoImageLink);
+            }
+            break;
+        case ItemClose::EndedFromOutside:
+            if (saved()) fetched();
+            break;
+        }
+        return ItemEnd::Next;
     }
 
     // The count and the progress bar's text after an item; only items that
@@ -312,12 +358,6 @@ private:
         } else {
             Notice(kStoppedBeforeTheFirstItem);
         }
-    }
-
-    ItemEnd Refuse(LedgerEntry& entry, const std::string& reason) {
-        Notice(reason);
-        Record(entry, ItemOutcome::Refused, reason);
-        return ItemEnd::Next;
     }
 
     void Record(LedgerEntry& entry, ItemOutcome outcome, const std::string& reason) {
