@@ -4,54 +4,29 @@
 #include <array>
 #include <utility>
 
+#include "state/DataCentres.h"
 #include "state/HostsConfig.h"
 #include "state/TextValues.h"
 
 namespace sg {
 namespace {
 
-constexpr std::array<const char*, 9> kServerNames = {
-    "ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"};
-
-// How a centre is recognised on the listing's first line: by its configured
-// gateway host (with the port where it has one), or by a fixed word.
-struct Detection {
-    int position;
-    const char* fixedText;  // nullptr: the configured gateway host
-};
-
-// Test order: the first match decides.
-constexpr std::array<Detection, 8> kDetectionOrder = {{
-    {2, nullptr},     // EDC
-    {0, nullptr},     // ASF
-    {1, nullptr},     // DLR
-    {5, "jpl"},       // JPL
-    {6, "larc"},      // LARC
-    {3, "nasaweb"},   // EOSDIS
-    {7, "nsidc"},     // NSIDC
-    {4, nullptr},     // GSFC
-}};
-
-struct HostKeyRow {
-    const char* name;
-    const char* hostKey;
-};
-
-constexpr std::array<HostKeyRow, 7> kHostKeys = {{
-    {"ASF", "imswelcome"},
-    {"DLR", "ims"},
-    {"EDC", "edc"},
-    {"GSFC", "delenn"},
-    {"EOSDIS", "www"},
-    {"NSIDC", "nsidc"},
-    {"LARC", "redhook"},
-}};
+// Positions of the centres in test order: the first match decides.
+constexpr std::array<int, kDataCentres.size()> DetectionOrder() {
+    std::array<int, kDataCentres.size()> order{};
+    for (std::size_t i = 0; i < kDataCentres.size(); ++i) {
+        order[static_cast<std::size_t>(kDataCentres[i].detectionRank)] = static_cast<int>(i);
+    }
+    return order;
+}
+constexpr std::array<int, kDataCentres.size()> kDetectionOrder = DetectionOrder();
 
 } // namespace
 
 const char* ServerName(int position) {
-    if (position < 0 || position >= static_cast<int>(kServerNames.size())) return "";
-    return kServerNames[static_cast<std::size_t>(position)];
+    if (position == kUndeterminedPosition) return kUndeterminedName;
+    if (position < 0 || position >= static_cast<int>(kDataCentres.size())) return "";
+    return kDataCentres[static_cast<std::size_t>(position)].name;
 }
 
 int DetectDataCentre(std::string_view firstLine, const HostsConfig& hosts) {
@@ -61,12 +36,15 @@ int DetectDataCentre(std::string_view firstLine, const HostsConfig& hosts) {
 }
 
 CentreDetector::CentreDetector(const HostsConfig& hosts) {
-    for (const Detection& d : kDetectionOrder) {
-        std::string text = d.fixedText ? std::string(d.fixedText) : hosts.Gateway(ServerName(d.position));
+    for (const int position : kDetectionOrder) {
+        const DataCentre& centre = kDataCentres[static_cast<std::size_t>(position)];
+        // How a centre is recognised: by a fixed word, or by its configured
+        // gateway host (with the port where it has one).
+        std::string text = centre.detectionWord ? std::string(centre.detectionWord) : hosts.Gateway(centre.name);
         // A centre without a configured host is never detected: "**" would match every line.
         if (text.empty()) continue;
         longest_ = std::max(longest_, text.size());
-        patterns_.push_back(Pattern{d.position, std::move(text)});
+        patterns_.push_back(Pattern{position, std::move(text)});
     }
 }
 
@@ -96,10 +74,9 @@ int CentreDetector::Position() const {
 }
 
 std::optional<std::string> HostKeyFor(std::string_view serverName) {
-    for (const HostKeyRow& row : kHostKeys) {
-        if (serverName == row.name) return std::string(row.hostKey);
-    }
-    return std::nullopt;
+    const DataCentre* centre = DataCentreNamed(serverName);
+    if (!centre || !centre->hostKey) return std::nullopt;
+    return std::string(centre->hostKey);
 }
 
 const char* LinkScheme(std::string_view hostKey) {

@@ -6,10 +6,13 @@
 #include <string_view>
 #include <vector>
 
+#include "state/DataCentres.h"
+
 namespace sg {
 struct HostsConfig;
 
-inline constexpr int kUndeterminedPosition = 8;
+// Just after the centres of state/DataCentres.h.
+inline constexpr int kUndeterminedPosition = static_cast<int>(kDataCentres.size());
 
 // Name shown at a position of cmbServer: "ASF", "DLR", "EDC", "EOSDIS", "GSFC",
 // "JPL", "LARC", "NSIDC", "undetermined".

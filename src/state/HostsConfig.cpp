@@ -6,12 +6,11 @@
 #include <string_view>
 #include <system_error>
 
+#include "state/DataCentres.h"
+
 namespace sg {
 
 namespace {
-
-const char* const kGatewayNames[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC"};
-const char* const kWelcomeNames[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "LARC", "NSIDC"};
 
 // Largest hosts file read; anything longer is not a hosts file (defaults then).
 constexpr std::uintmax_t kMaxHostsFileSize = 1u << 20;
@@ -29,11 +28,12 @@ bool SameName(std::string_view a, std::string_view b) {
            });
 }
 
-// The canonical name among `names` matching `key` (case-insensitively), or nullptr.
-template <std::size_t N>
-const char* Known(const char* const (&names)[N], std::string_view key) {
-    for (const char* n : names) {
-        if (SameName(key, n)) return n;
+// The canonical name of the centre matching `key` (case-insensitively), or
+// nullptr; with `welcomeOnly`, among the centres with a welcome page.
+const char* Known(std::string_view key, bool welcomeOnly) {
+    for (const DataCentre& centre : kDataCentres) {
+        if (welcomeOnly && !centre.welcomeHost) continue;
+        if (SameName(key, centre.name)) return centre.name;
     }
     return nullptr;
 }
@@ -42,26 +42,11 @@ const char* Known(const char* const (&names)[N], std::string_view key) {
 
 HostsConfig HostsConfig::Defaults() {
     HostsConfig c;
-    c.gateways = {
-        {"ASF", "imswelcome.asf.alaska.edu:8000"},
-        {"DLR", "ims.dfd.dlr.de:8443"},
-        {"EDC", "edcimswww.cr.usgs.gov"},
-        {"EOSDIS", "www.nasaweb.co.il"},
-        {"GSFC", "delenn.gsfc.nasa.gov"},
-        {"JPL", ""},
-        {"LARC", "redhook.larc.nasa.gov"},
-        {"NSIDC", "nsidc.org"},
-    };
+    for (const DataCentre& centre : kDataCentres) c.gateways[centre.name] = centre.gatewayHost;
     c.resetPageUrl = "http://landsat7.usgs.gov";
-    c.welcome = {
-        {"ASF", "imswelcome.asf.alaska.edu"},
-        {"DLR", "ims.dfd.dlr.de"},
-        {"EDC", "edcimswww.cr.usgs.gov"},
-        {"EOSDIS", "www.nasaweb.co.il"},
-        {"GSFC", "delenn.gsfc.nasa.gov"},
-        {"LARC", "redhook.larc.nasa.gov"},
-        {"NSIDC", "nsidc.org"},
-    };
+    for (const DataCentre& centre : kDataCentres) {
+        if (centre.welcomeHost) c.welcome[centre.name] = centre.welcomeHost;
+    }
     c.author = "scenegrab.example.org";
     c.browser = "";
     return c;
@@ -115,13 +100,13 @@ HostsConfig LoadHostsConfig(const std::filesystem::path& iniFile) {
         }
         switch (section) {
         case Section::Gateways:
-            if (const char* n = Known(kGatewayNames, key)) config.gateways[n] = std::string(value);
+            if (const char* n = Known(key, false)) config.gateways[n] = std::string(value);
             break;
         case Section::Pages:
             if (SameName(key, "ResetPageUrl")) config.resetPageUrl = std::string(value);
             break;
         case Section::Welcome:
-            if (const char* n = Known(kWelcomeNames, key)) config.welcome[n] = std::string(value);
+            if (const char* n = Known(key, true)) config.welcome[n] = std::string(value);
             else if (SameName(key, "Author")) config.author = std::string(value);
             break;
         case Section::Programs:
