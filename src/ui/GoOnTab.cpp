@@ -7,6 +7,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 
+#include "download/StacFolderIntake.h"
+#include "listing/DataCentreTable.h"
 #include "ui/MiddleElidedLineEdit.h"
 #include "ui/WidgetMaking.h"
 
@@ -60,8 +62,11 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent) {
 
     cmbServer = new QComboBox(this);
     cmbServer->setObjectName("cmbServer");
-    cmbServer->addItems({"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"});
-    cmbServer->addItem("STAC");  // a folder of STAC items (sg::kStacServerIndex)
+    for (int position = 0; position <= sg::kUndeterminedPosition; ++position) {
+        cmbServer->addItem(QString::fromLatin1(sg::ServerName(position)));
+    }
+    static_assert(sg::kStacServerIndex == sg::kUndeterminedPosition + 1);
+    cmbServer->addItem("STAC");  // a folder of STAC items
     cmbServer->setGeometry(232, 87, 112, 21);
     cmbServer->setEnabled(false);
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 
+#include "state/DataCentres.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 
@@ -19,8 +20,6 @@ namespace {
 QRect Twips(int left, int top, int width, int height) {
     return QRect(left / 15, top / 15, width / 15, height / 15);
 }
-
-const char* const kCentres[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC"};
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect where) {
     auto* label = new QLabel(QString::fromLatin1(text), parent);
@@ -64,7 +63,7 @@ LoginPropDialog::LoginPropDialog(sg::SettingsStore& store, QWidget* parent)
     cmbServers_->setObjectName(QStringLiteral("cmbServers"));
     cmbServers_->setGeometry(Twips(1560, 360, 1575, 315));
     cmbServers_->setEditable(false);
-    for (const char* centre : kCentres) cmbServers_->addItem(QString::fromLatin1(centre));
+    for (const sg::DataCentre& centre : sg::kDataCentres) cmbServers_->addItem(QString::fromLatin1(centre.name));
     cmbServers_->model()->sort(0);  // a sorted list; the entries already are in order
 
     MakeLabel(this, "lblUserName", "User Name: ", Twips(240, 720, 1215, 255));

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "state/DataCentres.h"
 #include "ui/AddressLabel.h"
 #include "ui/CloseOnEscape.h"
 #include "ui/WelcomeLauncher.h"
@@ -22,20 +23,30 @@ constexpr int kColumns[] = {0, 840, 2160, 4680, 6840};
 constexpr int kRows[] = {240, 720, 1320, 1800, 2400, 2880};
 constexpr int Px(int twips) { return twips / 15; }
 
+// The centres shown, each a centre of state/DataCentres.h with a welcome page;
+// its address label is named "lbl" and the centre's name.
 struct Row {
     const char* abbrev;
     const char* location;
     const char* description;  // UTF-8
-    const char* label;
 };
 
 constexpr Row kTable[] = {
-    {"ASF", "Alaska USA", "Alaska SAR Facility", "lblASF"},
-    {"DLR", "Germany", "Deutschen Zentrum f\xC3\xBCr Luft- und Raumfahrt", "lblDLR"},
-    {"EDC", "S.Dakota USA", "EROS Data Center", "lblEDC"},
-    {"EOSDIS", "Israel", "Earth Observing Science Data and Information System (NASA)", "lblEOSDIS"},
-    {"NSIDC", "Colorado USA", "National Snow - Ice Data Center", "lblNSIDC"},
+    {"ASF", "Alaska USA", "Alaska SAR Facility"},
+    {"DLR", "Germany", "Deutschen Zentrum f\xC3\xBCr Luft- und Raumfahrt"},
+    {"EDC", "S.Dakota USA", "EROS Data Center"},
+    {"EOSDIS", "Israel", "Earth Observing Science Data and Information System (NASA)"},
+    {"NSIDC", "Colorado USA", "National Snow - Ice Data Center"},
 };
+
+constexpr bool AllWithWelcomePage() {
+    for (const Row& row : kTable) {
+        const sg::DataCentre* centre = sg::DataCentreNamed(row.abbrev);
+        if (!centre || !centre->welcomeHost) return false;
+    }
+    return true;
+}
+static_assert(AllWithWelcomePage());
 
 constexpr const char* kHeads[] = {"ABBREV", "Location", "Description", "URL"};
 
@@ -95,7 +106,7 @@ ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent,
         auto* address = new AddressLabel(QString::fromStdString(hosts.Welcome(row.abbrev)), this);
         address->setGeometry(Cell(3, top, bottom));
         address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        address->setObjectName(QString::fromLatin1(row.label));
+        address->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(row.abbrev));
         address->setToolTip(QString::fromStdString(WelcomeLauncher::WelcomeAddress(hosts, row.abbrev)));
         address->setFont(link);
         QPalette blue = address->palette();

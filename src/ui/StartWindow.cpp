@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include "download/BatchContext.h"
@@ -25,6 +26,7 @@
 #include "listing/ListingIntake.h"
 #include "listing/MissingImages.h"
 #include "review/SceneCatalogue.h"
+#include "state/DataCentres.h"
 #include "state/FolderLock.h"
 #include "state/TextValues.h"
 #include "state/SettingsStore.h"
@@ -68,18 +70,18 @@ void DeleteQuietly(const std::string& path) {
     std::filesystem::remove(file, ec);
 }
 
-// Open-server items: object name, caption, data centre (empty: greyed out).
+// Open-server items, one per data centre in the table's order: object name and
+// the place after the centre's name in the caption. A centre without a welcome
+// page is greyed out.
 struct ServerItem {
     const char* name;
-    const char* caption;
-    const char* centre;
+    const char* place;
 };
 constexpr ServerItem kServerItems[] = {
-    {"alaska", "ASF-Alaska", "ASF"},        {"dfd", "DLR-Germany", "DLR"},
-    {"edc", "EDC-South Dakota", "EDC"},     {"eosdis", "EOSDIS-Israel", "EOSDIS"},
-    {"gsfc", "GSFC-Maryland", "GSFC"},      {"jpl", "JPL-California", ""},
-    {"larc", "LARC-Virginia", "LARC"},      {"nsidc", "NSIDC-Colorado", "NSIDC"},
+    {"alaska", "Alaska"}, {"dfd", "Germany"},     {"edc", "South Dakota"}, {"eosdis", "Israel"},
+    {"gsfc", "Maryland"}, {"jpl", "California"}, {"larc", "Virginia"},    {"nsidc", "Colorado"},
 };
+static_assert(std::size(kServerItems) == sg::kDataCentres.size());
 
 // Shows a window; one already open comes to the front instead.
 void BringForward(QWidget* window) {
@@ -151,11 +153,12 @@ void StartWindow::BuildMenus() {
 
     QMenu* openServer = menuBar()->addMenu("Open server");
     openServer->setObjectName("openserver");
-    for (const ServerItem& item : kServerItems) {
-        QAction* action = openServer->addAction(item.caption);
+    for (std::size_t i = 0; i < sg::kDataCentres.size(); ++i) {
+        const ServerItem& item = kServerItems[i];
+        const std::string centre = sg::kDataCentres[i].name;
+        QAction* action = openServer->addAction(QString::fromStdString(centre + "-" + item.place));
         action->setObjectName(item.name);
-        const std::string centre = item.centre;
-        if (centre.empty()) {
+        if (!sg::kDataCentres[i].welcomeHost) {
             action->setEnabled(false);
             continue;
         }

@@ -2,34 +2,17 @@
 
 #include <utility>
 
+#include "state/DataCentres.h"
 #include "ui/ProgramStarter.h"
 
 namespace sg::ui {
 
 namespace {
 
-struct WelcomePage {
-    const char* centre;
-    const char* port;  // with its colon, or empty for the scheme's default
-    const char* path;
-};
-
-// JPL has no welcome page.
-constexpr WelcomePage kPages[] = {
-    {"ASF", ":8000", "/imswelcome"},
-    {"DLR", "", "/pub/imswelcome/index.html"},
-    {"EDC", "", "/imswelcome"},
-    {"EOSDIS", "", "/~imswww/pub/imswelcome/plain.html"},
-    {"GSFC", "", "/~imswww/pub/imswelcome/"},
-    {"LARC", "", "/~imswww/pub/imswelcome/plain.html"},
-    {"NSIDC", "", "/~imswww/pub/imswelcome/plain.html"},
-};
-
-const WelcomePage* PageOf(const std::string& centre) {
-    for (const WelcomePage& page : kPages) {
-        if (centre == page.centre) return &page;
-    }
-    return nullptr;
+// The row of a centre with a welcome page, or nullptr.
+const sg::DataCentre* PageOf(const std::string& centre) {
+    const sg::DataCentre* row = sg::DataCentreNamed(centre);
+    return row && row->welcomeHost ? row : nullptr;
 }
 
 std::string BrowserOf(const sg::HostsConfig& hosts) {
@@ -42,9 +25,9 @@ WelcomeLauncher::WelcomeLauncher(const sg::HostsConfig& hosts, ProgramStarter& s
     : hosts_(hosts), starter_(starter), report_(std::move(report)) {}
 
 std::string WelcomeLauncher::WelcomeAddress(const sg::HostsConfig& hosts, const std::string& centre) {
-    const WelcomePage* page = PageOf(centre);
+    const sg::DataCentre* page = PageOf(centre);
     if (!page) return std::string();
-    return "http://" + hosts.Welcome(centre) + page->port + page->path;
+    return "http://" + hosts.Welcome(centre) + page->welcomePort + page->welcomePath;
 }
 
 std::string WelcomeLauncher::AuthorAddress(const sg::HostsConfig& hosts) {
