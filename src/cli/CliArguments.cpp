@@ -6,13 +6,13 @@
 #include <stdexcept>
 
 #include "contactsheet/ContactSheet.h"
+#include "state/DataCentres.h"
 #include "stac/StacSearch.h"
 #include "timeline/TimelineFormat.h"
 
 namespace sg::cli {
 namespace {
 
-constexpr std::array<const char*, 8> kCentres = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC"};
 
 ParseResult Wrong(std::string error) { return ParseResult{std::nullopt, std::move(error)}; }
 
@@ -103,10 +103,7 @@ bool Seen(const std::vector<std::string>& seen, const char* name) {
 } // namespace
 
 bool IsLoginCentre(const std::string& centre) {
-    for (const char* name : kCentres) {
-        if (centre == name) return true;
-    }
-    return false;
+    return sg::DataCentreNamed(centre) != nullptr;
 }
 
 std::optional<std::string> LoginCentreNamed(const std::string& name) {
@@ -326,7 +323,7 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         const std::optional<std::string> centre = LoginCentreNamed(positional[0]);
         if (!centre) {
             ParseResult wrong = Wrong("unknown data centre " + positional[0] +
-                                      " (one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC)");
+                                      " (one of " + sg::DataCentreNames(" ") + ")");
             wrong.showUsage = false;
             return wrong;
         }
@@ -410,7 +407,9 @@ std::string UsageText() {
            "      network; the stored settings are left as they are.\n"
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
-           "      CENTRE: one of ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC (in any case).\n"
+           "      CENTRE: one of " +
+           sg::DataCentreNames(" ") +
+           " (in any case).\n"
            "  scenegrab-batch --version\n"
            "  --verbose\n"
            "      Also show the embedded browser engine's own messages on standard error.\n"
