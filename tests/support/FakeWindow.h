@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "state/DataCentres.h"
 #include "state/MainWindowPort.h"
 #include "state/StepError.h"
 
@@ -36,8 +37,10 @@ public:
 
     void SelectServer(int index) override { serverIndex = index; }
     std::string ServerText() override {
-        static const char* names[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"};
-        return serverIndex >= 0 && serverIndex <= 8 ? names[serverIndex] : "";
+        const auto centres = static_cast<int>(sg::kDataCentres.size());
+        if (serverIndex == centres) return sg::kUndeterminedName;
+        return serverIndex >= 0 && serverIndex < centres ? sg::kDataCentres[static_cast<std::size_t>(serverIndex)].name
+                                                         : "";
     }
 
     void SetProgressRange(double minimum, double maximum) override {
