@@ -8,12 +8,14 @@
 
 namespace sg {
 
-bool ImagePresent(const std::string& path) {
+std::uintmax_t PresentImageSize(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    if (!std::filesystem::is_regular_file(path, ec)) return 0;
     const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    return !ec && size != 0;
+    return ec ? 0 : size;
 }
+
+bool ImagePresent(const std::string& path) { return PresentImageSize(path) != 0; }
 
 std::vector<int> MissingImages(const std::string& folder, const std::vector<std::string>& names, int first,
                                int last) {

@@ -1,10 +1,15 @@
 #pragma once
 // Which images of a listing the working folder lacks: an image file that is
 // absent or empty counts as missing, as does an item without a usable name.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace sg {
+
+// The size of the file (or the file a link leads to) at `path`; 0 when there
+// is none, it cannot be read or it is empty.
+std::uintmax_t PresentImageSize(const std::string& path);
 
 // True when `path` is a file (or a link to one) that is not empty.
 bool ImagePresent(const std::string& path);

@@ -15,6 +15,7 @@
 #include "listing/ImageNaming.h"
 #include "listing/ListingContext.h"
 #include "listing/ListingIntake.h"
+#include "listing/MissingImages.h"
 #include "review/AcquisitionTime.h"
 #include "review/QuietListingWindow.h"
 #include "review/SceneMarks.h"
@@ -153,14 +154,10 @@ void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row) {
     row.bytes = 0;
     const std::string path = catalogue.ImagePath(row);
     if (!path.empty()) {
-        std::error_code ec;
-        const std::filesystem::path file(path);
-        if (std::filesystem::is_regular_file(file, ec)) {
-            const std::uintmax_t size = std::filesystem::file_size(file, ec);
-            if (!ec && size > 0) {
-                row.state = FileState::Present;
-                row.bytes = size;
-            }
+        const std::uintmax_t size = PresentImageSize(path);
+        if (size > 0) {
+            row.state = FileState::Present;
+            row.bytes = size;
         }
     }
     if (row.state != before || row.bytes != bytesBefore || row.state == FileState::Missing) row.facts.reset();

@@ -20,6 +20,22 @@ TEST(MissingImages, AbsentEmptyUnnamedAndUnsafeItemsAreMissing) {
     EXPECT_EQ(sg::MissingImages(dir.folder(), names, 4, 3), (std::vector<int>{}));
 }
 
+TEST(MissingImages, PresentImageSizeIsZeroUnlessAFileWithBytes) {
+    sgtest::TempDir dir;
+    dir.write("a.jpg", "jpeg");
+    dir.write("b.jpg", "");
+    std::filesystem::create_directories(dir.path() / "e.jpg");
+    std::filesystem::create_symlink(dir.path() / "a.jpg", dir.path() / "link.jpg");
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+    } cases[] = {{"a.jpg", 4}, {"link.jpg", 4}, {"b.jpg", 0}, {"c.jpg", 0}, {"e.jpg", 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(sg::PresentImageSize(dir.folder() + c.name), c.size) << c.name;
+        EXPECT_EQ(sg::ImagePresent(dir.folder() + c.name), c.size != 0) << c.name;
+    }
+}
+
 TEST(MissingImages, IndexesAreWrittenAsRanges) {
     const struct {
         std::vector<int> indexes;
