@@ -20,7 +20,7 @@ struct StacBatchContext {
     UrlFetcher& fetcher;
     PreviewWindowPort& preview;
     RunControl* control = nullptr;  // as for RunBatch
-    std::string assetKey;           // the asset of the browse image (empty: the usual choice)
+    std::string assetKey{};         // the asset of the browse image (empty: the usual choice)
     double paceSeconds = 1.0;       // at least this long between two requests
 };
 

@@ -316,16 +316,16 @@ double GapShare(const CellColours& cells) {
     // The footprint without its edge; a footprint too small for that is taken whole.
     for (const double inset : {static_cast<double>(kEdgeInset), 0.0}) {
         double gap = 0;
-        long long cells = 0;
+        long long counted = 0;
         for (int y = 0; y < grid.rows; ++y) {
             int first = 0, last = -1;
             RowSpan(hull, y, inset, grid.columns, first, last);
             for (int x = first; x <= last; ++x) {
                 gap += GapPart(grid, brightest, x, y);
-                ++cells;
+                ++counted;
             }
         }
-        if (cells >= 16 || (inset == 0.0 && cells > 0)) return std::clamp(gap / static_cast<double>(cells), 0.0, 1.0);
+        if (counted >= 16 || (inset == 0.0 && counted > 0)) return std::clamp(gap / static_cast<double>(counted), 0.0, 1.0);
     }
     return 0.0;
 }

@@ -422,7 +422,8 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
             StartWindow& window;
             ~Reset() { window.BatchEnded(); }
         } reset{*this};
-        sg::StacBatchContext stac{*this, services_.loop, services_.fetcher, preview_, &runControl_};
+        sg::StacBatchContext stac{.window = *this, .loop = services_.loop, .fetcher = services_.fetcher,
+                                  .preview = preview_, .control = &runControl_};
         const sg::BatchOutcome outcome =
             listing_ == sg::ChosenListing::Stac ? sg::RunStacBatch(stac) : sg::RunBatch(ctx);
         if (outcome == sg::BatchOutcome::NoWorkFolder) return;

@@ -33,7 +33,7 @@ void RequestLog::Write(const std::string& method, const std::string& host, const
          << OneLine(authorization) << '\t';
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start_);
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", ms.count() / 1000.0);
+    std::snprintf(seconds, sizeof seconds, "%.3f", static_cast<double>(ms.count()) / 1000.0);
     out_ << seconds << '\n';
     out_.flush();
 }
