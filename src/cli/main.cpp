@@ -19,6 +19,7 @@
 #include "cli/MarkMode.h"
 #include "cli/StacFolderModes.h"
 #include "state/StepError.h"
+#include "version.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         std::cout << sg::cli::UsageText();
         return sg::cli::kExitDone;
     case Mode::Version:
-        std::cout << "scenegrab-batch " SG_VERSION_TEXT "\n";
+        std::cout << "scenegrab-batch " << sg::kVersionText << "\n";
         return sg::cli::kExitDone;
     case Mode::List: {
         QCoreApplication app(argc, argv);

@@ -46,6 +46,7 @@
 #include "review/SceneCatalogue.h"
 #include "ui/WindowDialogs.h"
 #include "download/UrlFetcher.h"
+#include "version.h"
 
 namespace sg::ui {
 namespace {
@@ -250,7 +251,7 @@ void StartWindow::RunStartUpSteps() {
     SSTab1->setCurrentIndex(1);
     SSTab1->setTabEnabled(0, false);
     SSTab1->setTabEnabled(3, false);
-    about_->lblVersion->setText(QString("Version: %1.%2.%3").arg(kVersionMajor).arg(kVersionMinor).arg(kVersionRevision));
+    about_->lblVersion->setText(QString("Version: %1.%2.%3").arg(sg::kVersionMajor).arg(sg::kVersionMinor).arg(sg::kVersionPatch));
 }
 
 void StartWindow::closeEvent(QCloseEvent* event) {

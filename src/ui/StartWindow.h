@@ -59,11 +59,6 @@ struct StartWindowServices {
     WindowDialogs& dialogs;
 };
 
-// The project's version, set in CMake, as the package and --version give it.
-inline constexpr int kVersionMajor = SG_VERSION_MAJOR;
-inline constexpr int kVersionMinor = SG_VERSION_MINOR;
-inline constexpr int kVersionRevision = SG_VERSION_PATCH;
-
 class StartWindow : public QMainWindow, public sg::MainWindowPort {
     Q_OBJECT
 public:

@@ -22,6 +22,7 @@
 #include "ui/TerminationSignals.h"
 #include "ui/WebEngineBrowser.h"
 #include "ui/WebEngineSetup.h"
+#include "version.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ int RunProgram(int argc, char* argv[], int& signalNumber) {
     sg::ui::PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Scenegrab");
-    QApplication::setApplicationVersion(SG_VERSION_TEXT);
+    QApplication::setApplicationVersion(QString::fromLatin1(sg::kVersionText));
     QApplication::setWindowIcon(sg::ui::ProgramIcon());
     QGuiApplication::setDesktopFileName("scenegrab");
     // The texts in the user's language, where there is a catalogue for it.
@@ -89,7 +90,7 @@ int main(int argc, char* argv[]) {
     // Answered before anything starts, so it needs no display.
     for (int i = 1; i < argc; ++i) {
         if (std::string_view(argv[i]) == "--version") {
-            std::cout << "scenegrab " SG_VERSION_TEXT "\n";
+            std::cout << "scenegrab " << sg::kVersionText << "\n";
             return 0;
         }
         if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
