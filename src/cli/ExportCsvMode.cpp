@@ -1,30 +1,18 @@
 #include "cli/ExportCsvMode.h"
 
-#include <filesystem>
-#include <system_error>
 
 #include "cli/CliArguments.h"
 #include "cli/ExitCodes.h"
-#include "cli/StacFolderModes.h"
+#include "cli/FolderScenes.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneCsv.h"
-#include "state/ConfigFolder.h"
-#include "state/HostsConfig.h"
 
 namespace sg::cli {
 
 int RunExportCsvMode(const CliArguments& args, std::ostream& err) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::absolute(args.folder, ec);
-    sg::review::SceneCatalogue catalogue;
-    try {
-        IsStacFolder(ec ? args.folder : folder.string(), err);  // tells of a folder with both listings
-        catalogue = sg::review::LoadSceneCatalogue(ec ? args.folder : folder.string(),
-                                                   sg::LoadHostsConfig(sg::HostsFile()), args.asset);
-    } catch (const sg::review::UnknownGatewayVersion& e) {
-        err << "scenegrab-batch: " << e.what() << '\n';
-        return kExitUnknownVersion;
-    }
+    std::optional<sg::review::SceneCatalogue> scenes = ReadFolderScenes(args, err);
+    if (!scenes) return kExitUnknownVersion;
+    sg::review::SceneCatalogue& catalogue = *scenes;
     std::size_t present = 0;
     for (const auto& row : catalogue.rows) present += row.state == sg::review::FileState::Present;
     err << "scenes: " << catalogue.rows.size() << " (" << present << " present, " << catalogue.rows.size() - present

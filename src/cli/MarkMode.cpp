@@ -1,32 +1,20 @@
 #include "cli/MarkMode.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "cli/ExitCodes.h"
-#include "cli/StacFolderModes.h"
+#include "cli/FolderScenes.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
-#include "state/ConfigFolder.h"
-#include "state/HostsConfig.h"
 #include "state/StepError.h"
 
 namespace sg::cli {
 
 int RunMarkMode(const CliArguments& args, std::ostream& out, std::ostream& err) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(args.folder, ec);
-    const std::string folder = ec ? args.folder : absolute.string();
-    sg::review::SceneCatalogue catalogue;
-    try {
-        IsStacFolder(folder, err);  // tells of a folder with both listings
-        catalogue = sg::review::LoadSceneCatalogue(folder, sg::LoadHostsConfig(sg::HostsFile()), args.asset);
-    } catch (const sg::review::UnknownGatewayVersion& e) {
-        err << "scenegrab-batch: " << e.what() << '\n';
-        return kExitUnknownVersion;
-    }
+    std::optional<sg::review::SceneCatalogue> scenes = ReadFolderScenes(args, err);
+    if (!scenes) return kExitUnknownVersion;
+    sg::review::SceneCatalogue& catalogue = *scenes;
     std::vector<std::pair<int, sg::review::Mark>> marks;
     for (const auto& [index, word] : args.marks) {
         marks.emplace_back(index, word == "clear" ? sg::review::Mark::None : *sg::review::MarkFromText(word));

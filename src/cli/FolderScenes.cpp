@@ -1,0 +1,26 @@
+#include "cli/FolderScenes.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "cli/CliArguments.h"
+#include "cli/StacFolderModes.h"
+#include "state/ConfigFolder.h"
+#include "state/HostsConfig.h"
+
+namespace sg::cli {
+
+std::optional<sg::review::SceneCatalogue> ReadFolderScenes(const CliArguments& args, std::ostream& err) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(args.folder, ec);
+    const std::string folder = ec ? args.folder : absolute.string();
+    try {
+        IsStacFolder(folder, err);  // tells of a folder with both listings
+        return sg::review::LoadSceneCatalogue(folder, sg::LoadHostsConfig(sg::HostsFile()), args.asset);
+    } catch (const sg::review::UnknownGatewayVersion& e) {
+        err << "scenegrab-batch: " << e.what() << '\n';
+        return std::nullopt;
+    }
+}
+
+} // namespace sg::cli
