@@ -28,12 +28,12 @@
 #include "review/SceneCatalogue.h"
 #include "state/HostsConfig.h"
 #include "support/TempDir.h"
-#include "ui/SceneDialogs.h"
-#include "ui/SceneGridView.h"
-#include "ui/SceneListModel.h"
-#include "ui/ScenesWindow.h"
-#include "ui/ThumbnailLoader.h"
-#include "ui/TimelineView.h"
+#include "ui/scenes/SceneDialogs.h"
+#include "ui/scenes/SceneGridView.h"
+#include "ui/scenes/SceneListModel.h"
+#include "ui/scenes/ScenesWindow.h"
+#include "ui/scenes/ThumbnailLoader.h"
+#include "ui/scenes/TimelineView.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "state/PasswordSeal.h"
 #include "state/ReadOnlySettings.h"
 #include "state/SettingsStore.h"
-#include "ui/QtSettingsBackend.h"
+#include "qtshared/QtSettingsBackend.h"
 
 namespace sg::cli {
 

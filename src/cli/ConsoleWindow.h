@@ -10,7 +10,7 @@
 #include <string>
 
 #include "state/MainWindowPort.h"
-#include "ui/TextCatalogue.h"
+#include "qtshared/TextCatalogue.h"
 
 namespace sg::cli {
 

@@ -4,7 +4,7 @@
 #include "CliRig.h"
 #include "state/PasswordSeal.h"
 #include "state/SettingsStore.h"
-#include "ui/QtSettingsBackend.h"
+#include "qtshared/QtSettingsBackend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "ReliabilityRig.h"
-#include "ui/WebEngineBrowser.h"
+#include "webengine/WebEngineBrowser.h"
 
 namespace sgrel {
 namespace {

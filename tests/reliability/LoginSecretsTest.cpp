@@ -17,8 +17,8 @@
 #include "state/PasswordSeal.h"
 #include "state/SettingsStore.h"
 #include "support/TempDir.h"
-#include "ui/LoginPropDialog.h"
-#include "ui/QtSettingsBackend.h"
+#include "ui/dialogs/LoginPropDialog.h"
+#include "qtshared/QtSettingsBackend.h"
 
 namespace {
 

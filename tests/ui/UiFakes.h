@@ -10,8 +10,8 @@
 
 #include "download/UrlFetcher.h"
 #include "state/StepError.h"
-#include "ui/BrowserHost.h"
-#include "ui/WindowDialogs.h"
+#include "webengine/BrowserHost.h"
+#include "ui/dialogs/WindowDialogs.h"
 
 namespace sgtest {
 

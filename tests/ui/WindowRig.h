@@ -13,14 +13,14 @@
 #include <memory>
 #include <string>
 
-#include "../dialogs/FakeStarter.h"
+#include "ui/dialogs/FakeStarter.h"
 #include "state/HostsConfig.h"
 #include "state/PasswordSeal.h"
 #include "state/SettingsStore.h"
 #include "support/MemorySettings.h"
 #include "support/TempDir.h"
-#include "ui/QtEventLoop.h"
-#include "ui/StartWindow.h"
+#include "ui/main/QtEventLoop.h"
+#include "ui/main/StartWindow.h"
 #include "UiFakes.h"
 
 namespace sgtest {

@@ -1,0 +1,103 @@
+#include "ui/dialogs/QtWindowDialogs.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstdlib>
+
+namespace sg::ui {
+namespace {
+
+QString FromBytes(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
+
+QMessageBox::Icon BoxIcon(sg::MsgIcon icon) {
+    switch (icon) {
+    case sg::MsgIcon::Warning: return QMessageBox::Warning;
+    case sg::MsgIcon::Critical: return QMessageBox::Critical;
+    case sg::MsgIcon::Information: return QMessageBox::Information;
+    case sg::MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+sg::MsgAnswer QtWindowDialogs::Message(QWidget* owner, const std::string& text, sg::MsgIcon icon,
+                                       sg::MsgButtons buttons, sg::MsgAnswer defaultAnswer) {
+    QMessageBox box(BoxIcon(icon), "Scenegrab", FromBytes(text), QMessageBox::NoButton, owner);
+    if (buttons == sg::MsgButtons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(defaultAnswer == sg::MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
+        return box.exec() == QMessageBox::Yes ? sg::MsgAnswer::Yes : sg::MsgAnswer::No;
+    }
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+    return sg::MsgAnswer::Ok;
+}
+
+void QtWindowDialogs::Notice(QWidget* owner, const std::string& text, sg::MsgIcon icon) {
+    auto* box = new QMessageBox(BoxIcon(icon), "Scenegrab", FromBytes(text), QMessageBox::Ok, owner);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+std::optional<std::string> QtWindowDialogs::ChooseFolder(QWidget* owner, const std::string& title,
+                                                         const std::string& startFolder) {
+    const QString folder = QFileDialog::getExistingDirectory(owner, FromBytes(title),
+                                                             QFile::decodeName(QByteArray::fromStdString(startFolder)));
+    if (folder.isEmpty()) return std::nullopt;
+    return PathBytes(folder);
+}
+
+std::optional<sg::ChosenFile> QtWindowDialogs::ChooseOpenFile(QWidget* owner, const std::string& filter) {
+    const QString path = QFileDialog::getOpenFileName(owner, QString(), QString(), FromBytes(filter));
+    if (path.isEmpty()) return std::nullopt;
+    return sg::ChosenFile{PathBytes(path), PathBytes(QFileInfo(path).fileName())};
+}
+
+namespace {
+
+// A file dialog that returns at once and goes when it is closed.
+QFileDialog* OpenedDialog(QWidget* owner, const QString& title, const QString& start, const QString& filter,
+                          QFileDialog::FileMode mode) {
+    auto* dialog = new QFileDialog(owner, title, start, filter);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(mode);
+    if (mode == QFileDialog::Directory) dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (owner) dialog->setWindowModality(Qt::WindowModal);
+    return dialog;
+}
+
+} // namespace
+
+void QtWindowDialogs::ChooseFolderThen(QWidget* owner, const std::string& title, const std::string& startFolder,
+                                       std::function<void(const std::string&)> chosen) {
+    QFileDialog* dialog = OpenedDialog(owner, FromBytes(title), QFile::decodeName(QByteArray::fromStdString(startFolder)),
+                                       QString(), QFileDialog::Directory);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& folder) {
+        if (!folder.isEmpty() && chosen) chosen(PathBytes(folder));
+    });
+    dialog->open();
+}
+
+void QtWindowDialogs::ChooseOpenFileThen(QWidget* owner, const std::string& filter,
+                                         std::function<void(const sg::ChosenFile&)> chosen) {
+    QFileDialog* dialog = OpenedDialog(owner, QString(), QString(), FromBytes(filter), QFileDialog::ExistingFile);
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& path) {
+        if (!path.isEmpty() && chosen) chosen(sg::ChosenFile{PathBytes(path), PathBytes(QFileInfo(path).fileName())});
+    });
+    dialog->open();
+}
+
+void QtWindowDialogs::EndProgram(int exitCode) {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+}
+
+} // namespace sg::ui

@@ -1,0 +1,581 @@
+#include "ui/main/StartWindow.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+#include "download/BatchContext.h"
+#include "download/BatchDriver.h"
+#include "download/StacBatch.h"
+#include "download/BatchTexts.h"
+#include "download/RunReport.h"
+#include "listing/ListingContext.h"
+#include "listing/ListingIntake.h"
+#include "listing/MissingImages.h"
+#include "review/SceneCatalogue.h"
+#include "state/DataCentres.h"
+#include "state/FolderLock.h"
+#include "state/TextValues.h"
+#include "state/SettingsStore.h"
+#include "state/StepError.h"
+#include "ui/main/AboutTab.h"
+#include "webengine/BrowserHost.h"
+#include "ui/widgets/ClickableLabel.h"
+#include "ui/main/GoOnTab.h"
+#include "ui/main/LogTab.h"
+#include "ui/dialogs/LoginPropDialog.h"
+#include "ui/widgets/MiddleElidedLabel.h"
+#include "qtshared/ProgramIcon.h"
+#include "ui/main/QtEventLoop.h"
+#include "ui/main/QueryTab.h"
+#include "ui/dialogs/RunReportWindow.h"
+#include "ui/dialogs/ServersInfoWindow.h"
+#include "review/SceneCatalogue.h"
+#include "ui/dialogs/WindowDialogs.h"
+#include "download/UrlFetcher.h"
+#include "version.h"
+
+namespace sg::ui {
+namespace {
+
+constexpr int kClientWidth = 352;
+constexpr int kClientHeight = 188;
+
+QFont ControlFont() {
+    QFont font("Sans Serif");
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8.25);
+    // Narrow letters, as the small dialog fonts the layout is made for.
+    font.setStretch(QFont::SemiCondensed);
+    return font;
+}
+
+// Removes a working file; a missing file, a folder or no access is passed over.
+void DeleteQuietly(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path file(path);
+    if (std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) return;
+    std::filesystem::remove(file, ec);
+}
+
+// Open-server items, one per data centre in the table's order: object name and
+// the place after the centre's name in the caption. A centre without a welcome
+// page is greyed out.
+struct ServerItem {
+    const char* name;
+    const char* place;
+};
+constexpr ServerItem kServerItems[] = {
+    {"alaska", "Alaska"}, {"dfd", "Germany"},     {"edc", "South Dakota"}, {"eosdis", "Israel"},
+    {"gsfc", "Maryland"}, {"jpl", "California"}, {"larc", "Virginia"},    {"nsidc", "Colorado"},
+};
+static_assert(std::size(kServerItems) == sg::kDataCentres.size());
+
+// Shows a window; one already open comes to the front instead.
+void BringForward(QWidget* window) {
+    const bool wasVisible = window->isVisible();
+    window->show();
+    if (wasVisible) {
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+} // namespace
+
+StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                              Qt::MSWindowsFixedSizeDialogHint),
+      services_(services),
+      launcher_(services.hosts, services.starter,
+                [this](const std::string& text) { services_.dialogs.Notice(this, text, sg::MsgIcon::Warning); }),
+      sceneDialogs_(services.dialogs) {
+    setObjectName("frmStart");
+    setWindowTitle("Scenegrab");
+    setWindowIcon(ProgramIcon());
+    setFont(ControlFont());
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName("SSTab1");
+    QFont tabFont = ControlFont();
+    tabFont.setBold(true);
+    SSTab1->tabBar()->setFont(tabFont);
+    query_ = new QueryTab;
+    goOn_ = new GoOnTab;
+    about_ = new AboutTab;
+    log_ = new LogTab;
+    SSTab1->addTab(query_, "Query");
+    SSTab1->addTab(goOn_, "Go on");
+    SSTab1->addTab(about_, "About+Help");
+    SSTab1->addTab(log_, "Log");
+    setCentralWidget(SSTab1);
+
+    BuildMenus();
+    BuildStatusBar();
+    ConnectHandlers();
+    RunStartUpSteps();
+
+    // The client area below the menu bar is fixed; the status bar takes its lower edge.
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    move(158, 273);
+}
+
+StartWindow::~StartWindow() {
+    services_.browser.SetClosedHandler(nullptr);  // the browser may outlive this window
+    // The login dialog and the Servers Info window have no owner; they work on
+    // what this window holds, so they go with it.
+    delete loginDialog_.data();
+    delete serversInfo_.data();
+    delete runReport_.data();
+    delete scenes_.data();
+    delete stacSearch_.data();
+}
+
+void StartWindow::BuildMenus() {
+    QMenu* properties = menuBar()->addMenu("Properties");
+    properties->setObjectName("mnuProperties");
+    QAction* loginProp = properties->addAction("Set login and password");
+    loginProp->setObjectName("mnuLoginProp");
+    connect(loginProp, &QAction::triggered, this, &StartWindow::OnLoginProp);
+
+    QMenu* openServer = menuBar()->addMenu("Open server");
+    openServer->setObjectName("openserver");
+    for (std::size_t i = 0; i < sg::kDataCentres.size(); ++i) {
+        const ServerItem& item = kServerItems[i];
+        const std::string centre = sg::kDataCentres[i].name;
+        QAction* action = openServer->addAction(QString::fromStdString(centre + "-" + item.place));
+        action->setObjectName(item.name);
+        if (!sg::kDataCentres[i].welcomeHost) {
+            action->setEnabled(false);
+            continue;
+        }
+        connect(action, &QAction::triggered, this, [this, centre] { launcher_.OpenCentre(centre); });
+    }
+    // Today's archives, after the gateways of the data centres.
+    openServer->addSeparator();
+    QAction* stacSearch = openServer->addAction("Search a STAC archive…");
+    stacSearch->setObjectName("mnuStacSearch");
+    connect(stacSearch, &QAction::triggered, this, &StartWindow::ShowStacSearch);
+
+    // A command on the menu bar itself.
+    auto* serversInfo = new QAction("Servers Info", this);
+    serversInfo->setObjectName("mnuServersInfo");
+    menuBar()->addAction(serversInfo);
+    connect(serversInfo, &QAction::triggered, this, &StartWindow::OnServersInfo);
+
+    auto* runReport = new QAction("Run report", this);
+    runReport->setObjectName("mnuRunReport");
+    menuBar()->addAction(runReport);
+    connect(runReport, &QAction::triggered, this, &StartWindow::OnRunReport);
+    auto* scenes = new QAction("Scenes", this);
+    scenes->setObjectName("mnuScenes");
+    menuBar()->addAction(scenes);
+    connect(scenes, &QAction::triggered, this, &StartWindow::ShowScenes);
+}
+
+void StartWindow::BuildStatusBar() {
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+    const int widths[3] = {110, 0, 44};
+    for (int i = 0; i < 3; ++i) {
+        auto* panel = new MiddleElidedLabel(StatusBar1);
+        panel->setObjectName(QString("Panel%1").arg(i + 1));
+        panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        if (widths[i] > 0) {
+            panel->setFixedWidth(widths[i]);
+        } else {
+            // A long message is cut out in the middle instead of widening the window.
+            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            panel->setMinimumWidth(40);
+        }
+        StatusBar1->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        panels_[i] = panel;
+    }
+    panels_[0]->setText("Current operation");
+}
+
+void StartWindow::ConnectHandlers() {
+    connect(goOn_->cmdBrowse, &QPushButton::clicked, this, &StartWindow::OnBrowse);
+    // Enter in the box takes the folder typed there, as "..." takes a chosen one.
+    connect(goOn_->txtWorkFolder, &QLineEdit::returnPressed, this, [this] {
+        if (batchRunning_ || goOn_->txtWorkFolder->isReadOnly()) return;
+        const std::string typed = goOn_->txtWorkFolder->text().toStdString();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(typed, ec)) {
+            // The chooser gives only folders that are there; a typed one may not be.
+            services_.dialogs.Notice(this, "There is no folder " + typed + ".", sg::MsgIcon::Warning);
+            return;
+        }
+        OpenWorkFolder(typed);
+    });
+    connect(goOn_->cmdBegin, &QPushButton::clicked, this, &StartWindow::OnBegin);
+    connect(goOn_->cmdCancel, &QPushButton::clicked, this, &StartWindow::OnCancel);
+    connect(goOn_->chkShow, &QCheckBox::toggled, this, &StartWindow::OnShowToggled);
+    connect(goOn_->chkEnlargeWebbrowser, &QCheckBox::toggled, this, &StartWindow::OnEnlargeToggled);
+    connect(query_->cmdBrowseQuery, &QPushButton::clicked, this, &StartWindow::OnBrowseQuery);
+    connect(query_->cmdQuery, &QPushButton::clicked, this, &StartWindow::OnQuery);
+    connect(query_->cmdLoadQuery, &QPushButton::clicked, this, &StartWindow::OnLoadQuery);
+    connect(about_->lblVersion, &ClickableLabel::clicked, this, [this] { launcher_.OpenAuthor(); });
+
+    // The windows tell when they are being closed; their boxes are cleared then.
+    preview_.SetClosedHandler([this] { goOn_->chkShow->setChecked(false); });
+    services_.browser.SetClosedHandler([this] { goOn_->chkEnlargeWebbrowser->setChecked(false); });
+}
+
+void StartWindow::RunStartUpSteps() {
+    goOn_->txtTo->setText(QString());
+    goOn_->txtFrom->setText(QString());
+    goOn_->cmbServer->setCurrentIndex(8);
+    try {
+        state_.WorkFolder = services_.settings.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
+    } catch (const std::exception&) {
+        state_.WorkFolder.clear();  // start-up reports nothing
+    }
+    goOn_->lblWarning->hide();
+    SSTab1->setCurrentIndex(1);
+    SSTab1->setTabEnabled(0, false);
+    SSTab1->setTabEnabled(3, false);
+    about_->lblVersion->setText(QString("Version: %1.%2.%3").arg(sg::kVersionMajor).arg(sg::kVersionMinor).arg(sg::kVersionPatch));
+}
+
+void StartWindow::closeEvent(QCloseEvent* event) {
+    try {
+        services_.fetcher.CancelTransfer();
+    } catch (...) {
+    }
+    preview_.ClosePreview();
+    services_.browser.CloseWindow();
+    // The windows that show this window's folder go with it.
+    if (scenes_) scenes_->close();
+    if (runReport_) runReport_->close();
+    // A batch that is running stops at its next pump.
+    services_.loop.RequestStop();
+    event->accept();
+}
+
+void StartWindow::keyPressEvent(QKeyEvent* event) {
+    // Keys no control took: Enter presses Begin, Esc presses Cancel.
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (event->modifiers() & ~Qt::KeypadModifier) break;
+        event->accept();
+        // Enter in the working-folder box took the folder typed there.
+        if (focusWidget() == goOn_->txtWorkFolder) return;
+        goOn_->cmdBegin->click();
+        return;
+    case Qt::Key_Escape:
+        if (event->modifiers() != Qt::NoModifier) break;
+        event->accept();
+        goOn_->cmdCancel->click();
+        return;
+    default:
+        break;
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void StartWindow::RunOperation(const std::function<void()>& body) {
+    if (operationRunning_) return;  // never two operations on one state
+    operationRunning_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{operationRunning_};
+    try {
+        body();
+    } catch (const sg::RunStopped&) {
+        // The main window has gone: nothing more runs, nothing is shown.
+    } catch (const sg::ProgramEnded&) {
+        // The program was told to end; only test doubles come back here.
+    } catch (const std::exception& e) {
+        if (!services_.loop.StopRequested()) Message(e.what(), sg::MsgIcon::Critical);
+    }
+}
+
+void StartWindow::OnBrowse() {
+    RunOperation([this] {
+        sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        const sg::ChosenListing listing = sg::BrowseForAnyWorkFolder(ctx);
+        if (listing == sg::ChosenListing::None) return;
+        TakeListing(listing);
+        TellMissingBeforeResume();
+    });
+}
+
+void StartWindow::OpenWorkFolder(const std::string& folder) {
+    RunOperation([this, folder] {
+        sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
+        if (listing == sg::ChosenListing::None) return;
+        TakeListing(listing);
+        TellMissingBeforeResume();
+    });
+}
+
+void StartWindow::TakeListing(sg::ChosenListing listing) {
+    listing_ = listing;
+    // A STAC folder's images come straight through the URL fetcher: no browser to watch.
+    const bool stac = listing == sg::ChosenListing::Stac;
+    if (stac) goOn_->chkEnlargeWebbrowser->setChecked(false);
+    goOn_->chkEnlargeWebbrowser->setEnabled(!stac);
+}
+
+StacSearchDialog* StartWindow::ShowStacSearch() {
+    if (!stacSearch_) {
+        stacSearch_ = new StacSearchDialog(services_.settings, services_.dialogs, stacRunner_,
+                                           [this](const std::string& folder) {
+                                               // The folder is opened as "..." opens a chosen one.
+                                               RunOperation([this, folder] {
+                                                   sg::ListingContext ctx{state_, files_, *this, services_.settings,
+                                                                          services_.loop, services_.hosts};
+                                                   const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
+                                                   if (listing == sg::ChosenListing::None) return;
+                                                   TakeListing(listing);
+                                                   TellMissingBeforeResume();
+                                               });
+                                           });
+        stacSearch_->SetFolder(state_.WorkFolder);
+    }
+    stacSearch_->show();
+    stacSearch_->raise();
+    stacSearch_->activateWindow();
+    return stacSearch_;
+}
+
+void StartWindow::TellMissingBeforeResume() {
+    const double resume = sg::NumericValue(goOn_->txtFrom->text().toStdString());
+    if (resume <= 1 || resume > INT16_MAX || state_.WorkFolder.empty()) return;
+    try {
+        // The images of the listing, read as --list reads them (no network, no messages).
+        const sg::review::SceneCatalogue catalogue = sg::review::LoadSceneCatalogue(state_.WorkFolder, services_.hosts);
+        int missing = 0;
+        for (const sg::review::SceneRow& row : catalogue.rows) {
+            if (row.index < resume && row.state == sg::review::FileState::Missing) ++missing;
+        }
+        const std::string notice = sg::MissingBeforeResumeText(missing, static_cast<int>(resume));
+        if (!notice.empty()) SetStatusText(2, notice);
+    } catch (const std::exception&) {
+        // The listing's own intake has told what was wrong with it.
+    }
+}
+
+void StartWindow::OnBegin() {
+    if (batchRunning_) {
+        // "Stop": the run ends after its current step; the program stays.
+        runControl_.RequestStop();
+        return;
+    }
+    RunBatchOperation(false);
+}
+
+void StartWindow::OnFetchMissing() {
+    if (operationRunning_) return;
+    // Every item of the listing is looked at; only those without their image are fetched.
+    const std::string from = Text(sg::TextBox::From);
+    const std::string to = Text(sg::TextBox::To);
+    SetText(sg::TextBox::From, "1");
+    SetText(sg::TextBox::To, "");
+    RunBatchOperation(true);
+    // The range of the next Begin stays the user's, unless it was edited meanwhile:
+    // Begin goes on from where it stood, not through every present image from 1.
+    if (Text(sg::TextBox::From) == "1") SetText(sg::TextBox::From, from);
+    if (Text(sg::TextBox::To) == sg::NumberText(state_.ItemCount)) SetText(sg::TextBox::To, to);
+}
+
+void StartWindow::RunBatchOperation(bool onlyMissing) {
+    bool showReport = false;
+    RunOperation([this, onlyMissing, &showReport] {
+        sg::BatchContext ctx{
+            sg::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
+            services_.browser, services_.fetcher, preview_, &runControl_};
+        // One run per working folder: one that another run holds is left alone.
+        std::optional<sg::FolderLock> folderLock;
+        const std::string folder = Text(sg::TextBox::WorkFolder);
+        if (!folder.empty() && folder.back() == '/') {
+            try {
+                folderLock.emplace(folder);
+            } catch (const sg::FolderInUse& e) {
+                Message(e.what(), sg::MsgIcon::Warning);
+                return;
+            }
+        }
+        runControl_ = sg::RunControl{};
+        runControl_.onlyMissing = onlyMissing;
+        batchRunning_ = true;  // Begin reads "Stop" from BatchStarted() on
+        struct Reset {
+            StartWindow& window;
+            ~Reset() { window.BatchEnded(); }
+        } reset{*this};
+        sg::StacBatchContext stac{.window = *this, .loop = services_.loop, .fetcher = services_.fetcher,
+                                  .preview = preview_, .control = &runControl_};
+        const sg::BatchOutcome outcome =
+            listing_ == sg::ChosenListing::Stac ? sg::RunStacBatch(stac) : sg::RunBatch(ctx);
+        if (outcome == sg::BatchOutcome::NoWorkFolder) return;
+        if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);
+        // A run that went through its range but left images missing shows what is missing.
+        showReport = outcome == sg::BatchOutcome::Completed && runControl_.ledger.ImagesMissing();
+        if (runReport_ && runReport_->isVisible()) showReport = true;
+    });
+    if (endAfterBatch_) {
+        // Cancel came during the run: it has written its report; now the program ends.
+        services_.dialogs.EndProgram(0);
+        return;
+    }
+    if (showReport && !services_.loop.StopRequested()) ShowRunReport();
+    // An open Scenes window shows what the run brought, and what failed in it.
+    if (scenes_ && scenes_->isVisible() && scenes_->Folder() == state_.WorkFolder && !services_.loop.StopRequested()) {
+        scenes_->OpenFolder(state_.WorkFolder);
+    }
+}
+
+void StartWindow::OnCancel() {
+    files_.CloseAll();
+    if (!state_.WorkFolder.empty()) {
+        DeleteQuietly(state_.WorkFolder + sg::batch::kPageFile);
+        DeleteQuietly(state_.WorkFolder + sg::batch::kLinesFile);
+    }
+    // During a batch the program ends as soon as the run has unwound from the
+    // pump it is in, so that its report says it was cancelled.
+    const bool duringBatch = batchRunning_;
+    if (duringBatch) runControl_.endingWhenPumpStops = sg::RunEnding::Cancelled;
+    close();
+    if (duringBatch) {
+        endAfterBatch_ = true;
+        return;
+    }
+    services_.dialogs.EndProgram(0);
+}
+
+void StartWindow::OnShowToggled(bool ticked) {
+    if (ticked)
+        preview_.ShowPreview();
+    else
+        preview_.HidePreview();
+}
+
+void StartWindow::OnEnlargeToggled(bool ticked) {
+    if (!ticked) {
+        services_.browser.HideWindow();
+        return;
+    }
+    services_.browser.ShowWindow();
+    try {
+        if (const std::optional<std::string> title = services_.browser.Title())
+            services_.browser.SetCaption(*title);
+    } catch (const std::exception&) {
+        // No document or no title: the caption stays as it was.
+    }
+}
+
+void StartWindow::OnBrowseQuery() {
+    RunOperation([this] {
+        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::ChooseQueryFolder(ctx);
+    });
+}
+
+void StartWindow::OnQuery() {
+    RunOperation([this] {
+        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::CreateQuery(ctx);
+    });
+}
+
+void StartWindow::OnLoadQuery() {
+    RunOperation([this] {
+        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::LoadQuery(ctx);
+    });
+}
+
+void StartWindow::OnLoginProp() {
+    if (!loginDialog_) {
+        loginDialog_ = new LoginPropDialog(services_.settings, nullptr);
+        loginDialog_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    BringForward(loginDialog_);
+}
+
+void StartWindow::OnRunReport() { ShowRunReport(); }
+
+void StartWindow::ShowRunReport() {
+    if (!runReport_) {
+        runReport_ = new RunReportWindow([this] { OnFetchMissing(); }, nullptr);
+        runReport_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(runReport_, &RunReportWindow::scenesRequested, this, &StartWindow::ShowScenes);
+    }
+    std::optional<sg::RunLedger> ledger;
+    std::string note;
+    if (state_.WorkFolder.empty()) {
+        note = "No working folder has been chosen yet.";
+    } else {
+        const std::string path = state_.WorkFolder + sg::kReportFileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            note = "No run report in " + state_.WorkFolder + " yet.";
+        } else {
+            try {
+                ledger = sg::ReadReportFile(path);
+            } catch (const std::exception& e) {
+                note = e.what();
+            }
+        }
+    }
+    runReport_->ShowReport(ledger, note);
+    BringForward(runReport_);
+}
+
+void StartWindow::OnServersInfo() {
+    if (!serversInfo_) {
+        serversInfo_ = new ServersInfoWindow(launcher_, nullptr, &services_.dialogs);
+        serversInfo_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    BringForward(serversInfo_);
+}
+
+sg::review::SceneCatalogue StartWindow::ReadScenes(const std::string& folder) {
+    // The listing is read from a private copy and the folder only looked at,
+    // with no event handled meanwhile: a run on the folder goes on beside it.
+    return sg::review::LoadSceneCatalogue(folder, services_.hosts);
+}
+
+ScenesWindow* StartWindow::ShowScenes() {
+    const std::string folder = state_.WorkFolder;
+    if (folder.empty()) {
+        services_.dialogs.Notice(this, "Choose the working folder first (the \"...\" button); its scenes are shown here.",
+                                 sg::MsgIcon::Information);
+        return nullptr;
+    }
+    const bool created = !scenes_;
+    if (created) {
+        scenes_ = new ScenesWindow({sceneDialogs_, [this](const std::string& f) { return ReadScenes(f); },
+                                    FailedInLastRun, &services_.settings},
+                                   nullptr);
+        scenes_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (scenes_->Folder() != folder && !scenes_->OpenFolder(folder)) {
+        if (created) delete scenes_.data();
+        return nullptr;
+    }
+    BringForward(scenes_);
+    return scenes_;
+}
+
+} // namespace sg::ui

@@ -1,0 +1,186 @@
+#pragma once
+// frmStart: the main window. It owns the one DownloadState, the two file
+// channels and the query dialogs' memory for the life of the process, carries
+// every control the working procedures read and write, and wires each event
+// to its handler.
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+#include "download/RunControl.h"
+#include "download/StacFolderIntake.h"
+#include "query/QueryHandlers.h"
+#include "state/DownloadState.h"
+#include "state/FileChannels.h"
+#include "state/MainWindowPort.h"
+#include "ui/preview/ImagePreviewHost.h"
+#include "ui/dialogs/LoginPropDialog.h"
+#include "ui/dialogs/RunReportWindow.h"
+#include "ui/scenes/SceneDialogs.h"
+#include "ui/scenes/ScenesWindow.h"
+#include "ui/dialogs/ServersInfoWindow.h"
+#include "ui/dialogs/StacSearchDialog.h"
+#include "ui/dialogs/WelcomeLauncher.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QStatusBar;
+class QTabWidget;
+
+namespace sg {
+class SettingsStore;
+class UrlFetcher;
+struct HostsConfig;
+} // namespace sg
+
+namespace sg::ui {
+class AboutTab;
+class BrowserHost;
+class GoOnTab;
+class LogTab;
+class LoginPropDialog;
+class ProgramStarter;
+class QtEventLoop;
+class QueryTab;
+class ServersInfoWindow;
+class WindowDialogs;
+
+// What the main window works with; all of it outlives the window.
+struct StartWindowServices {
+    sg::SettingsStore& settings;
+    const sg::HostsConfig& hosts;
+    sg::UrlFetcher& fetcher;
+    QtEventLoop& loop;
+    BrowserHost& browser;
+    ProgramStarter& starter;
+    WindowDialogs& dialogs;
+};
+
+class StartWindow : public QMainWindow, public sg::MainWindowPort {
+    Q_OBJECT
+public:
+    explicit StartWindow(StartWindowServices services, QWidget* parent = nullptr);
+    ~StartWindow() override;
+
+    // The operations the working procedures use.
+    std::string Text(sg::TextBox box) override;
+    void SetText(sg::TextBox box, const std::string& text) override;
+    std::string GatewayVerCaption() override;
+    void SetGatewayVerCaption(const std::string& caption) override;
+    void SetCountCaption(const std::string& caption) override;
+    void SetWarningVisible(bool visible) override;
+    void SelectServer(int index) override;
+    std::string ServerText() override;
+    void SetProgressRange(double minimum, double maximum) override;
+    void SetProgressValue(double value) override;
+    void SetStatusText(int panel, const std::string& text) override;
+    void ShowWait(const std::string& text, int secondsLeft) override;
+    void SetProgressText(const std::string& text) override;
+    void BatchStarted() override;
+    void BatchEnded() override;
+    bool PreviewTicked() override;
+    void SelectTab(int index) override;
+    sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon = sg::MsgIcon::None,
+                          sg::MsgButtons buttons = sg::MsgButtons::Ok,
+                          sg::MsgAnswer defaultAnswer = sg::MsgAnswer::Ok) override;
+    std::optional<std::string> ChooseFolder(const std::string& title, const std::string& startFolder) override;
+    std::optional<sg::ChosenFile> ChooseOpenFile(const std::string& filter) override;
+    void EndProgram(int exitCode) override;
+
+    sg::DownloadState& State() { return state_; }
+    sg::FileChannels& Files() { return files_; }
+    ImagePreviewHost& Preview() { return preview_; }
+    bool OperationRunning() const { return operationRunning_; }
+    // A batch runs; Begin reads "Stop" meanwhile.
+    bool BatchRunning() const { return batchRunning_; }
+    // The requests to the batch under way (a stop) and the ledger of the last run.
+    sg::RunControl& Run() { return runControl_; }
+    LoginPropDialog* LoginDialog() const { return loginDialog_; }
+    ServersInfoWindow* ServersInfo() const { return serversInfo_; }
+    RunReportWindow* RunReport() const { return runReport_; }
+    ScenesWindow* Scenes() const { return scenes_; }
+    // The Scenes window on the working folder, opened or brought forward;
+    // nullptr when the folder's scenes cannot be read (the reason was shown).
+    ScenesWindow* ShowScenes();
+    // Takes `folder` in as a folder chosen with "..." is (the same intake,
+    // messages and settings); nothing while another operation runs.
+    void OpenWorkFolder(const std::string& folder);
+    // "Search a STAC archive…", opened or brought forward.
+    StacSearchDialog* ShowStacSearch();
+    StacSearchDialog* StacSearch() const { return stacSearch_; }
+    // What runs the dialog's searches (the URL fetcher over libcurl unless set).
+    void SetStacSearchRunner(StacSearchRunner runner) { stacRunner_ = std::move(runner); }
+    // The kind of listing the last folder choice took in.
+    sg::ChosenListing Listing() const { return listing_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildStatusBar();
+    void ConnectHandlers();
+    void RunStartUpSteps();
+
+    // Runs an operation that shares the state and the channels; refused while
+    // another one runs. Failures are shown in a message box.
+    void RunOperation(const std::function<void()>& body);
+
+    void OnBrowse();
+    // After a folder choice: the browser box goes with the gateway's listings only.
+    void TakeListing(sg::ChosenListing listing);
+    // Panel 2 tells of images missing before the resume index in the From box.
+    void TellMissingBeforeResume();
+    void OnBegin();
+    void OnCancel();
+    void OnShowToggled(bool ticked);
+    void OnEnlargeToggled(bool ticked);
+    void OnBrowseQuery();
+    void OnQuery();
+    void OnLoadQuery();
+    void OnLoginProp();
+    void OnServersInfo();
+    void OnRunReport();
+    void OnFetchMissing();
+    // A batch over the range of the From and To boxes, or over the missing images only.
+    void RunBatchOperation(bool onlyMissing);
+    // The Run report window, opened or brought forward, with the working folder's last report.
+    void ShowRunReport();
+    sg::review::SceneCatalogue ReadScenes(const std::string& folder);
+
+    QLineEdit* BoxFor(sg::TextBox box) const;
+
+    StartWindowServices services_;
+    sg::DownloadState state_;
+    sg::FileChannels files_;
+    sg::QueryMemory queryMemory_;
+    ImagePreviewHost preview_;
+    WelcomeLauncher launcher_;
+    bool operationRunning_ = false;
+    sg::RunControl runControl_;
+    bool batchRunning_ = false;
+    bool endAfterBatch_ = false;  // Cancel came during a batch: end once it has unwound
+
+    QTabWidget* SSTab1 = nullptr;
+    QueryTab* query_ = nullptr;
+    GoOnTab* goOn_ = nullptr;
+    AboutTab* about_ = nullptr;
+    LogTab* log_ = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QLabel* panels_[3] = {nullptr, nullptr, nullptr};
+
+    QPointer<LoginPropDialog> loginDialog_;
+    QPointer<ServersInfoWindow> serversInfo_;
+    QPointer<RunReportWindow> runReport_;
+    QtSceneDialogs sceneDialogs_;
+    QPointer<ScenesWindow> scenes_;
+    QPointer<StacSearchDialog> stacSearch_;
+    StacSearchRunner stacRunner_ = CurlStacSearchRunner();
+    sg::ChosenListing listing_ = sg::ChosenListing::None;
+};
+
+} // namespace sg::ui

@@ -1,0 +1,105 @@
+// Scenegrab: the desktop program.
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+#include <iostream>
+#include <string_view>
+
+#include "net/CurlFetcher.h"
+#include "state/ConfigFolder.h"
+#include "state/HostsConfig.h"
+#include "state/PasswordSeal.h"
+#include "state/SettingsStore.h"
+#include "qtshared/ProgramIcon.h"
+#include "ui/dialogs/ProgramStarter.h"
+#include "ui/main/QtEventLoop.h"
+#include "qtshared/QtSettingsBackend.h"
+#include "ui/dialogs/QtWindowDialogs.h"
+#include "ui/main/StartWindow.h"
+#include "qtshared/TextCatalogue.h"
+#include "ui/main/TerminationSignals.h"
+#include "webengine/WebEngineBrowser.h"
+#include "webengine/WebEngineSetup.h"
+#include "version.h"
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: scenegrab [FOLDER] [Qt options]\n"
+    "\n"
+    "Downloads the browse images of a saved EOS Data Gateway listing.\n"
+    "\n"
+    "  FOLDER     open the program with FOLDER as the working folder, chosen as the\n"
+    "             \"...\" button would choose it (the same reading of the listing,\n"
+    "             the same messages, and the folder kept in the settings)\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Without FOLDER the program starts as from its desktop entry: choose the folder\n"
+    "with \"...\". scenegrab-batch(1) runs the same batch without a window.\n";
+
+// The program from its first window to its last; `signalNumber` tells the
+// SIGINT or SIGTERM that ended it (0: none).
+int RunProgram(int argc, char* argv[], int& signalNumber) {
+    sg::ui::PrepareWebEngine();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("Scenegrab");
+    QApplication::setApplicationVersion(QString::fromLatin1(sg::kVersionText));
+    QApplication::setWindowIcon(sg::ui::ProgramIcon());
+    QGuiApplication::setDesktopFileName("scenegrab");
+    // The texts in the user's language, where there is a catalogue for it.
+    sg::ui::TextCatalogue catalogue(QLocale::system());
+    QCoreApplication::installTranslator(catalogue.Translator());
+
+    const sg::HostsConfig hosts = sg::LoadHostsConfig(sg::HostsFile());
+    sg::ui::QtSettingsBackend backend(sg::SettingsFile());
+    sg::PasswordSeal seal(sg::KeyFile());
+    sg::SettingsStore settings(backend, seal);
+    sg::CurlFetcher fetcher;
+    sg::ui::QtEventLoop loop;
+    sg::ui::WebEngineBrowser browser;
+    sg::ui::QtProgramStarter starter;
+    sg::ui::QtWindowDialogs dialogs;
+
+    sg::ui::StartWindow window({settings, hosts, fetcher, loop, browser, starter, dialogs});
+    // A signal closes the windows (a batch writes its report as it stops);
+    // the program then ends even if a window would not close.
+    sg::ui::TerminationSignals terminations;
+    QObject::connect(&terminations, &sg::ui::TerminationSignals::arrived, &app, [] { QCoreApplication::exit(1); });
+    window.show();
+    // A folder named on the command line is taken in once the window is up,
+    // so that its messages have their window.
+    QCommandLineParser parser;
+    parser.parse(QCoreApplication::arguments());  // the Qt options are gone already
+    if (const QStringList folders = parser.positionalArguments(); !folders.isEmpty()) {
+        // As the folder chooser gives it: an absolute path.
+        const std::string folder = QFile::encodeName(QFileInfo(folders.front()).absoluteFilePath()).toStdString();
+        QTimer::singleShot(0, &window, [&window, folder] { window.OpenWorkFolder(folder); });
+    }
+    const int code = app.exec();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // windows closed last
+    signalNumber = terminations.Received();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Answered before anything starts, so it needs no display.
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--version") {
+            std::cout << "scenegrab " << sg::kVersionText << "\n";
+            return 0;
+        }
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
+            std::cout << kHelp;
+            return 0;
+        }
+    }
+    int signalNumber = 0;
+    const int code = RunProgram(argc, argv, signalNumber);
+    sg::ui::EndBySignal(signalNumber);
+    return code;
+}

@@ -1,0 +1,62 @@
+#include "ui/scenes/FullImageWindow.h"
+
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "qtshared/ProgramIcon.h"
+
+namespace sg::ui {
+
+FullImageWindow::FullImageWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName("frmFullImage");
+    setWindowIcon(ProgramIcon());
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    scroll_ = new QScrollArea(this);
+    scroll_->setAlignment(Qt::AlignCenter);
+    picture_ = new QLabel;
+    picture_->setObjectName("imgFull");
+    picture_->setAlignment(Qt::AlignCenter);
+    scroll_->setWidget(picture_);
+    scroll_->setWidgetResizable(true);
+    layout->addWidget(scroll_);
+}
+
+bool FullImageWindow::ShowImage(const QString& path, const QString& title) {
+    setWindowTitle(title + " - Scenegrab");
+    QImageReader reader(path);
+    image_ = reader.read();
+    if (image_.isNull()) {
+        picture_->setPixmap(QPixmap());
+        picture_->setText("The image cannot be read: " + reader.errorString());
+    } else {
+        picture_->setText(QString());
+        picture_->setPixmap(QPixmap::fromImage(image_));
+    }
+    // As large as the image, within the screen.
+    QSize size = image_.isNull() ? QSize(400, 200) : image_.size() + QSize(4, 4);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = size.boundedTo(screen->availableSize() * 9 / 10);
+    }
+    resize(size);
+    show();
+    raise();
+    activateWindow();
+    return !image_.isNull();
+}
+
+void FullImageWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace sg::ui

@@ -1,0 +1,67 @@
+// The texts in the user's language: the English catalogue built from
+// translations/scenegrab_en.ts, found where the programs find it, and what it
+// does to the texts the working procedures show.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLocale>
+#include <string>
+
+#include "download/BatchTexts.h"
+#include "download/Browser.h"
+#include "qtshared/TextCatalogue.h"
+#include "ui/WindowRig.h"
+
+namespace {
+
+struct LocaleCase {
+    const char* name;
+    const char* allLoaded;  // what the user reads for the all-done text
+};
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
+class CatalogueOfLocale : public ::testing::TestWithParam<LocaleCase> {};
+
+TEST_P(CatalogueOfLocale, GivesTheAllDoneTextInTheLocalesLanguage) {
+    const LocaleCase& c = GetParam();
+    const sg::ui::TextCatalogue catalogue{QLocale(QString::fromLatin1(c.name))};
+    EXPECT_EQ(catalogue.BatchText(sg::batch::kAllLoaded), c.allLoaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, CatalogueOfLocale,
+                         ::testing::Values(LocaleCase{"en_US", "All images downloaded"},
+                                           LocaleCase{"en_GB", "All images downloaded"},
+                                           LocaleCase{"C", "Все загружено, блин"},
+                                           LocaleCase{"ru_RU", "Все загружено, блин"},
+                                           LocaleCase{"de_DE", "Все загружено, блин"}),
+                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+
+TEST(TextCatalogue, EnglishIsFoundBesideTheProgramAndLeavesThePageTitlesAlone) {
+    const sg::ui::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    ASSERT_TRUE(english.Loaded()) << sg::ui::TextCatalogue::TranslationsFolder().toStdString();
+    // The titles the batch matches against the gateway's pages are data.
+    for (const char* title : {sg::kServerNotFoundTitle, sg::batch::kSignInTitle, sg::batch::kBrowseCompletedTitle,
+                              sg::batch::kBrowseProductTitle, sg::batch::kResetTitleFull}) {
+        EXPECT_EQ(english.BatchText(title), title);
+    }
+    // A text that is no text of the working procedures passes as it is.
+    EXPECT_EQ(english.BatchText("Item 3, 150100_102233.jpg: HTTP 404"), "Item 3, 150100_102233.jpg: HTTP 404");
+}
+
+TEST(TextCatalogue, WindowShowsTheWorkingProceduresTextsThroughTheInstalledCatalogue) {
+    sgtest::WindowRig rig;
+    sg::ui::StartWindow& window = rig.Open();
+    {
+        sg::ui::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
+        ASSERT_TRUE(QCoreApplication::installTranslator(english.Translator()));
+        window.Message(sg::batch::kAllLoaded);
+        EXPECT_EQ(rig.dialogs.texts().back(), "All images downloaded");
+        QCoreApplication::removeTranslator(english.Translator());
+    }
+    // Without it, as written.
+    window.Message(sg::batch::kAllLoaded);
+    EXPECT_EQ(rig.dialogs.texts().back(), sg::batch::kAllLoaded);
+}
+
+} // namespace
