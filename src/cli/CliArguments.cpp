@@ -1,9 +1,14 @@
 #include "cli/CliArguments.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QStringList>
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <stdexcept>
+#include <string_view>
 
 #include "contactsheet/ContactSheet.h"
 #include "state/DataCentres.h"
@@ -13,26 +18,161 @@
 namespace sg::cli {
 namespace {
 
+// Every option, by its name without the dashes. An option with a value says
+// what it needs, which is the message when it is given none.
+struct OptionRule {
+    const char* name;
+    const char* needs = nullptr;  // nullptr: a switch, without a value
+    bool repeatable = false;      // may be given more than once
+    bool emptyIsValue = false;    // "--name=" gives the empty text, which its mode reads on
+};
 
-ParseResult Wrong(std::string error) { return ParseResult{std::nullopt, std::move(error)}; }
+constexpr OptionRule kOptions[] = {
+    {.name = "list"},
+    {.name = "login"},
+    {.name = "missing"},
+    {.name = "verbose", .repeatable = true},
+    {.name = "help", .repeatable = true},
+    {.name = "version", .repeatable = true},
+    {.name = "from", .needs = "a value (a scene index)", .emptyIsValue = true},
+    {.name = "to", .needs = "a value (a scene index)", .emptyIsValue = true},
+    {.name = "engine", .needs = "a value (browser or fetcher)", .emptyIsValue = true},
+    {.name = "suggest", .needs = "a value (month, season or year)", .emptyIsValue = true},
+    {.name = "report", .needs = "a file name"},
+    {.name = "export-csv", .needs = "a file name"},
+    {.name = "contact-sheet", .needs = "a file name"},
+    {.name = "timeline", .needs = "a file name"},
+    {.name = "mark", .needs = "N=keep|reject|clear"},
+    {.name = "stac-search", .needs = "a value (the STAC API's URL)"},
+    {.name = "collection", .needs = "a value (a collection ID)", .repeatable = true},
+    {.name = "bbox", .needs = "a value (WEST,SOUTH,EAST,NORTH)"},
+    {.name = "datetime", .needs = "a value (FROM/TO)"},
+    {.name = "query", .needs = "a file name"},
+    {.name = "limit", .needs = "a value (a whole number of at least 1)"},
+    {.name = "max-items", .needs = "a value (a whole number of at least 1)"},
+    {.name = "pace", .needs = "a value (seconds from 0 to 3600)"},
+    {.name = "asset", .needs = "a value (an asset key)"},
+};
 
-// The name of an option given as "--name VALUE" or "--name=VALUE"; empty for any other word.
-std::string ValuedOption(const std::string& arg) {
-    for (const std::string name : {"--from", "--to", "--engine", "--suggest"}) {
-        if (arg == name || arg.rfind(name + "=", 0) == 0) return name;
+// The options that choose the mode; at most one of them is given.
+constexpr std::pair<const char*, Mode> kModeOptions[] = {
+    {"list", Mode::List},         {"login", Mode::Login},       {"export-csv", Mode::ExportCsv},
+    {"contact-sheet", Mode::ContactSheet}, {"timeline", Mode::Timeline}, {"stac-search", Mode::StacSearch},
+    {"mark", Mode::Mark},
+};
+
+// The options of a STAC search and of a folder of STAC items.
+constexpr const char* kStacOptions[] = {"stac-search", "collection", "bbox", "datetime", "query",
+                                        "limit",       "max-items",  "pace", "asset"};
+
+const OptionRule& RuleOf(std::string_view name) {
+    return *std::find_if(std::begin(kOptions), std::end(kOptions),
+                         [name](const OptionRule& rule) { return name == rule.name; });
+}
+
+// The options as given, in their order, and the other words.
+struct Given {
+    std::vector<std::pair<std::string, std::string>> options;  // name, value ("" for a switch)
+    std::vector<std::string> positional;
+
+    std::size_t Count(std::string_view name) const {
+        return static_cast<std::size_t>(
+            std::count_if(options.begin(), options.end(), [name](const auto& option) { return option.first == name; }));
+    }
+    bool Has(std::string_view name) const { return Count(name) > 0; }
+    bool HasAny(std::initializer_list<const char*> names) const {
+        return std::any_of(names.begin(), names.end(), [this](const char* name) { return Has(name); });
+    }
+    // The value of an option given once; nullopt when it is not given.
+    std::optional<std::string> Value(std::string_view name) const {
+        for (const auto& [n, value] : options) {
+            if (n == name) return value;
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> Values(std::string_view name) const {
+        std::vector<std::string> values;
+        for (const auto& [n, value] : options) {
+            if (n == name) values.push_back(value);
+        }
+        return values;
+    }
+};
+
+// The words go through the parser as Latin-1, one character a byte, so that
+// file names and other values come back byte for byte whatever their encoding.
+QString WordOf(const std::string& text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+std::string BytesOf(const QString& word) { return word.toLatin1().toStdString(); }
+
+// How an unknown option the parser names was typed: "--name", or the word
+// of one dash that holds the letter ("-x", "-from").
+std::string TypedOption(const std::vector<std::string>& args, const std::string& name) {
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        if (arg == "--" + name || arg.rfind("--" + name + "=", 0) == 0) return "--" + name;
+    }
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        if (name.size() == 1 && arg.size() > 1 && arg[0] == '-' && arg[1] != '-' && arg.find(name) != std::string::npos) {
+            return arg;
+        }
+    }
+    return "-" + name;
+}
+
+// A switch typed with a value, "--name=VALUE"; empty when there is none.
+std::string SwitchWithValue(const std::vector<std::string>& args) {
+    for (const std::string& arg : args) {
+        if (arg == "--") break;
+        const std::size_t eq = arg.find('=');
+        if (arg.rfind("--", 0) != 0 || eq == std::string::npos) continue;
+        const std::string name = arg.substr(2, eq - 2);
+        if (RuleOf(name).needs == nullptr) return "--" + name;
     }
     return std::string();
 }
 
-// The options of a STAC search and of a STAC folder, each "--name VALUE" or
-// "--name=VALUE"; --collection may be given more than once.
-constexpr const char* kStacOptions[] = {"--stac-search", "--collection", "--bbox", "--datetime", "--query",
-                                        "--limit",       "--max-items",  "--pace", "--asset"};
-
-std::string StacOption(const std::string& arg) {
-    for (const std::string name : kStacOptions) {
-        if (arg == name || arg.rfind(name + "=", 0) == 0) return name;
+// The command line read by QCommandLineParser into `given`: every option
+// known, every value present, each option at most once unless it may be
+// repeated. What is wrong with it, or empty.
+std::string ReadWords(const std::vector<std::string>& args, Given& given) {
+    QCommandLineParser parser;
+    for (const OptionRule& rule : kOptions) {
+        QStringList names{QString::fromLatin1(rule.name)};
+        if (std::string_view(rule.name) == "help") names.prepend(QStringLiteral("h"));
+        parser.addOption(rule.needs ? QCommandLineOption(names, QString(), QStringLiteral("value"))
+                                    : QCommandLineOption(names));
     }
+    QStringList words{QStringLiteral("scenegrab-batch")};  // the parser passes over the program's name
+    for (const std::string& arg : args) words.append(WordOf(arg));
+    const bool parsed = parser.parse(words);
+    if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+        return "unknown option " + TypedOption(args, BytesOf(unknown.front()));
+    }
+    std::vector<std::pair<std::string, qsizetype>> taken;  // how many values of each option are read
+    for (const QString& found : parser.optionNames()) {
+        const std::string name = found == QLatin1String("h") ? "help" : BytesOf(found);
+        const OptionRule& rule = RuleOf(name);
+        std::string value;
+        if (rule.needs) {
+            auto seen = std::find_if(taken.begin(), taken.end(), [&name](const auto& t) { return t.first == name; });
+            if (seen == taken.end()) seen = taken.insert(taken.end(), {name, 0});
+            const QStringList values = parser.values(found);
+            if (seen->second >= values.size()) return "--" + name + " needs " + rule.needs;  // the last word
+            value = BytesOf(values[seen->second++]);
+        }
+        given.options.emplace_back(name, std::move(value));
+    }
+    if (!parsed) {  // what is left: a switch with a value
+        const std::string option = SwitchWithValue(args);
+        return option.empty() ? BytesOf(parser.errorText()) : option + " takes no value";
+    }
+    for (const auto& [name, value] : given.options) {
+        const OptionRule& rule = RuleOf(name);
+        if (!rule.repeatable && given.Count(name) > 1) return "--" + name + " given twice";
+        if (rule.needs && value.empty() && !rule.emptyIsValue) return "--" + name + " needs " + rule.needs;
+    }
+    for (const QString& word : parser.positionalArguments()) given.positional.push_back(BytesOf(word));
     return std::string();
 }
 
@@ -58,47 +198,128 @@ std::optional<int> CountOf(const std::string& text) {
     return value;
 }
 
-// Takes the value of a STAC option into `result`; an error text, or empty.
-std::string TakeStacOption(const std::string& name, const std::string& value, CliArguments& result,
-                           std::vector<std::string>& seen) {
-    if (value.empty()) return name + " needs a value";
-    if (name != "--collection") {
-        for (const std::string& s : seen) {
-            if (s == name) return name + " given twice";
-        }
-        seen.push_back(name);
+// What is wrong with the command line; an empty text: nothing.
+struct Fault {
+    std::string text;
+    bool showUsage = true;  // the text is not enough without the usage text
+};
+
+// The values of the options into `result`, each read as what it is.
+Fault TakeValues(const Given& given, CliArguments& result) {
+    result.from = given.Value("from");
+    result.to = given.Value("to");
+    for (const char* name : {"export-csv", "contact-sheet", "timeline"}) {
+        if (given.Has(name)) result.output = *given.Value(name);
     }
-    if (name == "--stac-search") {
-        result.stacUrl = value;
-    } else if (name == "--collection") {
-        result.collections.push_back(value);
-    } else if (name == "--bbox") {
-        result.bbox = sg::stac::ParseBbox(value);
-        if (!result.bbox) return "--bbox needs WEST,SOUTH,EAST,NORTH in degrees, south not above north: " + value;
-    } else if (name == "--datetime") {
-        result.datetime = value;
-    } else if (name == "--query") {
-        result.queryFile = value;
-    } else if (name == "--limit" || name == "--max-items") {
-        const std::optional<int> count = CountOf(value);
-        if (!count) return name + " needs a whole number of at least 1: " + value;
-        (name == "--limit" ? result.limit : result.maxItems) = count;
-    } else if (name == "--pace") {
-        const std::optional<double> pace = NumberOf(value);
-        if (!pace || *pace < 0 || *pace > 3600) return "--pace needs seconds from 0 to 3600: " + value;
+    result.report = given.Value("report").value_or("");
+    result.verbose = given.Has("verbose");
+    result.missing = given.Has("missing");
+    result.asset = given.Value("asset").value_or("");
+    result.stacUrl = given.Value("stac-search").value_or("");
+    result.collections = given.Values("collection");
+    result.datetime = given.Value("datetime").value_or("");
+    result.queryFile = given.Value("query").value_or("");
+    if (const auto marks = given.Value("mark")) {
+        if (std::string error = ParseMarkList(*marks, result.marks); !error.empty()) return {std::move(error), false};
+    }
+    if (const auto bbox = given.Value("bbox")) {
+        result.bbox = sg::stac::ParseBbox(*bbox);
+        if (!result.bbox) return {"--bbox needs WEST,SOUTH,EAST,NORTH in degrees, south not above north: " + *bbox};
+    }
+    for (auto [name, slot] : {std::pair{"limit", &result.limit}, std::pair{"max-items", &result.maxItems}}) {
+        if (const auto value = given.Value(name)) {
+            *slot = CountOf(*value);
+            if (!*slot) return {"--" + std::string(name) + " needs a whole number of at least 1: " + *value};
+        }
+    }
+    if (const auto value = given.Value("pace")) {
+        const std::optional<double> pace = NumberOf(*value);
+        if (!pace || *pace < 0 || *pace > 3600) return {"--pace needs seconds from 0 to 3600: " + *value};
         result.paceSeconds = *pace;
-    } else if (name == "--asset") {
-        result.asset = value;
+    }
+    return {};
+}
+
+// Each option with the modes it goes with.
+std::string CheckCombinations(const Given& given) {
+    const auto modes = std::count_if(std::begin(kModeOptions), std::end(kModeOptions),
+                                     [&given](const auto& mode) { return given.Has(mode.first); });
+    if (modes > 1) {
+        return "--list, --login, --export-csv, --contact-sheet, --timeline, --stac-search and --mark cannot be "
+               "combined";
+    }
+    const bool range = given.HasAny({"from", "to"});
+    const bool batchOnly = given.HasAny({"missing", "report"});
+    const bool stac = std::any_of(std::begin(kStacOptions), std::end(kStacOptions),
+                                  [&given](const char* name) { return given.Has(name); });
+    if (given.Has("mark") && (range || batchOnly || given.Has("engine") || stac)) {
+        return "--mark takes no other option, only the folder";
+    }
+    const bool search = given.Has("stac-search");
+    for (const char* name : {"collection", "bbox", "datetime", "query", "limit", "max-items"}) {
+        if (!search && given.Has(name)) return "--" + std::string(name) + " goes with --stac-search only";
+    }
+    if (search && (range || batchOnly || given.HasAny({"engine", "pace", "asset"}))) {
+        return "--stac-search takes only --collection, --bbox, --datetime, --query, --limit and --max-items";
+    }
+    if (given.Has("query") && given.HasAny({"bbox", "datetime"})) {
+        return "--query gives the box and the dates: it does not go with --bbox or --datetime";
+    }
+    // The modes that only read the folder, and those that write one file of it.
+    const bool reading = given.HasAny({"list", "login", "export-csv", "contact-sheet", "timeline"});
+    if (given.Has("pace") && reading) return "--pace goes with a batch run only";
+    if (given.Has("asset") && given.Has("login")) return "--asset does not go with --login";
+    if (batchOnly && reading) return "--missing and --report go only with a batch run";
+    if (range && given.Has("export-csv")) return "--from and --to do not go with --export-csv (it lists every scene)";
+    for (const char* name : {"contact-sheet", "timeline", "login"}) {
+        if (range && given.Has(name)) return "--from and --to do not go with --" + std::string(name);
+    }
+    if (given.Has("engine") && reading) return "--engine goes with a batch run only";
+    if (given.Has("suggest") && !given.HasAny({"export-csv", "timeline"})) {
+        return "--suggest goes with --export-csv and --timeline only";
     }
     return std::string();
 }
 
-bool Seen(const std::vector<std::string>& seen, const char* name) {
-    for (const std::string& s : seen) {
-        if (s == name) return true;
+// The words whose value is one of a few: the output's format, the engine, the period.
+Fault TakeChoices(const Given& given, CliArguments& result) {
+    if (given.Has("contact-sheet") && !sg::sheet::SheetFormatOf(result.output)) {
+        return {"the contact sheet must end in .pdf or .png: " + result.output};
     }
-    return false;
+    if (given.Has("timeline") && !sg::timeline::TimelineFormatOf(result.output)) {
+        return {"the timeline must end in .png, .svg or .pdf: " + result.output};
+    }
+    if (const auto engine = given.Value("engine")) {
+        if (*engine == "browser") result.engine = Engine::Browser;
+        else if (*engine == "fetcher") result.engine = Engine::Fetcher;
+        else return {"unknown engine " + *engine + " (browser or fetcher)"};
+    }
+    if (const auto suggest = given.Value("suggest")) {
+        const std::optional<sg::review::SuggestPeriod> period = sg::review::SuggestPeriodFromText(*suggest);
+        if (!period) return {"unknown period " + *suggest + " for --suggest (month, season or year)"};
+        result.suggest = *period;
+    }
+    return {};
 }
+
+// The words that are not options: the centre and the user of --login, else the folder.
+Fault TakeOperands(const Given& given, CliArguments& result) {
+    const std::vector<std::string>& words = given.positional;
+    if (given.Has("login")) {
+        if (words.size() != 2) return {"--login needs a data centre and a user name"};
+        const std::optional<std::string> centre = LoginCentreNamed(words[0]);
+        if (!centre) return {"unknown data centre " + words[0] + " (one of " + sg::DataCentreNames(" ") + ")", false};
+        result.centre = *centre;
+        result.user = words[1];
+        return {};
+    }
+    if (words.size() != 1) return {words.empty() ? "no working folder given" : "more than one working folder given"};
+    if (words[0].empty()) return {"the working folder is empty"};
+    result.folder = words[0];
+    return {};
+}
+
+ParseResult Wrong(Fault fault) { return ParseResult{std::nullopt, std::move(fault.text), fault.showUsage}; }
 
 } // namespace
 
@@ -141,209 +362,20 @@ std::string ParseMarkList(const std::string& text, std::vector<std::pair<int, st
 }
 
 ParseResult ParseArguments(const std::vector<std::string>& args) {
+    Given given;
+    if (std::string error = ReadWords(args, given); !error.empty()) return Wrong({std::move(error)});
     CliArguments result;
-    bool list = false, login = false, exportCsv = false, sheet = false, timeline = false, help = false, version = false,
-         optionsEnded = false, mark = false;
-    std::optional<std::string> engine, suggest;
-    std::vector<std::string> positional;
-    std::vector<std::string> stacSeen;  // the STAC options given
-
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            positional.push_back(arg);
-            continue;
-        }
-        if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--list") {
-            if (list) return Wrong("--list given twice");
-            list = true;
-        } else if (arg == "--login") {
-            if (login) return Wrong("--login given twice");
-            login = true;
-        } else if (arg == "--export-csv" || arg.rfind("--export-csv=", 0) == 0) {
-            if (exportCsv) return Wrong("--export-csv given twice");
-            exportCsv = true;
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                result.output = arg.substr(eq + 1);
-            } else {
-                if (i + 1 >= args.size()) return Wrong("--export-csv needs a file to write");
-                result.output = args[++i];
-            }
-            if (result.output.empty()) return Wrong("--export-csv needs a file to write");
-        } else if (arg == "--mark" || arg.rfind("--mark=", 0) == 0) {
-            if (mark) return Wrong("--mark given twice");
-            mark = true;
-            const std::size_t eq = arg.find('=');
-            std::string value;
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            }
-            if (value.empty()) return Wrong("--mark needs N=keep|reject|clear");
-            const std::string error = ParseMarkList(value, result.marks);
-            if (!error.empty()) {
-                ParseResult wrong = Wrong(error);
-                wrong.showUsage = false;
-                return wrong;
-            }
-        } else if (arg == "--verbose") {
-            result.verbose = true;
-        } else if (arg == "--contact-sheet" || arg.rfind("--contact-sheet=", 0) == 0) {
-            if (sheet) return Wrong("--contact-sheet given twice");
-            sheet = true;
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                result.output = arg.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                result.output = args[++i];
-            }
-            if (result.output.empty()) return Wrong("--contact-sheet needs a file name");
-        } else if (arg == "--timeline" || arg.rfind("--timeline=", 0) == 0) {
-            if (timeline) return Wrong("--timeline given twice");
-            timeline = true;
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                result.output = arg.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                result.output = args[++i];
-            }
-            if (result.output.empty()) return Wrong("--timeline needs a file name");
-        } else if (arg == "--missing") {
-            if (result.missing) return Wrong("--missing given twice");
-            result.missing = true;
-        } else if (arg == "--report" || arg.rfind("--report=", 0) == 0) {
-            if (!result.report.empty()) return Wrong("--report given twice");
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                result.report = arg.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                result.report = args[++i];
-            }
-            if (result.report.empty()) return Wrong("--report needs a file to write");
-        } else if (arg == "--help" || arg == "-h") {
-            help = true;
-        } else if (arg == "--version") {
-            version = true;
-        } else if (const std::string stac = StacOption(arg); !stac.empty()) {
-            const std::size_t eq = arg.find('=');
-            std::string value;
-            if (eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-            } else if (i + 1 < args.size()) {
-                value = args[++i];
-            }
-            if (stac == "--collection") stacSeen.push_back(stac);
-            const std::string error = TakeStacOption(stac, value, result, stacSeen);
-            if (!error.empty()) return Wrong(error);
-        } else if (const std::string name = ValuedOption(arg); !name.empty()) {
-            std::optional<std::string>& slot = name == "--from"     ? result.from
-                                               : name == "--to"     ? result.to
-                                               : name == "--engine" ? engine
-                                                                    : suggest;
-            if (slot) return Wrong(name + " given twice");
-            const std::size_t eq = arg.find('=');
-            if (eq != std::string::npos) {
-                slot = arg.substr(eq + 1);
-            } else {
-                if (i + 1 >= args.size()) return Wrong(name + " needs a value");
-                slot = args[++i];
-            }
-        } else {
-            return Wrong("unknown option " + arg);
-        }
-    }
-
-    if (help || version) {
-        result.mode = help ? Mode::Help : Mode::Version;
+    if (Fault fault = TakeValues(given, result); !fault.text.empty()) return Wrong(std::move(fault));
+    if (given.HasAny({"help", "version"})) {
+        result.mode = given.Has("help") ? Mode::Help : Mode::Version;
         return ParseResult{result, ""};
     }
-    const bool search = Seen(stacSeen, "--stac-search");
-    if (list + login + exportCsv + sheet + timeline + search + mark > 1) {
-        return Wrong("--list, --login, --export-csv, --contact-sheet, --timeline, --stac-search and --mark cannot be "
-                     "combined");
+    if (std::string error = CheckCombinations(given); !error.empty()) return Wrong({std::move(error)});
+    if (Fault fault = TakeChoices(given, result); !fault.text.empty()) return Wrong(std::move(fault));
+    if (Fault fault = TakeOperands(given, result); !fault.text.empty()) return Wrong(std::move(fault));
+    for (const auto& [name, mode] : kModeOptions) {
+        if (given.Has(name)) result.mode = mode;
     }
-    if (mark && (result.from || result.to || result.missing || !result.report.empty() || engine || !stacSeen.empty())) {
-        return Wrong("--mark takes no other option, only the folder");
-    }
-    // The modes that only read the folder and write one file of it.
-    const bool folderFile = exportCsv || sheet || timeline;
-    for (const char* name : {"--collection", "--bbox", "--datetime", "--query", "--limit", "--max-items"}) {
-        if (!search && Seen(stacSeen, name)) return Wrong(std::string(name) + " goes with --stac-search only");
-    }
-    if (search) {
-        if (result.from || result.to || result.missing || !result.report.empty() || engine ||
-            Seen(stacSeen, "--pace") || Seen(stacSeen, "--asset")) {
-            return Wrong("--stac-search takes only --collection, --bbox, --datetime, --query, --limit and --max-items");
-        }
-        if (!result.queryFile.empty() && (result.bbox || !result.datetime.empty())) {
-            return Wrong("--query gives the box and the dates: it does not go with --bbox or --datetime");
-        }
-    }
-    if (Seen(stacSeen, "--pace") && (list || login || folderFile)) {
-        return Wrong("--pace goes with a batch run only");
-    }
-    if (Seen(stacSeen, "--asset") && login) return Wrong("--asset does not go with --login");
-    if ((list || login || folderFile) && (result.missing || !result.report.empty())) {
-        return Wrong("--missing and --report go only with a batch run");
-    }
-    if (exportCsv && (result.from || result.to)) {
-        return Wrong("--from and --to do not go with --export-csv (it lists every scene)");
-    }
-    if (sheet) {
-        if (result.from || result.to) return Wrong("--from and --to do not go with --contact-sheet");
-        if (!sg::sheet::SheetFormatOf(result.output)) {
-            return Wrong("the contact sheet must end in .pdf or .png: " + result.output);
-        }
-    }
-    if (timeline) {
-        if (result.from || result.to) return Wrong("--from and --to do not go with --timeline");
-        if (!sg::timeline::TimelineFormatOf(result.output)) {
-            return Wrong("the timeline must end in .png, .svg or .pdf: " + result.output);
-        }
-    }
-    if (engine) {
-        if (list || login || folderFile) return Wrong("--engine goes with a batch run only");
-        if (*engine == "browser") result.engine = Engine::Browser;
-        else if (*engine == "fetcher") result.engine = Engine::Fetcher;
-        else return Wrong("unknown engine " + *engine + " (browser or fetcher)");
-    }
-    if (suggest) {
-        if (!exportCsv && !timeline) return Wrong("--suggest goes with --export-csv and --timeline only");
-        const std::optional<sg::review::SuggestPeriod> period = sg::review::SuggestPeriodFromText(*suggest);
-        if (!period) return Wrong("unknown period " + *suggest + " for --suggest (month, season or year)");
-        result.suggest = *period;
-    }
-    if (login) {
-        if (result.from || result.to) return Wrong("--from and --to do not go with --login");
-        if (positional.size() != 2) return Wrong("--login needs a data centre and a user name");
-        const std::optional<std::string> centre = LoginCentreNamed(positional[0]);
-        if (!centre) {
-            ParseResult wrong = Wrong("unknown data centre " + positional[0] +
-                                      " (one of " + sg::DataCentreNames(" ") + ")");
-            wrong.showUsage = false;
-            return wrong;
-        }
-        result.mode = Mode::Login;
-        result.centre = *centre;
-        result.user = positional[1];
-        return ParseResult{result, ""};
-    }
-    if (positional.size() != 1) {
-        return Wrong(positional.empty() ? "no working folder given" : "more than one working folder given");
-    }
-    if (positional[0].empty()) return Wrong("the working folder is empty");
-    result.mode = list        ? Mode::List
-                  : exportCsv ? Mode::ExportCsv
-                  : sheet     ? Mode::ContactSheet
-                  : timeline  ? Mode::Timeline
-                  : search    ? Mode::StacSearch
-                  : mark      ? Mode::Mark
-                              : Mode::Batch;
-    result.folder = positional[0];
     return ParseResult{result, ""};
 }
 
