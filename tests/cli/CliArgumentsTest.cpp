@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <sstream>
+
 namespace {
 
 using sg::cli::Mode;
@@ -273,6 +276,159 @@ TEST(CliArguments, MarkTakesIndexAndMarkPairsAndOnlyTheFolder) {
         EXPECT_FALSE(r.arguments) << args[1];
         EXPECT_NE(r.error.find(reason), std::string::npos) << args[1] << ": " << r.error;
     }
+}
+
+// Every option with a value, in each of its forms: "--opt VALUE", "--opt=VALUE",
+// without its value, misspelt, given twice, and beside the folder.
+struct ValueOption {
+    std::string name;
+    std::vector<std::string> mode;  // the words that make a command line it goes with
+    std::string value;
+    std::function<std::string(const sg::cli::CliArguments&)> read;  // where the value lands, as text
+    bool emptyIsAValue = false;  // "--opt=" is the empty text, read on by its mode
+};
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : "|") + word;
+    return text;
+}
+
+std::vector<std::string> Words(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
+}
+
+const std::vector<ValueOption>& ValueOptions() {
+    using A = sg::cli::CliArguments;
+    static const std::vector<ValueOption> options = {
+        {"from", {}, "2", [](const A& a) { return a.from.value_or("(none)"); }, true},
+        {"to", {"--list"}, "-4", [](const A& a) { return a.to.value_or("(none)"); }, true},
+        {"engine", {}, "fetcher",
+         [](const A& a) { return std::string(a.engine == sg::cli::Engine::Fetcher ? "fetcher" : "browser"); }, true},
+        {"suggest", {"--export-csv", "o.csv"}, "season",
+         [](const A& a) { return std::string(sg::review::SuggestPeriodText(a.suggest)); }, true},
+        {"report", {"--missing"}, "r.json", [](const A& a) { return a.report; }},
+        {"export-csv", {}, "o.csv", [](const A& a) { return a.output; }},
+        {"contact-sheet", {}, "s.pdf", [](const A& a) { return a.output; }},
+        {"timeline", {"--suggest", "year"}, "t.svg", [](const A& a) { return a.output; }},
+        {"mark", {}, "3=keep,1=reject",
+         [](const A& a) {
+             std::string text;
+             for (const auto& [index, mark] : a.marks) text += std::to_string(index) + "=" + mark + ";";
+             return text;
+         }},
+        {"stac-search", {"--limit", "5"}, "http://h/api", [](const A& a) { return a.stacUrl; }},
+        {"collection", {"--stac-search", "http://h"}, "landsat", [](const A& a) { return Joined(a.collections); }},
+        {"bbox", {"--stac-search", "http://h"}, "-1.5,2,3,4",
+         [](const A& a) {
+             std::ostringstream text;
+             for (double d : a.bbox.value_or(std::array<double, 4>{})) text << d << ";";
+             return text.str();
+         }},
+        {"datetime", {"--stac-search", "http://h"}, "2000-01-01T00:00:00Z/..", [](const A& a) { return a.datetime; }},
+        {"query", {"--stac-search", "http://h"}, "box.query", [](const A& a) { return a.queryFile; }},
+        {"limit", {"--stac-search", "http://h"}, "50", [](const A& a) { return std::to_string(a.limit.value_or(0)); }},
+        {"max-items", {"--stac-search", "http://h"}, "120",
+         [](const A& a) { return std::to_string(a.maxItems.value_or(0)); }},
+        {"pace", {"--missing"}, "2.5", [](const A& a) { return std::to_string(a.paceSeconds); }},
+        {"asset", {"--list"}, "thumbnail", [](const A& a) { return a.asset; }},
+    };
+    return options;
+}
+
+TEST(CliArguments, EveryValueOptionInEachOfItsForms) {
+    for (const ValueOption& o : ValueOptions()) {
+        const std::string option = "--" + o.name;
+        SCOPED_TRACE(option);
+        // Both ways of giving the value read the same, before or after the folder.
+        const auto spaced = ParseArguments(Words(o.mode, {option, o.value, "/w"}));
+        ASSERT_TRUE(spaced.arguments) << spaced.error;
+        const std::string expected = o.read(*spaced.arguments);
+        EXPECT_NE(expected, o.read(sg::cli::CliArguments{})) << "the value went nowhere";
+        EXPECT_EQ(spaced.arguments->folder, "/w");
+        const auto joined = ParseArguments(Words({"/w"}, Words(o.mode, {option + "=" + o.value})));
+        ASSERT_TRUE(joined.arguments) << joined.error;
+        EXPECT_EQ(o.read(*joined.arguments), expected);
+        EXPECT_EQ(joined.arguments->folder, "/w");
+        EXPECT_EQ(joined.arguments->mode, spaced.arguments->mode);
+
+        // Without its value: wrong usage saying what it needs, the same way for each.
+        std::vector<std::vector<std::string>> without = {Words(o.mode, {"/w", option})};
+        if (!o.emptyIsAValue) {
+            without.push_back(Words(o.mode, {option + "=", "/w"}));
+            without.push_back(Words(o.mode, {option, "", "/w"}));
+        }
+        for (const auto& args : without) {
+            const auto r = ParseArguments(args);
+            EXPECT_FALSE(r.arguments) << Joined(args);
+            EXPECT_EQ(r.error.rfind(option + " needs ", 0), 0u) << Joined(args) << ": " << r.error;
+            EXPECT_TRUE(r.showUsage) << Joined(args);
+        }
+
+        // Misspelt, it is an unknown option, however it is given.
+        for (const auto& args : {Words(o.mode, {option + "x", o.value, "/w"}),
+                                 Words(o.mode, {option + "x=" + o.value, "/w"})}) {
+            const auto r = ParseArguments(args);
+            EXPECT_FALSE(r.arguments) << Joined(args);
+            EXPECT_EQ(r.error, "unknown option " + option + "x");
+        }
+
+        // Given twice: only --collection may be.
+        const auto twice = ParseArguments(Words(o.mode, {option, o.value, option + "=" + o.value, "/w"}));
+        if (o.name == "collection") {
+            ASSERT_TRUE(twice.arguments) << twice.error;
+            EXPECT_EQ(twice.arguments->collections, (std::vector<std::string>{o.value, o.value}));
+        } else {
+            EXPECT_FALSE(twice.arguments);
+            EXPECT_EQ(twice.error, option + " given twice");
+        }
+
+        // The value is the next word whatever it is; the folder is a word of its own.
+        const auto dashed = ParseArguments(Words(o.mode, {option, o.value, "--", "-w"}));
+        ASSERT_TRUE(dashed.arguments) << dashed.error;
+        EXPECT_EQ(dashed.arguments->folder, "-w");
+        EXPECT_EQ(ParseArguments(Words(o.mode, {option, o.value})).error, "no working folder given");
+        EXPECT_EQ(ParseArguments(Words(o.mode, {option, o.value, "/w", "/v"})).error,
+                  "more than one working folder given");
+    }
+}
+
+TEST(CliArguments, SwitchesAndUnknownWordsAreNamedAsTyped) {
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--list=yes", "/w"}, "--list takes no value"},
+        {{"/w", "--missing=1"}, "--missing takes no value"},
+        {{"-from", "2", "/w"}, "unknown option -from"},
+        {{"-hx", "/w"}, "unknown option -hx"},
+        {{"--frm=1", "/w"}, "unknown option --frm"},
+        {{"---list", "/w"}, "unknown option ---list"},
+        {{"/w", "-x", "--bogus"}, "unknown option -x"},
+    };
+    for (const auto& [args, error] : cases) {
+        const auto r = ParseArguments(args);
+        EXPECT_FALSE(r.arguments) << args[0];
+        EXPECT_EQ(r.error, error);
+        EXPECT_TRUE(r.showUsage);
+    }
+    // A word of a dash alone is an operand, as is the empty word.
+    EXPECT_EQ(ParseArguments({"-"}).arguments->folder, "-");
+    EXPECT_EQ(ParseArguments({"--list", ""}).error, "the working folder is empty");
+    // A second "--" is an operand too.
+    EXPECT_EQ(ParseArguments({"--", "--"}).arguments->folder, "--");
+    EXPECT_EQ(ParseArguments({"-h"}).arguments->mode, Mode::Help);
+}
+
+TEST(CliArguments, WordsComeBackByteForByte) {
+    // Not UTF-8, then UTF-8 with Cyrillic: file names are bytes.
+    const std::string latin = "/w/sc\xE8nes";
+    const std::string cyrillic = "/w/\xD1\x81\xD0\xBD\xD0\xB8\xD0\xBC\xD0\xBA\xD0\xB8.csv";
+    const auto r = ParseArguments({"--export-csv", cyrillic, latin});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_EQ(r.arguments->output, cyrillic);
+    EXPECT_EQ(r.arguments->folder, latin);
+    const auto login = ParseArguments({"--login", "edc", "\xC3\xA9l\xE8ve"});
+    ASSERT_TRUE(login.arguments) << login.error;
+    EXPECT_EQ(login.arguments->user, "\xC3\xA9l\xE8ve");
 }
 
 TEST(CliArguments, LoginCentresAreTheEightOfTheLoginDialog) {
