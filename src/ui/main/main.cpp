@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <iostream>
-#include <string_view>
 
 #include "net/CurlFetcher.h"
 #include "state/ConfigFolder.h"
@@ -40,6 +39,33 @@ constexpr const char* kHelp =
     "Without FOLDER the program starts as from its desktop entry: choose the folder\n"
     "with \"...\". scenegrab-batch(1) runs the same batch without a window.\n";
 
+// What the command line asks of the program: its window, with the folder
+// named (empty: none), or only its usage text or its version.
+struct WindowArguments {
+    enum class Answer { Window, Help, Version };
+    Answer answer = Answer::Window;
+    QString folder;
+};
+
+// Read by QCommandLineParser. A word of one dash is one option, as Qt's own
+// (-platform, -style, ...) are, never a row of one-letter options; the options
+// the program does not know are left to Qt. Of --help and --version, the first
+// given answers; the first other word is the folder.
+WindowArguments ReadWindowArguments(const QStringList& words) {
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
+    parser.addOption(QCommandLineOption(QStringLiteral("version")));
+    parser.parse(words);  // an unknown option is no fault here
+    WindowArguments asked;
+    if (const QStringList names = parser.optionNames(); !names.isEmpty()) {
+        asked.answer = names.front() == QLatin1String("version") ? WindowArguments::Answer::Version
+                                                                  : WindowArguments::Answer::Help;
+    }
+    if (const QStringList folders = parser.positionalArguments(); !folders.isEmpty()) asked.folder = folders.front();
+    return asked;
+}
+
 // The program from its first window to its last; `signalNumber` tells the
 // SIGINT or SIGTERM that ended it (0: none).
 int RunProgram(int argc, char* argv[], int& signalNumber) {
@@ -71,11 +97,10 @@ int RunProgram(int argc, char* argv[], int& signalNumber) {
     window.show();
     // A folder named on the command line is taken in once the window is up,
     // so that its messages have their window.
-    QCommandLineParser parser;
-    parser.parse(QCoreApplication::arguments());  // the Qt options are gone already
-    if (const QStringList folders = parser.positionalArguments(); !folders.isEmpty()) {
+    // The Qt options are gone from the arguments by now.
+    if (const QString named = ReadWindowArguments(QCoreApplication::arguments()).folder; !named.isEmpty()) {
         // As the folder chooser gives it: an absolute path.
-        const std::string folder = QFile::encodeName(QFileInfo(folders.front()).absoluteFilePath()).toStdString();
+        const std::string folder = QFile::encodeName(QFileInfo(named).absoluteFilePath()).toStdString();
         QTimer::singleShot(0, &window, [&window, folder] { window.OpenWorkFolder(folder); });
     }
     const int code = app.exec();
@@ -88,15 +113,17 @@ int RunProgram(int argc, char* argv[], int& signalNumber) {
 
 int main(int argc, char* argv[]) {
     // Answered before anything starts, so it needs no display.
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--version") {
-            std::cout << "scenegrab " << sg::kVersionText << "\n";
-            return 0;
-        }
-        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") {
-            std::cout << kHelp;
-            return 0;
-        }
+    QStringList words;
+    for (int i = 0; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
+    switch (ReadWindowArguments(words).answer) {
+    case WindowArguments::Answer::Version:
+        std::cout << "scenegrab " << sg::kVersionText << "\n";
+        return 0;
+    case WindowArguments::Answer::Help:
+        std::cout << kHelp;
+        return 0;
+    case WindowArguments::Answer::Window:
+        break;
     }
     int signalNumber = 0;
     const int code = RunProgram(argc, argv, signalNumber);
