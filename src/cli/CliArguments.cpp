@@ -56,8 +56,12 @@ constexpr OptionRule kOptions[] = {
 
 // The options that choose the mode; at most one of them is given.
 constexpr std::pair<const char*, Mode> kModeOptions[] = {
-    {"list", Mode::List},         {"login", Mode::Login},       {"export-csv", Mode::ExportCsv},
-    {"contact-sheet", Mode::ContactSheet}, {"timeline", Mode::Timeline}, {"stac-search", Mode::StacSearch},
+    {"list", Mode::List},
+    {"login", Mode::Login},
+    {"export-csv", Mode::ExportCsv},
+    {"contact-sheet", Mode::ContactSheet},
+    {"timeline", Mode::Timeline},
+    {"stac-search", Mode::StacSearch},
     {"mark", Mode::Mark},
 };
 
