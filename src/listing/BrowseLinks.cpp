@@ -6,26 +6,19 @@
 
 #include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
-#include "listing/GatewayLink.h"
-#include "listing/LinkCleanup.h"
+#include "listing/LinkCollector.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
 #include "listing/TagSplitter.h"
-#include "listing/UserInfo.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
-#include "state/LineBlocks.h"
 #include "state/MainWindowPort.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
 namespace sg {
 namespace {
-
-constexpr int kMaxItems = 32767;
-// A link line passes the contains test "*VIEWBROWSE*".
-constexpr std::string_view kLinkLineText = "VIEWBROWSE";
 
 // What the user is told once when links do not lead to the gateway the login belongs to.
 std::string ElsewhereNotice(int count, std::size_t total, const std::string& centre, const std::string& gatewayHost) {
@@ -63,12 +56,7 @@ void SplitListing(ListingContext& ctx) {
 void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
     DownloadState& state = ctx.state;
     if (std::optional<std::string> key = HostKeyFor(ctx.window.ServerText())) state.HostKey = *key;
-
-    const bool withCredentials = !state.UserName.empty() && !state.UserPassword.empty();
-    const std::string scheme = LinkScheme(state.HostKey);
-    // Percent-encoded, so that no character of either can end the user
-    // information early or move the link to another host.
-    const std::string userInfo = PercentEncodeUserInfo(state.UserName) + ":" + PercentEncodeUserInfo(state.UserPassword);
+    LinkCollector collector(LinkLogin{state.GatewayHost, state.HostKey, state.UserName, state.UserPassword});
     int elsewhere = 0;  // links that do not lead to the data centre's own gateway
 
     RunStep("Collecting the browse links of " + state.TempPath + " into " + linkFile, [&] {
@@ -76,27 +64,17 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         channels.OpenForReading(1, state.TempPath);
         channels.OpenForWriting(2, linkFile);
         state.BrowseUrls.clear();
-        std::string line;
+        std::size_t written = 0;  // links already in the link file
         while (!ctx.files.AtEnd(1)) {
-            const std::string_view lines = ctx.files.ReadLines(1);
-            std::size_t from = 0;
-            for (std::size_t hit; (hit = lines.find(kLinkLineText, from)) != std::string_view::npos;) {
-                const LineSpan span = LineAround(lines, from, hit);
-                from = span.next;
-                if (state.BrowseUrls.size() >= static_cast<std::size_t>(kMaxItems)) {
-                    throw StepError("the listing holds more than 32767 browse links");
-                }
-                line.assign(span.In(lines));
-                StripAnchor(line);
-                FinishLink(line);
-                ctx.files.WriteLine(2, line);
-                // The login goes only into links to the gateway itself; any
-                // other link is used as it stands.
-                const bool signedLink = withCredentials && OnGateway(line, state.GatewayHost, scheme);
-                if (withCredentials && !signedLink) ++elsewhere;
-                state.BrowseUrls.push_back(signedLink ? WithUserInfo(line, userInfo) : std::move(line));
-            }
+            const bool taken = collector.Feed(ctx.files.ReadLines(1));
+            const std::vector<std::string>& plain = collector.Links().linksWithoutLogin;
+            for (; written < plain.size(); ++written) ctx.files.WriteLine(2, plain[written]);
+            if (!taken) break;
         }
+        BrowseLinks links = collector.Take();
+        elsewhere = links.offGateway;
+        state.BrowseUrls = std::move(links.links);
+        if (links.error) throw StepError(links.error->text);
         state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());
         channels.Close(1);
         channels.Close(2);

@@ -1,12 +1,15 @@
 #include "listing/ListingIntake.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
 #include "listing/LineEndNormaliser.h"
+#include "listing/ListingFacts.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
 #include "state/DownloadState.h"
@@ -27,16 +30,6 @@ constexpr const char* kNoListingMessage = "No EOS Listing file in this directory
 constexpr const char* kNoCredentialsMessage =
     "Set your Username and password first, or skip if you use GUEST account";
 constexpr const char* kVersionLinePattern = "*Created by EOS Data Gateway version*";
-constexpr std::string_view kVersionLineText = "Created by EOS Data Gateway version";
-
-// The version text of a version line.
-std::string VersionOfLine(std::string_view versionLine) {
-    std::string text(versionLine);
-    ReplaceAllIn(text, kVersionLineText, "");
-    ReplaceAllIn(text, " ", "");
-    ReplaceAllIn(text, "<BR>", "");
-    return text;
-}
 
 // The label "EOS Gateway Ver: " (up to its colon and the space after it)
 // followed by " " and `version`: the version once, in place of any shown
@@ -72,12 +65,7 @@ void DetectCentre(ListingContext& ctx, const std::string& listing) {
         channels.Close(1);
         return detector.Position();
     });
-    const std::string name = ServerName(position);
-    if (name == "JPL") {
-        ctx.state.GatewayHost.clear();
-    } else if (position != kUndeterminedPosition) {
-        ctx.state.GatewayHost = ctx.hosts.Gateway(name);
-    }
+    if (std::optional<std::string> host = DetectedGatewayHost(position, ctx.hosts)) ctx.state.GatewayHost = std::move(*host);
     ctx.window.SelectServer(position);
 }
 
@@ -150,14 +138,14 @@ void NormaliseListing(ListingContext& ctx) {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, state.Temp0Path);
         bool anyLine = false;
+        VersionLineScan scan;
+        std::size_t shown = 0;  // versions already in the caption
         while (!ctx.files.AtEnd(1)) {
             const std::string_view lines = ctx.files.ReadLines(1);
-            std::size_t from = 0;
-            for (std::size_t hit; (hit = lines.find(kVersionLineText, from)) != std::string_view::npos;) {
-                const LineSpan line = LineAround(lines, from, hit);
-                state.GatewayVersion = VersionOfLine(line.In(lines));
+            scan.Feed(lines);
+            for (; shown < scan.Versions().size(); ++shown) {
+                state.GatewayVersion = scan.Versions()[shown];
                 ctx.window.SetGatewayVerCaption(VersionCaption(ctx.window.GatewayVerCaption(), state.GatewayVersion));
-                from = line.next;
             }
             state.LineBuffer.assign(LastLine(lines));
             anyLine = true;

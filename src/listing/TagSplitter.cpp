@@ -111,4 +111,11 @@ char* SplitLines(std::string_view lines, char* out) {
     return split.end;
 }
 
+std::string SplitIntoTags(std::string_view normalised) {
+    std::string split(SplitCapacity(normalised.size()), '\0');
+    const char* const end = SplitLines(normalised, split.data());
+    split.resize(static_cast<std::size_t>(end - split.data()));
+    return split;
+}
+
 } // namespace sg

@@ -8,6 +8,7 @@
 // and the line is then written with CR LF. Done in one pass over many lines at
 // once, with the same result as the four replace-alls line by line.
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace sg {
@@ -20,5 +21,8 @@ constexpr std::size_t SplitCapacity(std::size_t size) { return 2 * size + 2; }
 // in bulk gives them. Every line comes out with CR LF after it. `out` has room
 // for SplitCapacity(lines.size()) bytes; gives the end of what was written.
 char* SplitLines(std::string_view lines, char* out);
+
+// The split form of the whole normalised listing, as "temp.txt" holds it.
+std::string SplitIntoTags(std::string_view normalised);
 
 } // namespace sg
