@@ -43,7 +43,9 @@ inline std::string ReadFixture(const std::string& name) { return TempDir::ReadFi
 
 class ListingRig {
 public:
-    ListingRig() : seal(keys.path() / "Scenegrab.key"), store(settings, seal), hosts(TestHosts()) {}
+    // `bufferSize`: the read and write buffer of each file channel.
+    explicit ListingRig(std::size_t bufferSize = sg::FileChannels::kDefaultBufferSize)
+        : files(bufferSize), seal(keys.path() / "Scenegrab.key"), store(settings, seal), hosts(TestHosts()) {}
 
     // Puts `bytes` into the working folder as the saved listing.
     void WriteListing(const std::string& bytes) const { work.write(sg::kListingFileName, bytes); }

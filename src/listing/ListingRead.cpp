@@ -1,0 +1,68 @@
+#include "listing/ListingRead.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "listing/DataCentreTable.h"
+#include "listing/DateCells.h"
+#include "listing/LinkCollector.h"
+#include "listing/ListingFacts.h"
+#include "listing/TagSplitter.h"
+#include "state/HostsConfig.h"
+
+namespace sg {
+namespace {
+
+void FillRows(ListingRead& read, BrowseLinks& links, ImageNameList& names) {
+    read.linkCount = links.links.size();
+    read.nameCount = names.names.size();
+    read.rows.resize(std::max(read.linkCount, read.nameCount));
+    for (std::size_t i = 0; i < read.linkCount; ++i) {
+        read.rows[i].link = std::move(links.links[i]);
+        read.rows[i].linkWithoutLogin = std::move(links.linksWithoutLogin[i]);
+    }
+    for (std::size_t i = 0; i < read.nameCount; ++i) {
+        read.rows[i].image = std::move(names.names[i]);
+        read.rows[i].dateCell = std::move(names.dateCells[i]);
+    }
+}
+
+} // namespace
+
+ListingRead ReadListing(std::string_view listing, const HostsConfig& hosts, const ListingLogin& login) {
+    ListingRead read;
+    read.centrePosition = kUndeterminedPosition;
+    read.centre = ServerName(kUndeterminedPosition);
+    const std::optional<int> position = ListingCentre(listing, hosts);
+    if (!position) {
+        read.error = ListingError{ListingErrorKind::EmptyListing, "the listing is empty: it has no first line"};
+        return read;
+    }
+    read.centrePosition = *position;
+    read.centre = ServerName(*position);
+    read.gatewayHost = DetectedGatewayHost(*position, hosts).value_or(std::string());
+    read.hostKey = HostKeyFor(read.centre).value_or(std::string());
+
+    std::string split;
+    {
+        const std::string normalised = NormalisedListing(listing);
+        const std::vector<std::string> versions = GatewayVersions(normalised);
+        if (!versions.empty()) read.gatewayVersion = versions.back();
+        split = SplitIntoTags(normalised);
+    }
+
+    BrowseLinks links = CollectBrowseLinks(split, LinkLogin{read.gatewayHost, read.hostKey, login.userName, login.userPassword});
+    read.offGateway = links.offGateway;
+    ImageNameList names;
+    if (links.error) {
+        read.error = links.error;
+    } else {
+        names = CollectImageNameList(split, read.gatewayVersion);
+        read.error = names.error;
+        read.renamedItems = std::move(names.renamed);
+    }
+    FillRows(read, links, names);
+    return read;
+}
+
+} // namespace sg

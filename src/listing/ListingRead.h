@@ -1,0 +1,54 @@
+#pragma once
+// A whole saved listing read from its bytes into one value: the data centre,
+// the gateway version and one row per scene (its links, date cell and image
+// name), with the steps' errors as values. The same steps as the intake,
+// CreateArray and CollectImageNames, without files, settings or a window:
+// what the Scenes catalogue and the reading modes use, beside the scene
+// source of a STAC search.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listing/ListingError.h"
+
+namespace sg {
+struct HostsConfig;
+
+// The stored login of the detected data centre; none by default.
+struct ListingLogin {
+    std::string userName;
+    std::string userPassword;
+};
+
+struct ListingRow {
+    std::string link;              // the browse link, with the login where it may go
+    std::string linkWithoutLogin;  // as "dest.txt" holds it
+    std::string dateCell;          // the date cell's text the name was made from
+    std::string image;             // the image file name, made distinct
+};
+
+struct ListingRead {
+    int centrePosition = 0;        // in the server list; "undetermined" when no centre is detected
+    std::string centre;            // the name the server list shows
+    std::string gatewayHost;       // the centre's gateway host; "" for JPL and "undetermined"
+    std::string hostKey;           // "" for a centre without one
+    std::string gatewayVersion;    // of the last version line; "" without one
+    // One row per scene: as many as the more of links and names (the two are
+    // collected apart); a row past the end of either has that part empty.
+    std::vector<ListingRow> rows;
+    std::size_t linkCount = 0;
+    std::size_t nameCount = 0;
+    std::vector<int> renamedItems;  // indexes (from 1) whose name had "-N" added
+    int offGateway = 0;             // links left without the login although one was given
+    // Where the reading stopped (EmptyListing, TooManyLinks, UnknownGatewayVersion,
+    // TooManyNames, EndsAfterMarker); what was read before stays.
+    std::optional<ListingError> error;
+};
+
+// Reads the listing `listing` as the intake, CreateArray and CollectImageNames
+// do, with `login` as the stored login of the detected centre.
+ListingRead ReadListing(std::string_view listing, const HostsConfig& hosts, const ListingLogin& login = {});
+
+} // namespace sg
