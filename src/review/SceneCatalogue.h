@@ -1,9 +1,7 @@
 #pragma once
-// The rows of a working folder, read through the listing procedures as
-// "scenegrab-batch --list" reads them: no network, no message boxes, and the
-// stored settings are neither read for credentials nor written. The working
-// folder is only read: the procedures' intermediate files go to a private
-// temporary folder, so a batch running on the folder is not disturbed.
+// The rows of a working folder, read from the listing's bytes (ReadListing)
+// as "scenegrab-batch --list" reads them: no network, no message boxes, no
+// login and no stored settings. The working folder is only read.
 // Safe to call from a worker thread (it shares nothing).
 #include <string>
 
