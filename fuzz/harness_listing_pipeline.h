@@ -11,6 +11,7 @@
 //   bit 4     a "lastfile" holding the resume index 3
 //   bits 5-6  the To box: "", "100", "2", "abc"
 //   bit 7     the From box: "", "2.5"
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,10 @@
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
 #include "listing/ListingContext.h"
+#include "listing/ListingFacts.h"
 #include "listing/ListingIntake.h"
+#include "listing/ListingRead.h"
+#include "listing/TagSplitter.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
 #include "state/HostsConfig.h"
@@ -289,6 +293,8 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     const std::string hostKey = HostKeyOf(centre, "");
     const std::string scheme = hostKey == "ims" ? "https://" : "http://";
     std::vector<std::string> urls;
+    std::vector<std::string> plainLinks;
+    int offGateway = 0;
     std::string dest;
     for (const std::string_view line : tempLines) {
         if (!Has(line, "VIEWBROWSE")) continue;
@@ -296,14 +302,60 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         auto finish = [](const std::string& s) { return Replaced(Replaced(s, "&amp;", "&"), "Image</A", ""); };
         const std::string plain = finish(bare);
         dest += plain + "\r\n";
+        plainLinks.push_back(plain);
         const std::string gateway = position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre);
-        urls.push_back(withCredentials && OnGatewayModel(plain, gateway, scheme)
+        const bool onGateway = OnGatewayModel(plain, gateway, scheme);
+        if (withCredentials && !onGateway) ++offGateway;
+        urls.push_back(withCredentials && onGateway
                            ? plain.substr(0, scheme.size()) + kUserInfo + "@" + plain.substr(scheme.size())
                            : plain);
     }
     const bool known = KnownVersion(version);
     std::optional<std::vector<std::string>> names = known ? ImageNames(tempLines, version) : std::nullopt;
     const std::vector<int> renamed = names ? Distinct(*names) : std::vector<int>{};
+
+    // The listing read from its bytes, without files or a window.
+    Check(sg::NormalisedListing(listing) == temp0, "the normalised listing differs from the model's temp0.txt");
+    Check(sg::SplitIntoTags(temp0) == temp, "the split listing differs from the model's temp.txt");
+    const sg::ListingRead read = sg::ReadListing(
+        listing, rig.hosts, withCredentials ? sg::ListingLogin{kUser, kPassword} : sg::ListingLogin{});
+    if (listingLines.empty()) {
+        Check(read.error && read.error->kind == sg::ListingErrorKind::EmptyListing && read.rows.empty(),
+              "an empty listing was read without its error");
+    } else {
+        using Kind = sg::ListingErrorKind;
+        const std::string gateway = position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre);
+        Check(read.centrePosition == position && read.centre == centre, "the read found another data centre");
+        Check(read.gatewayHost == gateway && read.hostKey == hostKey, "the read gives another host or host key");
+        Check(read.gatewayVersion == version, "the read gives another gateway version");
+        const std::size_t linksTaken = std::min<std::size_t>(urls.size(), 32767);
+        Check(read.linkCount == linksTaken, "the read took another number of links");
+        Check(read.rows.size() >= read.linkCount && read.rows.size() >= read.nameCount &&
+                  read.rows.size() == std::max(read.linkCount, read.nameCount),
+              "the read has another number of rows");
+        for (std::size_t i = 0; i < read.linkCount; ++i) {
+            Check(read.rows[i].link == urls[i] && read.rows[i].linkWithoutLogin == plainLinks[i],
+                  "a link of the read differs");
+        }
+        if (urls.size() > 32767) {
+            Check(read.error && read.error->kind == Kind::TooManyLinks && read.nameCount == 0,
+                  "more than 32767 links were read without their error");
+        } else if (!known) {
+            Check(read.offGateway == offGateway, "the read counts other links off the gateway");
+            Check(read.error && read.error->kind == Kind::UnknownGatewayVersion && read.nameCount == 0,
+                  "an unknown gateway version was read without its error");
+        } else if (!names) {
+            Check(read.error && (read.error->kind == Kind::EndsAfterMarker || read.error->kind == Kind::TooManyNames),
+                  "names past the end of the listing were read without their error");
+        } else {
+            Check(!read.error, "a listing the steps read whole gave an error");
+            Check(read.offGateway == offGateway, "the read counts other links off the gateway");
+            Check(read.nameCount == names->size() && read.renamedItems == renamed, "the read's names differ");
+            for (std::size_t i = 0; i < read.nameCount; ++i) {
+                Check(read.rows[i].image == (*names)[i], "an image name of the read differs");
+            }
+        }
+    }
 
     enum class Stage { Intake, Links, Names, Done } stage = Stage::Intake;
     try {
