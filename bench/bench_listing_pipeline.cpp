@@ -1,7 +1,8 @@
 // Times the listing pipeline (intake with normalisation, link extraction,
 // image naming) on a generated 32000-scene listing against a plain copy of the
 // same file, in CPU time (user and system), and reports the peak memory against
-// the listing's size.
+// the listing's size. Then the same listing read from its bytes into a value
+// (ReadListing, as the Scenes catalogue reads it), against the same copy.
 //
 // Baseline: an in-process read()/write() copy with a 64 KiB buffer (no process
 // start-up in the figure). Best of 5 for each. Run twice, each in a process of
@@ -28,6 +29,7 @@
 #include "listing/ImageNaming.h"
 #include "listing/ListingContext.h"
 #include "listing/ListingIntake.h"
+#include "listing/ListingRead.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
@@ -155,6 +157,14 @@ void CopyFile(const fs::path& from, const fs::path& to) {
     if (::close(out) != 0) throw std::runtime_error("close failed");
 }
 
+std::string ReadWhole(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(fs::file_size(path), '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!in) throw std::runtime_error("cannot read the listing");
+    return bytes;
+}
+
 long PeakRssKiB() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -223,6 +233,14 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
     });
     const long rssAfter = PeakRssKiB();
 
+    std::size_t rows = 0;
+    const Times read = BestOf5([&] {
+        const sg::ListingRead value = sg::ReadListing(ReadWhole(listingPath), hosts);
+        if (value.error) throw std::runtime_error("the listing reads with an error: " + value.error->text);
+        rows = value.nameCount == value.linkCount ? value.rows.size() : 0;
+    });
+    const long rssRead = PeakRssKiB();
+
     std::printf("%-6s listing %.1f MB, longest line %zu bytes, %zu links, %zu names\n", label, size / 1e6, longest,
                 links, names);
     std::printf("       CPU: copy %.1f ms, pipeline %.1f ms, ratio %.2fx"
@@ -234,7 +252,10 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
     std::printf("       peak RSS of the process %.1f MB before the pipeline, %.1f MB after"
                 " (the listing is %.1f MB)\n",
                 rssBefore / 1024.0, rssAfter / 1024.0, size / 1048576.0);
-    if (links != kScenes || names != kScenes) {
+    std::printf("       read from bytes: CPU %.1f ms, ratio %.2fx; wall %.1f ms, ratio %.2fx;"
+                " peak RSS %.1f MB after it\n",
+                read.cpu * 1e3, read.cpu / copy.cpu, read.wall * 1e3, read.wall / copy.wall, rssRead / 1024.0);
+    if (links != kScenes || names != kScenes || rows != kScenes) {
         std::printf("       UNEXPECTED COUNTS\n");
         std::exit(1);
     }
