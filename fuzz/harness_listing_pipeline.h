@@ -273,7 +273,8 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     for (const std::string_view line : temp0Lines) {
         if (!Has(line, kVersionText)) continue;
         version = Replaced(Replaced(Replaced(line, kVersionText, ""), " ", ""), "<BR>", "");
-        caption += " " + version;
+        // The label shows the version once, the last line's.
+        caption = std::string(window.gatewayVerCaption) + " " + version;
     }
 
     const bool withCredentials = credentials && position != 8;
