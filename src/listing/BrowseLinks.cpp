@@ -64,11 +64,11 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         channels.OpenForReading(1, state.TempPath);
         channels.OpenForWriting(2, linkFile);
         state.BrowseUrls.clear();
-        std::size_t written = 0;  // links already in the link file
+        std::string linkLines;  // the next lines of the link file
         while (!ctx.files.AtEnd(1)) {
-            const bool taken = collector.Feed(ctx.files.ReadLines(1));
-            const std::vector<std::string>& plain = collector.Links().linksWithoutLogin;
-            for (; written < plain.size(); ++written) ctx.files.WriteLine(2, plain[written]);
+            linkLines.clear();
+            const bool taken = collector.Feed(ctx.files.ReadLines(1), &linkLines);
+            ctx.files.WriteBytes(2, linkLines);
             if (!taken) break;
         }
         BrowseLinks links = collector.Take();

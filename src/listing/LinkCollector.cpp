@@ -1,5 +1,7 @@
 #include "listing/LinkCollector.h"
 
+#include <utility>
+
 #include "listing/DataCentreTable.h"
 #include "listing/GatewayLink.h"
 #include "listing/LinkCleanup.h"
@@ -23,7 +25,7 @@ LinkCollector::LinkCollector(const LinkLogin& login)
     }
 }
 
-bool LinkCollector::Feed(std::string_view lines) {
+bool LinkCollector::Feed(std::string_view lines, std::string* linkFile) {
     if (result_.error) return false;
     const bool withLogin = !userInfo_.empty();
     std::size_t from = 0;
@@ -41,8 +43,13 @@ bool LinkCollector::Feed(std::string_view lines) {
         // link is used as it stands.
         const bool signedLink = withLogin && OnGateway(line_, gatewayHost_, scheme_);
         if (withLogin && !signedLink) ++result_.offGateway;
-        result_.links.push_back(signedLink ? WithUserInfo(line_, userInfo_) : line_);
-        result_.linksWithoutLogin.push_back(line_);
+        if (linkFile) {
+            linkFile->append(line_).append("\r\n", 2);
+            result_.links.push_back(signedLink ? WithUserInfo(line_, userInfo_) : std::move(line_));
+        } else {
+            result_.links.push_back(signedLink ? WithUserInfo(line_, userInfo_) : line_);
+            result_.linksWithoutLogin.push_back(line_);
+        }
     }
     return true;
 }
