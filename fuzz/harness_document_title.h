@@ -36,16 +36,16 @@ inline bool Collapsed(const std::string& title) {
 
 inline int RunDocumentTitle(const std::uint8_t* data, std::size_t size) {
     const std::string page = Bytes(data, size);
-    const std::optional<std::string> title = sg::DocumentTitle(page);
+    const std::optional<std::string> title = sg::net::DocumentTitle(page);
     Check(!title || Collapsed(*title), "the title keeps white space a browser strips");
 
     // A <body> tag and a title after it that leave the title as it was: the
     // tag stood as a tag (not inside a title, a script or an open tag), so
     // nothing after it changes the title.
-    const std::optional<std::string> marked = sg::DocumentTitle(page + "<body><title>m</title>");
+    const std::optional<std::string> marked = sg::net::DocumentTitle(page + "<body><title>m</title>");
     Check(!marked || Collapsed(*marked), "the title keeps white space a browser strips");
     if (marked == title) {
-        Check(sg::DocumentTitle(page + "<body>" + DeepNesting() + "<title>late</title>") == title,
+        Check(sg::net::DocumentTitle(page + "<body>" + DeepNesting() + "<title>late</title>") == title,
               "what follows <body> changed the title");
     }
     return 0;

@@ -111,8 +111,8 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
     window.texts = initial;
     window.tab = 0;
     window.openReplies.push_back(sg::ChosenFile{path, kTitle});
-    sg::QueryMemory memory;
-    sg::QueryContext ctx{state, files, window, memory};
+    sg::query::QueryMemory memory;
+    sg::query::QueryContext ctx{state, files, window, memory};
 
     // The model: the boxes as the fields set them, up to the first failing field.
     std::map<TextBox, std::string> expected = initial;
@@ -139,7 +139,7 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
             const std::size_t equals = field.find('=', after);
             const std::string value = field.substr(equals == std::string::npos ? after : equals + 1);
             try {
-                expected[key.box] = sg::PlainNumberText(sg::NumericValue(value));
+                expected[key.box] = sg::query::PlainNumberText(sg::NumericValue(value));
             } catch (const sg::StepError&) {
                 failed = true;  // beyond the range of a real number
             }
@@ -148,7 +148,7 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
         if (failed) break;
     }
 
-    sg::LoadQuery(ctx);
+    sg::query::LoadQuery(ctx);
 
     Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after Load query");
     Check(window.messages.empty(), "Load query showed a message");

@@ -29,12 +29,12 @@ namespace sg::cli {
 namespace {
 
 volatile std::sig_atomic_t g_interrupted = 0;
-std::atomic<sg::CurlFetcher*> g_fetcher{nullptr};
+std::atomic<sg::net::CurlFetcher*> g_fetcher{nullptr};
 
 extern "C" void OnInterrupt(int) {
     g_interrupted = 1;
     // A transfer in progress ends at once (an atomic flag of the fetcher).
-    if (sg::CurlFetcher* fetcher = g_fetcher.load()) fetcher->CancelTransfer();
+    if (sg::net::CurlFetcher* fetcher = g_fetcher.load()) fetcher->CancelTransfer();
 }
 
 // The event pump of the run: the browser engine's events; a SIGINT or SIGTERM
@@ -65,7 +65,7 @@ private:
 // so nothing is ever pending.
 class FetcherEngine : public BrowserEngine {
 public:
-    explicit FetcherEngine(sg::CurlFetcher& fetcher) : browser_(fetcher) {}
+    explicit FetcherEngine(sg::net::CurlFetcher& fetcher) : browser_(fetcher) {}
     sg::Browser& Browser() override { return browser_; }
     void ProcessEvents() override {
         // A wait gives the processor away instead of spinning.
@@ -74,12 +74,12 @@ public:
     void AwaitEvents(int milliseconds) override { Nap(milliseconds); }
 
 private:
-    sg::FetchingBrowser browser_;
+    sg::net::FetchingBrowser browser_;
 };
 
 class InterruptHandlers {
 public:
-    explicit InterruptHandlers(sg::CurlFetcher& fetcher) {
+    explicit InterruptHandlers(sg::net::CurlFetcher& fetcher) {
         g_fetcher.store(&fetcher);
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
@@ -149,7 +149,7 @@ void PrintResults(const sg::RunLedger& ledger, std::ostream& out) {
 int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& out, std::ostream& err) {
     ConsoleSession session(err, args);
     session.window.SetEchoCountCaption(true);
-    sg::CurlFetcher fetcher;
+    sg::net::CurlFetcher fetcher;
     // The browser's engine starts with the first browser operation.
     LateBrowser browser([&args, &fetcher, argc, argv]() -> std::unique_ptr<BrowserEngine> {
         if (args.engine == Engine::Fetcher) return std::make_unique<FetcherEngine>(fetcher);

@@ -287,7 +287,7 @@ std::string CheckCombinations(const Given& given) {
 
 // The words whose value is one of a few: the output's format, the engine, the period.
 Fault TakeChoices(const Given& given, CliArguments& result) {
-    if (given.Has("contact-sheet") && !sg::sheet::SheetFormatOf(result.output)) {
+    if (given.Has("contact-sheet") && !sg::contactsheet::SheetFormatOf(result.output)) {
         return {"the contact sheet must end in .pdf or .png: " + result.output};
     }
     if (given.Has("timeline") && !sg::timeline::TimelineFormatOf(result.output)) {

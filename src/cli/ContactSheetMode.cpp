@@ -18,7 +18,7 @@ int RunContactSheetMode(const CliArguments& args, std::ostream& out, std::ostrea
 
     std::vector<int> indexes(catalogue.rows.size());
     std::iota(indexes.begin(), indexes.end(), 1);
-    const sg::sheet::SheetResult result = sg::sheet::WriteContactSheet(
+    const sg::contactsheet::SheetResult result = sg::contactsheet::WriteContactSheet(
         args.output, catalogue, indexes, [&err](int page, int pages) {
             err << "contact sheet: page " << page << " of " << pages << '\n' << std::flush;
         });

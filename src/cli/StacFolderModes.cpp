@@ -113,7 +113,7 @@ int RunStacSearchMode(const CliArguments& args, std::ostream& out, std::ostream&
         parameters.bbox = query.bbox;
         parameters.datetime = query.datetime;
     }
-    sg::CurlFetcher fetcher;
+    sg::net::CurlFetcher fetcher;
     auto fetch = [&fetcher](const sg::stac::SearchRequest& request) {
         const sg::HttpAnswer answer = fetcher.Send(sg::HttpRequest{request.url, request.method, request.body, true});
         return sg::stac::SearchAnswer{answer.status, answer.body};

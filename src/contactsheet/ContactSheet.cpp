@@ -24,7 +24,7 @@
 #include "review/Thumbnail.h"
 #include "state/StepError.h"
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 namespace {
 
 using sg::review::FileState;
@@ -372,4 +372,4 @@ SheetResult WriteContactSheet(const std::string& path, const SceneCatalogue& cat
     return *format == SheetFormat::Pdf ? WritePdf(path, run) : WritePng(path, run);
 }
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

@@ -12,7 +12,7 @@
 
 #include "review/SceneRow.h"
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 
 enum class SheetFormat { Pdf, Png };
 
@@ -49,4 +49,4 @@ SheetResult WriteContactSheet(const std::string& path, const sg::review::SceneCa
                               const std::vector<int>& indexes, const SheetProgress& progress = {},
                               const std::atomic<bool>* cancel = nullptr, const std::string& shown = {});
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

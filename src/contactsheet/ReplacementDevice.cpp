@@ -4,7 +4,7 @@
 
 #include "state/StepError.h"
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 
 ReplacementDevice::ReplacementDevice(const std::string& path) : path_(path) {}
 
@@ -54,4 +54,4 @@ void ReplacementDevice::Cancel() {
     file_.reset();  // an uncommitted file is removed
 }
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

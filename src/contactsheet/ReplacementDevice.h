@@ -10,7 +10,7 @@
 
 #include "state/ReplaceFile.h"
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 
 class ReplacementDevice : public QIODevice {
 public:
@@ -35,4 +35,4 @@ private:
     QString error_;
 };
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

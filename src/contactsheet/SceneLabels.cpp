@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 
 std::string AcquiredLabel(const sg::review::SceneRow& row) {
     if (row.acquired.empty()) return "no date";
@@ -26,4 +26,4 @@ std::string NameLabel(const sg::review::SceneRow& row) {
     return text;
 }
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

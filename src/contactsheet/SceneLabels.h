@@ -4,7 +4,7 @@
 
 #include "review/SceneRow.h"
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 
 // "2000-01-15 10:22:33" from "2000-01-15T10:22:33"; "no date" when the
 // listing's date cell did not read as one.
@@ -15,4 +15,4 @@ std::string BrightLabel(const sg::review::SceneRow& row);
 // "#12 150100_102233.jpg", or "#12" when the listing names no image.
 std::string NameLabel(const sg::review::SceneRow& row);
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

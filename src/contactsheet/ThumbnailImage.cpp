@@ -1,6 +1,6 @@
 #include "contactsheet/ThumbnailImage.h"
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 
 QImage ThumbnailImage(const sg::review::Thumbnail& thumbnail, QSize box) {
     const int w = thumbnail.width, h = thumbnail.height;
@@ -14,4 +14,4 @@ QImage ThumbnailImage(const sg::review::Thumbnail& thumbnail, QSize box) {
     return image;
 }
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

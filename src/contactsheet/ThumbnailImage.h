@@ -5,10 +5,10 @@
 
 #include "review/Thumbnail.h"
 
-namespace sg::sheet {
+namespace sg::contactsheet {
 
 // The thumbnail's pixels as an RGB32 image, shrunk (never enlarged) to fit
 // `box` with its proportions kept. A null image for an empty thumbnail.
 QImage ThumbnailImage(const sg::review::Thumbnail& thumbnail, QSize box);
 
-} // namespace sg::sheet
+} // namespace sg::contactsheet

@@ -183,13 +183,13 @@ private:
                 failure = shown + " answered HTTP " + std::to_string(answer.status);
                 return ItemOutcome::Failed;
             }
-            const JpegCheck check = CheckJpeg(answer.body);
-            if (check.state == JpegState::NotJpeg) {
+            const jpeg::JpegCheck check = jpeg::CheckJpeg(answer.body);
+            if (check.state == jpeg::JpegState::NotJpeg) {
                 failure = "The answer of " + shown + " is not a JPEG image" +
                           (answer.contentType.empty() ? std::string() : " (" + answer.contentType + ")");
                 return ItemOutcome::Refused;
             }
-            if (check.state == JpegState::Damaged) {
+            if (check.state == jpeg::JpegState::Damaged) {
                 failure = "The image at " + shown + " is not a whole JPEG image (" + check.detail + ")";
                 return ItemOutcome::Failed;
             }

@@ -7,7 +7,7 @@
 
 #include "jpeg/JpegLimits.h"
 
-namespace sg {
+namespace sg::jpeg {
 namespace {
 
 struct HandleCloser {
@@ -69,4 +69,4 @@ JpegCheck CheckJpeg(std::string_view bytes) {
     return JpegCheck{JpegState::Whole, width, height, std::string()};
 }
 
-} // namespace sg
+} // namespace sg::jpeg

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace sg {
+namespace sg::jpeg {
 
 enum class JpegState {
     Whole,    // decodes without an error or a warning
@@ -32,4 +32,4 @@ JpegCheck CheckJpeg(std::string_view bytes);
 // the program take for a JPEG at all.
 bool StartsAsJpeg(std::string_view bytes);
 
-} // namespace sg
+} // namespace sg::jpeg

@@ -8,7 +8,7 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
-namespace sg {
+namespace sg::jpeg {
 namespace {
 
 struct ErrorManager {
@@ -95,4 +95,4 @@ JpegLimitCheck CheckJpegLimits(const unsigned char* data, std::size_t size) {
     return check;
 }
 
-} // namespace sg
+} // namespace sg::jpeg

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string>
 
-namespace sg {
+namespace sg::jpeg {
 
 // Images larger than this are refused.
 inline constexpr long long kMaxJpegPixels = 50'000'000;
@@ -30,4 +30,4 @@ struct JpegLimitCheck {
 // several threads at once.
 JpegLimitCheck CheckJpegLimits(const unsigned char* data, std::size_t size);
 
-} // namespace sg
+} // namespace sg::jpeg

@@ -11,7 +11,7 @@
 #include "net/CurlNoAnswer.h"
 #include "state/StepError.h"
 
-namespace sg {
+namespace sg::net {
 namespace {
 
 void InitCurlOnce() {
@@ -155,15 +155,15 @@ std::string CurlFetcher::FetchImage(const std::string& address) {
     // refused, so that it is never saved as an image that a later run would
     // take for complete. Bytes after the end-of-image marker (a line end, some
     // padding) are no fault; the body is kept as fetched.
-    const JpegCheck check = CheckJpeg(bytes);
+    const jpeg::JpegCheck check = jpeg::CheckJpeg(bytes);
     switch (check.state) {
-    case JpegState::Whole:
+    case jpeg::JpegState::Whole:
         return bytes;
-    case JpegState::NotJpeg:
+    case jpeg::JpegState::NotJpeg:
         throw StepError("The document at " + AddressWithoutCredentials(address) + " is not a JPEG image");
-    case JpegState::TooLarge:
+    case jpeg::JpegState::TooLarge:
         throw ImageRefused("The image at " + AddressWithoutCredentials(address) + " is refused: " + check.detail);
-    case JpegState::Damaged:
+    case jpeg::JpegState::Damaged:
         break;
     }
     throw StepError("The image at " + AddressWithoutCredentials(address) + " is not a whole JPEG image (" +
@@ -273,4 +273,4 @@ long CurlFetcher::Perform(const std::string& requested, const TransferSettings& 
     return status;
 }
 
-} // namespace sg
+} // namespace sg::net

@@ -14,7 +14,7 @@
 #include "download/UrlFetcher.h"
 #include "state/StepError.h"
 
-namespace sg {
+namespace sg::net {
 
 // A transfer that never got an answer from the server: its name did not
 // resolve, the connection was refused, reset or timed out, or no secure
@@ -86,4 +86,4 @@ private:
     std::atomic<bool> cancelled_{false};
 };
 
-} // namespace sg
+} // namespace sg::net

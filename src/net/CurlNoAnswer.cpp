@@ -1,6 +1,6 @@
 #include "net/CurlNoAnswer.h"
 
-namespace sg {
+namespace sg::net {
 
 bool GotNoAnswer(CURLcode code) {
     switch (code) {
@@ -34,4 +34,4 @@ bool GotNoAnswer(CURLcode code) {
     }
 }
 
-} // namespace sg
+} // namespace sg::net

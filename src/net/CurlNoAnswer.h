@@ -2,7 +2,7 @@
 // Which failed transfers got no answer from the server at all.
 #include <curl/curl.h>
 
-namespace sg {
+namespace sg::net {
 
 // True for a transfer whose server name did not resolve, whose connection was
 // refused, reset or timed out, or over which no secure connection could be set
@@ -10,4 +10,4 @@ namespace sg {
 // verified, the trusted certificates could not be read, ...
 bool GotNoAnswer(CURLcode code);
 
-} // namespace sg
+} // namespace sg::net

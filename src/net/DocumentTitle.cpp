@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-namespace sg {
+namespace sg::net {
 namespace {
 
 bool IsHtmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
@@ -201,4 +201,4 @@ std::optional<std::string> DocumentTitle(std::string_view document) {
     return text;
 }
 
-} // namespace sg
+} // namespace sg::net

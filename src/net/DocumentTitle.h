@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-namespace sg {
+namespace sg::net {
 
 std::optional<std::string> DocumentTitle(std::string_view html);
 
-} // namespace sg
+} // namespace sg::net

@@ -8,7 +8,7 @@
 #include "net/DocumentTitle.h"
 #include "state/StepError.h"
 
-namespace sg {
+namespace sg::net {
 namespace {
 
 struct UrlDeleter {
@@ -64,4 +64,4 @@ void FetchingBrowser::Navigate(const std::string& address) {
     }
 }
 
-} // namespace sg
+} // namespace sg::net

@@ -12,7 +12,7 @@
 
 #include "download/Browser.h"
 
-namespace sg {
+namespace sg::net {
 class CurlFetcher;
 
 inline constexpr const char* kFetchingBrowserAgent = "Mozilla/5.0 (X11; Linux x86_64) Scenegrab page loader";
@@ -35,4 +35,4 @@ private:
     std::optional<std::string> title_;
 };
 
-} // namespace sg
+} // namespace sg::net

@@ -6,7 +6,7 @@
 #include "state/DownloadState.h"
 #include "state/MainWindowPort.h"
 
-namespace sg {
+namespace sg::query {
 
 void ChooseQueryFolder(QueryContext& ctx) {
     std::optional<std::string> chosen =
@@ -24,4 +24,4 @@ void ChooseQueryFolder(QueryContext& ctx) {
     ctx.window.SetText(TextBox::WorkFolder, folder);
 }
 
-} // namespace sg
+} // namespace sg::query

@@ -13,7 +13,7 @@
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::query {
 
 namespace {
 
@@ -94,4 +94,4 @@ void CreateQuery(QueryContext& ctx) {
     window.SelectTab(1);
 }
 
-} // namespace sg
+} // namespace sg::query

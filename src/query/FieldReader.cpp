@@ -2,7 +2,7 @@
 
 #include "state/FileChannels.h"
 
-namespace sg {
+namespace sg::query {
 
 bool FieldReader::AtEnd() { return !haveLine_ && files_.AtEnd(channel_); }
 
@@ -39,4 +39,4 @@ std::string FieldReader::Next() {
     return field;
 }
 
-} // namespace sg
+} // namespace sg::query

@@ -15,6 +15,9 @@
 
 namespace sg {
 class FileChannels;
+} // namespace sg
+
+namespace sg::query {
 
 class FieldReader {
 public:
@@ -33,4 +36,4 @@ private:
     bool haveLine_ = false;  // line_ still holds a field from pos_ on
 };
 
-} // namespace sg
+} // namespace sg::query

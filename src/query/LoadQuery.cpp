@@ -12,7 +12,7 @@
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::query {
 
 namespace {
 
@@ -87,4 +87,4 @@ void LoadQuery(QueryContext& ctx) {
     }
 }
 
-} // namespace sg
+} // namespace sg::query

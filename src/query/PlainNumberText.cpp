@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-namespace sg {
+namespace sg::query {
 
 std::string PlainNumberText(double value) {
     if (std::isnan(value)) return "NaN";
@@ -16,4 +16,4 @@ std::string PlainNumberText(double value) {
     return std::string(buf, res.ptr);
 }
 
-} // namespace sg
+} // namespace sg::query

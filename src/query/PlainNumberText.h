@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace sg {
+namespace sg::query {
 
 // A real number in general decimal form: at most 15 significant digits, no
 // blanks, "-" for negatives, no fraction when whole (55.5, -75, 0, 0.25); an
@@ -9,4 +9,4 @@ namespace sg {
 // The decimal separator is always "."; the process locale is not consulted.
 std::string PlainNumberText(double value);
 
-} // namespace sg
+} // namespace sg::query

@@ -1,6 +1,6 @@
 #include "query/QueryFileText.h"
 
-namespace sg {
+namespace sg::query {
 
 std::vector<std::string> QueryFileLines(const QueryFields& f) {
     return {
@@ -40,4 +40,4 @@ std::vector<std::string> QueryFileLines(const QueryFields& f) {
     };
 }
 
-} // namespace sg
+} // namespace sg::query

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace sg {
+namespace sg::query {
 
 // The typed texts of the Query tab that go into the file, as they stand.
 struct QueryFields {
@@ -16,4 +16,4 @@ struct QueryFields {
 // The 33 lines of the file, without their line ends.
 std::vector<std::string> QueryFileLines(const QueryFields& fields);
 
-} // namespace sg
+} // namespace sg::query

@@ -6,6 +6,9 @@ namespace sg {
 struct DownloadState;
 class FileChannels;
 class MainWindowPort;
+} // namespace sg
+
+namespace sg::query {
 
 // What the dialogs remember between uses, for as long as the main window lives.
 struct QueryMemory {
@@ -25,4 +28,4 @@ void CreateQuery(QueryContext& ctx);        // cmdQuery
 void LoadQuery(QueryContext& ctx);          // cmdLoadQuery
 void ChooseQueryFolder(QueryContext& ctx);  // cmdBrowseQuery
 
-} // namespace sg
+} // namespace sg::query

@@ -1,10 +1,10 @@
 #include "query/QueryName.h"
 
-namespace sg {
+namespace sg::query {
 
 bool IsSafeQueryName(const std::string& name) {
     if (name == "." || name == "..") return false;
     return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-} // namespace sg
+} // namespace sg::query

@@ -160,11 +160,11 @@ ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int 
     }
     // What the fetch's check takes for a JPEG, and its limits first, as it has
     // them: an image refused there is refused here whatever else its header holds.
-    if (!StartsAsJpeg(std::string_view(reinterpret_cast<const char*>(jpeg), size))) {
+    if (!sg::jpeg::StartsAsJpeg(std::string_view(reinterpret_cast<const char*>(jpeg), size))) {
         result.error = "not a JPEG image: no start-of-image marker";
         return result;
     }
-    const JpegLimitCheck limits = CheckJpegLimits(jpeg, size);
+    const sg::jpeg::JpegLimitCheck limits = sg::jpeg::CheckJpegLimits(jpeg, size);
     if (limits.refused) {
         result.refused = true;
         result.error = limits.reason;

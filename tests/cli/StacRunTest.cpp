@@ -72,7 +72,7 @@ TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {
     const std::string folder = rig.work.path().string();
     rig.work.write("stac-items.geojson", "earlier");
 
-    sg::QueryFields fields;
+    sg::query::QueryFields fields;
     fields.name = "q";
     fields.northLat = "North Latitude";
     fields.southLat = "1";
@@ -82,7 +82,7 @@ TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {
     fields.monthStart = fields.monthStop = "1";
     fields.dayStart = fields.dayStop = "1";
     std::string text;
-    for (const std::string& line : sg::QueryFileLines(fields)) text += line + "\r\n";
+    for (const std::string& line : sg::query::QueryFileLines(fields)) text += line + "\r\n";
     rig.work.write("box.query", text);
     auto r = rig.Run({"--stac-search", origin + "/stac", "--query", rig.work.file("box.query"), folder});
     EXPECT_EQ(r.exitCode, 1);
@@ -96,7 +96,7 @@ TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {
 
     fields.northLat = "4";
     text.clear();
-    for (const std::string& line : sg::QueryFileLines(fields)) text += line + "\r\n";
+    for (const std::string& line : sg::query::QueryFileLines(fields)) text += line + "\r\n";
     rig.work.write("box.query", text);
     r = rig.Run({"--stac-search", origin + "/stac", "--query", rig.work.file("box.query"), "--max-items", "5", folder});
     ASSERT_EQ(r.exitCode, 0) << r.err;

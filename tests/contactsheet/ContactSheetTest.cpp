@@ -14,7 +14,7 @@
 
 namespace {
 
-using sg::sheet::WriteContactSheet;
+using sg::contactsheet::WriteContactSheet;
 using sgtest::SceneFolder;
 
 std::vector<int> AllOf(const sg::review::SceneCatalogue& catalogue) {
@@ -24,21 +24,21 @@ std::vector<int> AllOf(const sg::review::SceneCatalogue& catalogue) {
 }
 
 TEST(ContactSheet, FormatFromTheFileName) {
-    EXPECT_EQ(sg::sheet::SheetFormatOf("/a/sheet.pdf"), sg::sheet::SheetFormat::Pdf);
-    EXPECT_EQ(sg::sheet::SheetFormatOf("sheet.PNG"), sg::sheet::SheetFormat::Png);
-    EXPECT_FALSE(sg::sheet::SheetFormatOf("sheet.jpg"));
-    EXPECT_FALSE(sg::sheet::SheetFormatOf("pdf"));
+    EXPECT_EQ(sg::contactsheet::SheetFormatOf("/a/sheet.pdf"), sg::contactsheet::SheetFormat::Pdf);
+    EXPECT_EQ(sg::contactsheet::SheetFormatOf("sheet.PNG"), sg::contactsheet::SheetFormat::Png);
+    EXPECT_FALSE(sg::contactsheet::SheetFormatOf("sheet.jpg"));
+    EXPECT_FALSE(sg::contactsheet::SheetFormatOf("pdf"));
 }
 
 TEST(ContactSheet, PagesForScenes) {
     const std::pair<std::size_t, int> cases[] = {{0, 0}, {1, 1}, {20, 1}, {21, 2}, {40, 2}, {41, 3}, {5000, 250}};
-    for (const auto& [scenes, pages] : cases) EXPECT_EQ(sg::sheet::SheetPages(scenes), pages) << scenes;
+    for (const auto& [scenes, pages] : cases) EXPECT_EQ(sg::contactsheet::SheetPages(scenes), pages) << scenes;
 }
 
 TEST(ContactSheet, PngPagesGoBesideTheFirst) {
-    EXPECT_EQ(sg::sheet::PngPageFiles("/out/sheet.png", 3),
+    EXPECT_EQ(sg::contactsheet::PngPageFiles("/out/sheet.png", 3),
               (std::vector<std::string>{"/out/sheet.png", "/out/sheet-2.png", "/out/sheet-3.png"}));
-    EXPECT_EQ(sg::sheet::PngPageFiles("/out/sheet.png", 1), (std::vector<std::string>{"/out/sheet.png"}));
+    EXPECT_EQ(sg::contactsheet::PngPageFiles("/out/sheet.png", 1), (std::vector<std::string>{"/out/sheet.png"}));
 }
 
 struct PageCase {
@@ -66,7 +66,7 @@ TEST_P(SheetPages, PngOpensWithThePagesItNeeds) {
     const std::string out = scenes.dir.file("sheet.png");
     const auto result = WriteContactSheet(out, scenes.catalogue, AllOf(scenes.catalogue));
     EXPECT_EQ(result.pages, GetParam().pages);
-    ASSERT_EQ(result.files, sg::sheet::PngPageFiles(out, GetParam().pages));
+    ASSERT_EQ(result.files, sg::contactsheet::PngPageFiles(out, GetParam().pages));
     for (const std::string& file : result.files) {
         const QImage page(QString::fromStdString(file));
         ASSERT_FALSE(page.isNull()) << file;

@@ -14,18 +14,18 @@ TEST(SceneLabels, NameDateAndBrightShare) {
     row.acquired = "2000-01-15T10:22:33";
     row.state = FileState::Present;
     row.facts = sg::review::ImageFacts{640, 480, 0.1234};
-    EXPECT_EQ(sg::sheet::NameLabel(row), "#12 150100_102233.jpg");
-    EXPECT_EQ(sg::sheet::AcquiredLabel(row), "2000-01-15 10:22:33");
-    EXPECT_EQ(sg::sheet::BrightLabel(row), "bright 0.123");
+    EXPECT_EQ(sg::contactsheet::NameLabel(row), "#12 150100_102233.jpg");
+    EXPECT_EQ(sg::contactsheet::AcquiredLabel(row), "2000-01-15 10:22:33");
+    EXPECT_EQ(sg::contactsheet::BrightLabel(row), "bright 0.123");
 
     row.facts.reset();
-    EXPECT_EQ(sg::sheet::BrightLabel(row), "not measured");
+    EXPECT_EQ(sg::contactsheet::BrightLabel(row), "not measured");
     row.state = FileState::Missing;
-    EXPECT_EQ(sg::sheet::BrightLabel(row), "missing");
+    EXPECT_EQ(sg::contactsheet::BrightLabel(row), "missing");
     row.image.clear();
     row.acquired.clear();
-    EXPECT_EQ(sg::sheet::NameLabel(row), "#12");
-    EXPECT_EQ(sg::sheet::AcquiredLabel(row), "no date");
+    EXPECT_EQ(sg::contactsheet::NameLabel(row), "#12");
+    EXPECT_EQ(sg::contactsheet::AcquiredLabel(row), "no date");
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 
 namespace {
 
-using sg::CheckJpeg;
-using sg::JpegState;
+using sg::jpeg::CheckJpeg;
+using sg::jpeg::JpegState;
 
 const std::string kJpeg = sg::test::MakeTestJpeg(64, 48);
 
@@ -38,7 +38,7 @@ std::string Encoded(int pixelFormat, int subsampling) {
 }
 
 TEST(JpegCheckTest, WholeImageGivesItsSize) {
-    const sg::JpegCheck check = CheckJpeg(kJpeg);
+    const sg::jpeg::JpegCheck check = CheckJpeg(kJpeg);
     EXPECT_EQ(check.state, JpegState::Whole) << check.detail;
     EXPECT_EQ(check.width, 64);
     EXPECT_EQ(check.height, 48);
@@ -62,7 +62,7 @@ TEST(JpegCheckTest, GreyAndCmykImagesAreWhole) {
 TEST(JpegCheckTest, ImageCutShortAnywhereIsDamaged) {
     // Every cut from just after the start-of-image marker to one byte short.
     for (std::size_t cut = 3; cut < kJpeg.size(); ++cut) {
-        const sg::JpegCheck check = CheckJpeg(kJpeg.substr(0, cut));
+        const sg::jpeg::JpegCheck check = CheckJpeg(kJpeg.substr(0, cut));
         ASSERT_EQ(check.state, JpegState::Damaged) << "cut at " << cut << " of " << kJpeg.size();
         ASSERT_NE(check.detail, "");
     }
@@ -82,7 +82,7 @@ TEST(JpegCheckTest, CorruptImagesAreDamaged) {
     scanCutOut.erase(scan + 10, (kJpeg.size() - scan) / 2);
 
     for (const std::string* body : {&markerInScan, &noHeight, &scanCutOut}) {
-        const sg::JpegCheck check = CheckJpeg(*body);
+        const sg::jpeg::JpegCheck check = CheckJpeg(*body);
         EXPECT_EQ(check.state, JpegState::Damaged) << check.detail;
         EXPECT_NE(check.detail, "");
     }

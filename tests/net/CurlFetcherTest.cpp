@@ -146,8 +146,8 @@ private:
 
 class CurlFetcherTest : public ::testing::Test {
 protected:
-    static sg::CurlFetcherOptions Quick() {
-        sg::CurlFetcherOptions o;
+    static sg::net::CurlFetcherOptions Quick() {
+        sg::net::CurlFetcherOptions o;
         o.connectTimeout = 2s;
         o.requestTimeout = 5s;
         return o;
@@ -164,7 +164,7 @@ protected:
     }
 
     LocalServer server;
-    sg::CurlFetcher fetcher{Quick()};
+    sg::net::CurlFetcher fetcher{Quick()};
 };
 
 TEST_F(CurlFetcherTest, FetchesTextAsSent) {
@@ -297,9 +297,9 @@ TEST_F(CurlFetcherTest, EndlessRedirectsFail) {
 }
 
 TEST_F(CurlFetcherTest, StallingServerTimesOut) {
-    sg::CurlFetcherOptions options = Quick();
+    sg::net::CurlFetcherOptions options = Quick();
     options.requestTimeout = 300ms;
-    sg::CurlFetcher impatient(options);
+    sg::net::CurlFetcher impatient(options);
     const auto start = std::chrono::steady_clock::now();
     const std::string failure = FailureOf([&] { impatient.FetchText(server.Url("/stall")); });
     EXPECT_NE(failure.find("Fetching http://127.0.0.1:"), std::string::npos) << failure;
@@ -307,9 +307,9 @@ TEST_F(CurlFetcherTest, StallingServerTimesOut) {
 }
 
 TEST_F(CurlFetcherTest, DocumentLargerThanTheCapFails) {
-    sg::CurlFetcherOptions options = Quick();
+    sg::net::CurlFetcherOptions options = Quick();
     options.maxBodyBytes = 1000;
-    sg::CurlFetcher capped(options);
+    sg::net::CurlFetcher capped(options);
     for (const char* path : {"/big", "/big-chunked"}) {
         SCOPED_TRACE(path);
         EXPECT_NE(FailureOf([&] { capped.FetchText(server.Url(path)); }).find("larger than 1000 bytes"),
@@ -346,10 +346,10 @@ TEST_F(CurlFetcherTest, CancelWithoutATransferDoesNothing) {
 
 TEST_F(CurlFetcherTest, MessagesNeverCarryThePassword) {
     const std::string userinfo = "user:" + kSecret + "@";
-    sg::CurlFetcherOptions options = Quick();
+    sg::net::CurlFetcherOptions options = Quick();
     options.requestTimeout = 300ms;
     options.maxBodyBytes = 1000;
-    sg::CurlFetcher strict(options);
+    sg::net::CurlFetcher strict(options);
 
     // A port nobody listens on: bind one, then let it go.
     int closedPort = 0;

@@ -16,7 +16,7 @@ TEST(CurlNoAnswer, NoConnectionAndNoSecureConnectionAreNoAnswer) {
           CURLE_USE_SSL_FAILED, CURLE_SSL_ENGINE_INITFAILED, CURLE_SSL_CACERT_BADFILE, CURLE_SSL_SHUTDOWN_FAILED,
           CURLE_SSL_CRL_BADFILE, CURLE_SSL_ISSUER_ERROR, CURLE_SSL_PINNEDPUBKEYNOTMATCH,
           CURLE_SSL_INVALIDCERTSTATUS, CURLE_SSL_CLIENTCERT, CURLE_QUIC_CONNECT_ERROR}) {
-        EXPECT_TRUE(sg::GotNoAnswer(code)) << code << " " << curl_easy_strerror(code);
+        EXPECT_TRUE(sg::net::GotNoAnswer(code)) << code << " " << curl_easy_strerror(code);
     }
 }
 
@@ -25,7 +25,7 @@ TEST(CurlNoAnswer, FailuresAfterAnAnswerOrOfTheCallerAreNot) {
          {CURLE_OK, CURLE_UNSUPPORTED_PROTOCOL, CURLE_URL_MALFORMAT, CURLE_HTTP_RETURNED_ERROR, CURLE_WRITE_ERROR,
           CURLE_TOO_MANY_REDIRECTS, CURLE_ABORTED_BY_CALLBACK, CURLE_FILESIZE_EXCEEDED, CURLE_GOT_NOTHING,
           CURLE_LOGIN_DENIED, CURLE_AUTH_ERROR, CURLE_OUT_OF_MEMORY, CURLE_BAD_CONTENT_ENCODING}) {
-        EXPECT_FALSE(sg::GotNoAnswer(code)) << code << " " << curl_easy_strerror(code);
+        EXPECT_FALSE(sg::net::GotNoAnswer(code)) << code << " " << curl_easy_strerror(code);
     }
 }
 

@@ -18,7 +18,7 @@ void PrintTo(const TitleCase& c, std::ostream* os) { *os << c.what; }
 
 class DocumentTitleOf : public ::testing::TestWithParam<TitleCase> {};
 
-TEST_P(DocumentTitleOf, IsWhatABrowserShows) { EXPECT_EQ(sg::DocumentTitle(GetParam().html), GetParam().title); }
+TEST_P(DocumentTitleOf, IsWhatABrowserShows) { EXPECT_EQ(sg::net::DocumentTitle(GetParam().html), GetParam().title); }
 
 INSTANTIATE_TEST_SUITE_P(
     Documents, DocumentTitleOf,
@@ -67,13 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DocumentTitleBounds, DeeplyNestedPagesCostNothing) {
     std::string nested;
     for (int i = 0; i < 40000; ++i) nested += "<q>";
-    EXPECT_EQ(sg::DocumentTitle("<html><head><title>EOS Data Gateway: Browse Product</title></head><body>" + nested),
+    EXPECT_EQ(sg::net::DocumentTitle("<html><head><title>EOS Data Gateway: Browse Product</title></head><body>" + nested),
               "EOS Data Gateway: Browse Product");
-    EXPECT_EQ(sg::DocumentTitle("<html><head><title>Unclosed" + nested), "Unclosed" + nested);
-    EXPECT_EQ(sg::DocumentTitle(nested + "<title>After</title>"), std::nullopt);
+    EXPECT_EQ(sg::net::DocumentTitle("<html><head><title>Unclosed" + nested), "Unclosed" + nested);
+    EXPECT_EQ(sg::net::DocumentTitle(nested + "<title>After</title>"), std::nullopt);
     std::string divs;
     for (int i = 0; i < 40000; ++i) divs += "<div><table><tr><td>";
-    EXPECT_EQ(sg::DocumentTitle("<title>T</title>" + divs), "T");
+    EXPECT_EQ(sg::net::DocumentTitle("<title>T</title>" + divs), "T");
 }
 
 } // namespace

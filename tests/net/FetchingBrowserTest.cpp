@@ -117,8 +117,8 @@ int ClosedPort() {
 class FetchingBrowserTest : public ::testing::Test {
 protected:
     PageServer server;
-    sg::CurlFetcher fetcher;
-    sg::FetchingBrowser browser{fetcher};
+    sg::net::CurlFetcher fetcher;
+    sg::net::FetchingBrowser browser{fetcher};
 };
 
 TEST_F(FetchingBrowserTest, ShowsNoDocumentUntilTheFirstNavigationThenThePagesOwnTitle) {
@@ -222,18 +222,18 @@ protected:
 
 TEST_P(SecureConnection, ThatCannotBeSetUpShowsServerNotFound) {
     const SecureCase& c = GetParam();
-    sg::CurlFetcherOptions options;
+    sg::net::CurlFetcherOptions options;
     options.caBundle = c.caBundle;
-    sg::CurlFetcher fetcher(options);
-    sg::FetchingBrowser browser(fetcher);
+    sg::net::CurlFetcher fetcher(options);
+    sg::net::FetchingBrowser browser(fetcher);
     browser.Navigate(c.plainServer ? "https://127.0.0.1:" + std::to_string(plain.Port()) + "/page" : secure.Url());
     EXPECT_EQ(browser.Title(), sg::kServerNotFoundTitle);
 
     // With the authority that vouches for the server, the same fetcher gets the page.
-    sg::CurlFetcherOptions trusting;
+    sg::net::CurlFetcherOptions trusting;
     trusting.caBundle = SecurePageServer::Tls("trusted-ca.pem");
-    sg::CurlFetcher trustingFetcher(trusting);
-    sg::FetchingBrowser trustingBrowser(trustingFetcher);
+    sg::net::CurlFetcher trustingFetcher(trusting);
+    sg::net::FetchingBrowser trustingBrowser(trustingFetcher);
     trustingBrowser.Navigate(secure.Url());
     EXPECT_EQ(trustingBrowser.Title(), "A secure page");
 }
@@ -261,10 +261,10 @@ TEST_F(FetchingBrowserTest, ServerThatAnswersSlowerThanTheTimeOutCountsAsUnreach
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ASSERT_EQ(::listen(fd, 4), 0);
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    sg::CurlFetcherOptions options;
+    sg::net::CurlFetcherOptions options;
     options.requestTimeout = 300ms;
-    sg::CurlFetcher quick(options);
-    sg::FetchingBrowser impatient(quick);
+    sg::net::CurlFetcher quick(options);
+    sg::net::FetchingBrowser impatient(quick);
     impatient.Navigate("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
     EXPECT_EQ(impatient.Title(), sg::kServerNotFoundTitle);
     ::close(fd);
@@ -297,13 +297,13 @@ TEST_F(FetchingBrowserTest, AddressWithoutSchemeIsRefusedWithoutItsPassword) {
 }
 
 TEST_F(FetchingBrowserTest, LongDocumentIsReadUpToTheKeptPart) {
-    sg::CurlFetcherOptions options;
+    sg::net::CurlFetcherOptions options;
     options.maxPageBytes = 1000;
-    sg::CurlFetcher small(options);
-    const sg::PageReply reply = small.LoadPage(server.Url("/long"), sg::kFetchingBrowserAgent);
+    sg::net::CurlFetcher small(options);
+    const sg::net::PageReply reply = small.LoadPage(server.Url("/long"), sg::net::kFetchingBrowserAgent);
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.document.size(), 1000u);
-    sg::FetchingBrowser reader(small);
+    sg::net::FetchingBrowser reader(small);
     reader.Navigate(server.Url("/long"));
     EXPECT_EQ(reader.Title(), "Long page");
 }

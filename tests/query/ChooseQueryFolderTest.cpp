@@ -17,7 +17,7 @@ TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash
         sgtest::QueryRig rig;
         rig.state.WorkFolder = "/old/";
         rig.window.folderReplies.push_back(c.chosen);
-        sg::ChooseQueryFolder(rig.ctx);
+        sg::query::ChooseQueryFolder(rig.ctx);
 
         ASSERT_EQ(rig.window.folderTitles.size(), 1u);
         EXPECT_EQ(rig.window.folderTitles[0], "Choose destination folder");
@@ -34,11 +34,11 @@ TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash
 TEST(ChooseQueryFolder, CancelKeepsTheRememberedFolderAndSetsItAgain) {
     sgtest::QueryRig rig;
     rig.window.folderReplies = {std::string("/data/q"), std::nullopt};
-    sg::ChooseQueryFolder(rig.ctx);
+    sg::query::ChooseQueryFolder(rig.ctx);
     rig.state.WorkFolder = "/changed/by/intake/";
     rig.Set(TextBox::WorkFolder, "/changed/by/intake/");
 
-    sg::ChooseQueryFolder(rig.ctx);
+    sg::query::ChooseQueryFolder(rig.ctx);
     ASSERT_EQ(rig.window.folderStarts.size(), 2u);
     EXPECT_EQ(rig.window.folderStarts[1], "/data/q");  // the remembered folder is the start
     EXPECT_EQ(rig.state.QueryFolder, "/data/q/");
@@ -50,7 +50,7 @@ TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
     sgtest::QueryRig rig;
     rig.state.WorkFolder = "/work/";
     rig.window.folderReplies.push_back(std::nullopt);
-    sg::ChooseQueryFolder(rig.ctx);
+    sg::query::ChooseQueryFolder(rig.ctx);
     EXPECT_EQ(rig.window.folderTitles.size(), 1u);
     EXPECT_EQ(rig.state.QueryFolder, "");
     EXPECT_EQ(rig.state.WorkFolder, "/work/");
@@ -58,7 +58,7 @@ TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
     EXPECT_EQ(rig.Box(TextBox::WorkFolder), "Working Dir");
 
     // Create query still asks for a folder.
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].text, "Choose destination folder");
 }
@@ -66,8 +66,8 @@ TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
 TEST(ChooseQueryFolder, ChosenFolderReceivesTheNextQuery) {
     sgtest::QueryRig rig;
     rig.window.folderReplies.push_back(rig.dir.path().string());
-    sg::ChooseQueryFolder(rig.ctx);
-    sg::CreateQuery(rig.ctx);
+    sg::query::ChooseQueryFolder(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     EXPECT_TRUE(rig.dir.exists("Query Name.query"));
 }
 

@@ -62,7 +62,7 @@ std::string ExpectedFile(const std::string& north, const std::string& south, con
 TEST(CreateQuery, InitialTextsWriteTheWholeFileByteForByte) {
     sgtest::QueryRig rig;
     rig.UseFolder();
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
 
     ASSERT_TRUE(rig.dir.exists("Query Name.query"));
     EXPECT_EQ(rig.dir.read("Query Name.query"),
@@ -87,7 +87,7 @@ TEST(CreateQuery, TypedTextsGoInAsTheyStand) {
     rig.Set(TextBox::SLat, " 51 ");
     rig.Set(TextBox::WLon, "103,25");
     rig.Set(TextBox::ELon, "-110");
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
 
     EXPECT_EQ(rig.dir.read(" Baikal 2.query"),
               ExpectedFile("55.5", " 51 ", "103,25", "-110", "1999-7-1", "1999-12-031", " Baikal 2"));
@@ -116,7 +116,7 @@ TEST_P(CreateQueryChecks, FirstFailingCheckShowsItsMessageAndWritesNothing) {
     rig.Set(TextBox::QueryName, c.name);
     rig.Set(TextBox::YearStart, c.yearStart);
     rig.Set(TextBox::YearStop, c.yearStop);
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     const auto& m = rig.window.messages[0];
@@ -159,7 +159,7 @@ TEST_P(CreateQueryYearsPass, FileIsWritten) {
     rig.Set(TextBox::YearStop, c.yearStop);
     rig.Set(TextBox::MonthStop, c.monthStop);
     rig.Set(TextBox::DayStop, c.dayStop);
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     EXPECT_TRUE(rig.window.messages.empty()) << rig.window.messages[0].text;
     EXPECT_TRUE(rig.dir.exists("Query Name.query"));
     EXPECT_EQ(rig.window.tab, 1);
@@ -185,7 +185,7 @@ TEST(CreateQuery, YearWithoutSixteenBitValueIsReportedAndNothingWritten) {
         rig.UseFolder();
         rig.Set(TextBox::YearStart, c.start);
         rig.Set(TextBox::YearStop, c.stop);
-        sg::CreateQuery(rig.ctx);
+        sg::query::CreateQuery(rig.ctx);
         ASSERT_EQ(rig.window.messages.size(), 1u) << c.start;
         EXPECT_NE(rig.window.messages[0].text.find(c.named), std::string::npos) << rig.window.messages[0].text;
         EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
@@ -200,7 +200,7 @@ TEST(CreateQuery, ExistingTargetAskedWithNoAsDefault) {
     rig.dir.write("Query Name.query", "old content");
 
     rig.window.answers = {MsgAnswer::No};
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     const auto& ask = rig.window.messages[0];
     EXPECT_EQ(ask.text, "Overwrite file?");
@@ -211,7 +211,7 @@ TEST(CreateQuery, ExistingTargetAskedWithNoAsDefault) {
     EXPECT_EQ(rig.window.tab, 0);
 
     rig.window.answers = {MsgAnswer::Yes};
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     EXPECT_EQ(rig.window.messages.size(), 2u);
     EXPECT_EQ(rig.dir.read("Query Name.query"),
               ExpectedFile("North Latitude", "South Latitude", "West Longitude", "East Longitude",
@@ -224,7 +224,7 @@ TEST(CreateQuery, ExistingTargetAskedWithNoAsDefault) {
 TEST(CreateQuery, TargetThatCannotBeWrittenIsReportedAndTheHandlerGoesOn) {
     sgtest::QueryRig rig;
     rig.state.QueryFolder = rig.dir.folder() + "missing/";
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
     EXPECT_NE(rig.window.messages[0].text.find("missing/Query Name.query"), std::string::npos)
@@ -234,7 +234,7 @@ TEST(CreateQuery, TargetThatCannotBeWrittenIsReportedAndTheHandlerGoesOn) {
 
     // The channel is free again: the next try with a good folder succeeds.
     rig.UseFolder();
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     EXPECT_TRUE(rig.dir.exists("Query Name.query"));
     EXPECT_EQ(rig.window.tab, 1);
 }
@@ -244,7 +244,7 @@ TEST(CreateQuery, BusyChannelOneIsReportedAndLeftOpen) {
     rig.UseFolder();
     rig.dir.write("other.txt", "x");
     rig.files.OpenForReading(1, rig.dir.file("other.txt"));
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(rig.files.IsOpen(1));  // not ours to close
@@ -260,7 +260,7 @@ TEST(CreateQuery, NameThatWouldLeaveTheFolderIsRefused) {
         rig.state.QueryFolder = outer.folder() + "q/";
         std::filesystem::create_directory(outer.path() / "q" / "sub");
         rig.Set(TextBox::QueryName, name);
-        sg::CreateQuery(rig.ctx);
+        sg::query::CreateQuery(rig.ctx);
         ASSERT_EQ(rig.window.messages.size(), 1u) << name;
         EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
         EXPECT_NE(rig.window.messages[0].text.find("cannot be used as a file name"), std::string::npos);

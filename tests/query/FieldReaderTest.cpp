@@ -15,7 +15,7 @@ std::vector<std::string> Fields(const std::string& bytes) {
     dir.write("f", bytes);
     sg::FileChannels files;
     files.OpenForReading(1, dir.file("f"));
-    sg::FieldReader reader(files, 1);
+    sg::query::FieldReader reader(files, 1);
     std::vector<std::string> out;
     while (!reader.AtEnd()) out.push_back(reader.Next());
     EXPECT_THROW(reader.Next(), sg::StepError);

@@ -17,7 +17,7 @@ struct LoadRig : sgtest::QueryRig {
         window.openReplies.push_back(sg::ChosenFile{dir.file(name), name});
     }
     void CancelNext() { window.openReplies.push_back(std::nullopt); }
-    void Load() { sg::LoadQuery(ctx); }
+    void Load() { sg::query::LoadQuery(ctx); }
     void ExpectBoxes(const std::string& n, const std::string& s, const std::string& w, const std::string& e) {
         EXPECT_EQ(Box(TextBox::NLat), n);
         EXPECT_EQ(Box(TextBox::SLat), s);
@@ -50,7 +50,7 @@ TEST(LoadQuery, FileWrittenByCreateQuerySetsTheFourBoxes) {
     rig.Set(TextBox::SLat, "  51");
     rig.Set(TextBox::WLon, "103.25");
     rig.Set(TextBox::ELon, "-110");
-    sg::CreateQuery(rig.ctx);
+    sg::query::CreateQuery(rig.ctx);
     ASSERT_TRUE(rig.dir.exists("Baikal.query"));
     rig.Set(TextBox::NLat, "x");
     rig.Set(TextBox::SLat, "x");

@@ -14,7 +14,7 @@ TEST(PlainNumberText, GeneralDecimalForm) {
                  {-0.0, "0"},         {180, "180"},        {1.0 / 3, "0.333333333333333"},
                  {123456789012345, "123456789012345"}, {1e15, "1e+15"},      {0.0001, "0.0001"},
                  {0.00001, "1e-05"},  {-89.999999, "-89.999999"}};
-    for (const auto& c : cases) EXPECT_EQ(sg::PlainNumberText(c.value), c.text) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(sg::query::PlainNumberText(c.value), c.text) << c.value;
 }
 
 } // namespace

@@ -38,8 +38,8 @@ struct QueryRig {
     sg::DownloadState state;
     sg::FileChannels files;
     FakeWindow window;
-    sg::QueryMemory memory;
-    sg::QueryContext ctx{state, files, window, memory};
+    sg::query::QueryMemory memory;
+    sg::query::QueryContext ctx{state, files, window, memory};
 };
 
 } // namespace sgtest

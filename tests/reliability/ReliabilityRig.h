@@ -33,7 +33,7 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
 // Decodes whole, neither cut short nor corrupt.
-inline bool IsCompleteJpeg(const std::string& bytes) { return sg::CheckJpeg(bytes).state == sg::JpegState::Whole; }
+inline bool IsCompleteJpeg(const std::string& bytes) { return sg::jpeg::CheckJpeg(bytes).state == sg::jpeg::JpegState::Whole; }
 
 // Equal bytes; on a difference only the sizes are told, not the bytes.
 inline ::testing::AssertionResult SameBytes(const std::string& got, const std::string& want) {

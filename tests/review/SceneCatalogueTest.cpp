@@ -90,7 +90,7 @@ TEST(SceneCatalogue, ImageBeyondTheLimitsIsSkippedWithItsReason) {
     std::vector<std::string> refusals;
     EXPECT_EQ(sg::review::MeasureScenes(catalogue, 2, &refusals), (std::vector<int>{2, 3}));
     ASSERT_EQ(refusals.size(), 2u);
-    EXPECT_EQ(refusals[0], sg::CheckJpeg(rig.work.read("50100_102257.jpg")).detail);
+    EXPECT_EQ(refusals[0], sg::jpeg::CheckJpeg(rig.work.read("50100_102257.jpg")).detail);
     EXPECT_NE(refusals[0].find("12000 x 12000 pixels"), std::string::npos);
     EXPECT_EQ(refusals[1], "");
     EXPECT_FALSE(catalogue.rows[1].facts);

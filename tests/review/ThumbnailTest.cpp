@@ -127,7 +127,7 @@ TEST(Thumbnail, ImageBeyondTheLimitsIsRefusedFromItsHeader) {
         const auto r = DecodeThumbnail(dir.file(name), 64);
         EXPECT_FALSE(r.ok) << name;
         EXPECT_TRUE(r.refused) << name;
-        EXPECT_EQ(r.error, sg::CheckJpeg(bytes).detail);
+        EXPECT_EQ(r.error, sg::jpeg::CheckJpeg(bytes).detail);
         EXPECT_TRUE(r.thumbnail.rgb.empty());
         sg::review::ImageFacts facts;
         std::string error;

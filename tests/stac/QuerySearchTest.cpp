@@ -9,14 +9,14 @@
 namespace {
 
 // A query file as the Query tab writes it, lines ended by CR LF.
-std::string QueryFile(const sg::QueryFields& fields) {
+std::string QueryFile(const sg::query::QueryFields& fields) {
     std::string text;
-    for (const std::string& line : sg::QueryFileLines(fields)) text += line + "\r\n";
+    for (const std::string& line : sg::query::QueryFileLines(fields)) text += line + "\r\n";
     return text;
 }
 
-sg::QueryFields Filled() {
-    sg::QueryFields f;
+sg::query::QueryFields Filled() {
+    sg::query::QueryFields f;
     f.name = "bay";
     f.northLat = "38.5";
     f.southLat = "37";
@@ -39,19 +39,19 @@ TEST(QuerySearch, BoxInStacOrderAndDatesWithLeadingZeros) {
 
 TEST(QuerySearch, UnreadableValuesNameTheirLine) {
     struct Case {
-        void (*change)(sg::QueryFields&);
+        void (*change)(sg::query::QueryFields&);
         const char* expected;
     } cases[] = {
-        {[](sg::QueryFields& f) { f.northLat = "North Latitude"; }, "Line 5 of the query file, \"NORTH_LATITUDE = North Latitude\""},
-        {[](sg::QueryFields& f) { f.eastLon = "181"; }, "Line 8 "},
-        {[](sg::QueryFields& f) { f.monthStart = "0"; }, "Line 13 of the query file, \"START_DATE = 1999-0-1T00:00:00Z\", does not give a date"},
-        {[](sg::QueryFields& f) { f.dayStop = "0"; }, "Line 14 "},
-        {[](sg::QueryFields& f) { f.monthStop = "2"; f.dayStop = "30"; }, "Line 14 "},
-        {[](sg::QueryFields& f) { f.southLat = "39"; }, "south latitude"},
-        {[](sg::QueryFields& f) { f.yearStop = "1998"; }, "lies before its START_DATE"},
+        {[](sg::query::QueryFields& f) { f.northLat = "North Latitude"; }, "Line 5 of the query file, \"NORTH_LATITUDE = North Latitude\""},
+        {[](sg::query::QueryFields& f) { f.eastLon = "181"; }, "Line 8 "},
+        {[](sg::query::QueryFields& f) { f.monthStart = "0"; }, "Line 13 of the query file, \"START_DATE = 1999-0-1T00:00:00Z\", does not give a date"},
+        {[](sg::query::QueryFields& f) { f.dayStop = "0"; }, "Line 14 "},
+        {[](sg::query::QueryFields& f) { f.monthStop = "2"; f.dayStop = "30"; }, "Line 14 "},
+        {[](sg::query::QueryFields& f) { f.southLat = "39"; }, "south latitude"},
+        {[](sg::query::QueryFields& f) { f.yearStop = "1998"; }, "lies before its START_DATE"},
     };
     for (const Case& c : cases) {
-        sg::QueryFields f = Filled();
+        sg::query::QueryFields f = Filled();
         c.change(f);
         try {
             sg::stac::ReadQuerySearch(QueryFile(f));

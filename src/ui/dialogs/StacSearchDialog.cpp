@@ -41,7 +41,7 @@ std::string WithSeparator(std::string folder) {
 StacSearchRunner CurlStacSearchRunner() {
     return [](const std::string& apiUrl, const sg::stac::SearchParameters& parameters,
               const sg::stac::SearchProgress& progress) {
-        sg::CurlFetcher fetcher;
+        sg::net::CurlFetcher fetcher;
         auto fetch = [&fetcher](const sg::stac::SearchRequest& request) {
             const sg::HttpAnswer answer =
                 fetcher.Send(sg::HttpRequest{request.url, request.method, request.body, true});

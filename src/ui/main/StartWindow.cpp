@@ -486,22 +486,22 @@ void StartWindow::OnEnlargeToggled(bool ticked) {
 
 void StartWindow::OnBrowseQuery() {
     RunOperation([this] {
-        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
-        sg::ChooseQueryFolder(ctx);
+        sg::query::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::query::ChooseQueryFolder(ctx);
     });
 }
 
 void StartWindow::OnQuery() {
     RunOperation([this] {
-        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
-        sg::CreateQuery(ctx);
+        sg::query::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::query::CreateQuery(ctx);
     });
 }
 
 void StartWindow::OnLoadQuery() {
     RunOperation([this] {
-        sg::QueryContext ctx{state_, files_, *this, queryMemory_};
-        sg::LoadQuery(ctx);
+        sg::query::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::query::LoadQuery(ctx);
     });
 }
 

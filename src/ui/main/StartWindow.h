@@ -157,7 +157,7 @@ private:
     StartWindowServices services_;
     sg::DownloadState state_;
     sg::FileChannels files_;
-    sg::QueryMemory queryMemory_;
+    sg::query::QueryMemory queryMemory_;
     ImagePreviewHost preview_;
     WelcomeLauncher launcher_;
     bool operationRunning_ = false;

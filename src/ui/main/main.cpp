@@ -83,7 +83,7 @@ int RunProgram(int argc, char* argv[], int& signalNumber) {
     sg::ui::QtSettingsBackend backend(sg::SettingsFile());
     sg::PasswordSeal seal(sg::KeyFile());
     sg::SettingsStore settings(backend, seal);
-    sg::CurlFetcher fetcher;
+    sg::net::CurlFetcher fetcher;
     sg::ui::QtEventLoop loop;
     sg::ui::WebEngineBrowser browser;
     sg::ui::QtProgramStarter starter;

@@ -58,9 +58,9 @@ QVariant SceneListModel::data(const QModelIndex& index, int role) const {
     const sg::review::SceneRow& row = catalogue_.rows[static_cast<std::size_t>(index.row())];
     switch (role) {
     case Qt::DisplayRole:
-        return QString::fromStdString(sg::sheet::AcquiredLabel(row));
+        return QString::fromStdString(sg::contactsheet::AcquiredLabel(row));
     case Qt::ToolTipRole: {
-        std::string tip = sg::sheet::NameLabel(row) + "\n" + sg::sheet::AcquiredLabel(row) + "\n" + sg::sheet::BrightLabel(row);
+        std::string tip = sg::contactsheet::NameLabel(row) + "\n" + sg::contactsheet::AcquiredLabel(row) + "\n" + sg::contactsheet::BrightLabel(row);
         if (const std::optional<double> usable = sg::review::UsableShare(row)) {
             char text[64];
             std::snprintf(text, sizeof text, "\ngap %.3f, usable %.3f", row.facts->gapShare, *usable);

@@ -52,7 +52,7 @@ QString FromBytes(const std::string& text) {
 }
 
 std::string WithExtension(std::string path, const char* extension) {
-    if (!sg::sheet::SheetFormatOf(path)) path += extension;
+    if (!sg::contactsheet::SheetFormatOf(path)) path += extension;
     return path;
 }
 
@@ -616,7 +616,7 @@ void ScenesWindow::WriteSheet(const std::string& chosen, const std::vector<int>&
     const std::string filter = filterBox_->currentText().toStdString();  // named in the heading
     StartJob("Writing the contact sheet", [catalogue = scenes_->Catalogue(), path, shown, page, pages, filter] {
         try {
-            const sg::sheet::SheetResult result = sg::sheet::WriteContactSheet(
+            const sg::contactsheet::SheetResult result = sg::contactsheet::WriteContactSheet(
                 path, catalogue, shown, [page, pages](int done, int all) {
                     page->store(done);
                     pages->store(all);

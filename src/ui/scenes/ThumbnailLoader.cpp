@@ -148,7 +148,7 @@ void ThumbnailLoader::Submit(int index, bool forDisplay) {
     const unsigned generation = generation_;
     pool_.start([this, index, tier, forDisplay, path, generation] {
         const sg::review::ThumbnailResult result = sg::review::DecodeThumbnail(path, tier);
-        const QImage image = result.ok ? sg::sheet::ThumbnailImage(result.thumbnail, QSize(tier, tier)) : QImage();
+        const QImage image = result.ok ? sg::contactsheet::ThumbnailImage(result.thumbnail, QSize(tier, tier)) : QImage();
         const sg::review::ImageFacts facts = result.thumbnail.facts;
         const bool ok = result.ok;
         const QString refusal = result.refused ? QString::fromStdString(result.error) : QString();

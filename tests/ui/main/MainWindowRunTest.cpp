@@ -90,7 +90,7 @@ TEST(MainWindowRun, DownloadsEveryImageOfTheListingAndShowsItsProgress) {
     rig.hosts.resetPageUrl = "http://" + gateway.At("landsat7.localhost");
     rig.store.WriteSetting("User Properties", "Username-EDC", "demo");
     rig.store.WriteSetting("User Properties", "User password-EDC", "Run7pass");
-    sg::CurlFetcher fetcher;
+    sg::net::CurlFetcher fetcher;
     sg::ui::WebEngineBrowser browser;
     sg::ui::StartWindow window({rig.store, rig.hosts, fetcher, rig.loop, browser, rig.starter, rig.dialogs});
     window.show();
@@ -149,7 +149,7 @@ TEST(MainWindowRun, EmptyRangeSaysWhyInsteadOfAllDone) {
     sgtest::WindowRig rig;
     rig.store.WriteSetting("User Properties", "Username-EDC", "demo");
     rig.store.WriteSetting("User Properties", "User password-EDC", "pw");
-    sg::CurlFetcher fetcher;
+    sg::net::CurlFetcher fetcher;
     sg::ui::WebEngineBrowser browser;
     sg::ui::StartWindow window({rig.store, rig.hosts, fetcher, rig.loop, browser, rig.starter, rig.dialogs});
     window.show();

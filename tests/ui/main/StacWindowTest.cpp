@@ -88,7 +88,7 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     ASSERT_NE(dialog, nullptr);
 
     // The box and the dates of a query file.
-    sg::QueryFields fields;
+    sg::query::QueryFields fields;
     fields.name = "q";
     fields.northLat = "40";
     fields.southLat = "30";
@@ -101,14 +101,14 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     fields.monthStop = "1";
     fields.dayStop = "31";
     std::string query;
-    for (const std::string& line : sg::QueryFileLines(fields)) query += line + "\r\n";
+    for (const std::string& line : sg::query::QueryFileLines(fields)) query += line + "\r\n";
     work.write("box.query", query);
     ASSERT_TRUE(dialog->FillFromQueryFile(work.file("box.query")));
     EXPECT_EQ(dialog->txtBbox->text(), "-100,30,-90.5,40");
     EXPECT_EQ(dialog->txtDatetime->text(), "1999-07-01T00:00:00Z/2000-01-31T23:59:59Z");
     fields.monthStart = "0";
     query.clear();
-    for (const std::string& line : sg::QueryFileLines(fields)) query += line + "\r\n";
+    for (const std::string& line : sg::query::QueryFileLines(fields)) query += line + "\r\n";
     work.write("bad.query", query);
     EXPECT_FALSE(dialog->FillFromQueryFile(work.file("bad.query")));
     EXPECT_TRUE(dialog->lblProgress->text().contains("Line 13")) << dialog->lblProgress->text().toStdString();
