@@ -1,27 +1,28 @@
 #pragma once
-// Tab "About+Help" of SSTab1: the picture, the version label (a link to the
-// program's web page) and the two frames of text.
+// Tab "About+Help" of SSTab1 (AboutTab.ui): the picture, the version label
+// (a link to the program's web page) and the two frames of text.
 #include <QWidget>
-
-class QGroupBox;
-class QLabel;
+#include <memory>
 
 namespace sg::ui {
-class ClickableLabel;
-
-inline constexpr const char* kContactAddress = "bugs@example.org";
+namespace Ui {
+class AboutTab;
+}
 
 class AboutTab : public QWidget {
+    Q_OBJECT
 public:
     explicit AboutTab(QWidget* parent = nullptr);
+    ~AboutTab() override;
 
-    QLabel* Image1;
-    ClickableLabel* lblVersion;
-    QGroupBox* Frame1;
-    QLabel* lblAbout;
-    QLabel* lblBugs;
-    QGroupBox* Frame2;
-    QLabel* lblHelp;
+    void SetVersionText(const QString& text);
+
+signals:
+    // The version label was clicked.
+    void versionClicked();
+
+private:
+    std::unique_ptr<Ui::AboutTab> ui_;
 };
 
 } // namespace sg::ui

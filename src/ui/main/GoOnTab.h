@@ -1,39 +1,69 @@
 #pragma once
-// Tab "Go on" of SSTab1: the working folder, the progress of a run, the two
-// window check boxes, Begin and Cancel, and the range and data centre column.
+// Tab "Go on" of SSTab1 (GoOnTab.ui): the working folder, the progress of a
+// run, the two window check boxes, Begin and Cancel, and the range and data
+// centre column. The window works it through what is declared here.
 #include <QWidget>
+#include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QLabel;
+#include "state/MainWindowPort.h"
+
 class QLineEdit;
-class QProgressBar;
-class QPushButton;
 
 namespace sg::ui {
+namespace Ui {
+class GoOnTab;
+}
 
 class GoOnTab : public QWidget {
+    Q_OBJECT
 public:
     explicit GoOnTab(QWidget* parent = nullptr);
+    ~GoOnTab() override;
 
-    QLineEdit* txtWorkFolder;
-    QPushButton* cmdBrowse;
-    QLabel* Label5;
-    QLabel* CountTxt;
-    QProgressBar* ProgressBar1;
-    QCheckBox* chkShow;
-    QCheckBox* chkEnlargeWebbrowser;
-    QPushButton* cmdBegin;
-    QPushButton* cmdCancel;
-    QLabel* lblWarning;
-    QLabel* lblGatewayVer;
-    QLabel* lbl123;
-    QLabel* Label11;
-    QLineEdit* txtFrom;
-    QLabel* Label12;
-    QLineEdit* txtTo;
-    QLabel* Label13;
-    QComboBox* cmbServer;
+    // The text box of `box` on this tab (the working folder, From, To); nullptr for another.
+    QLineEdit* Box(sg::TextBox box) const;
+
+    void SetCount(const QString& caption);
+    QString GatewayVer() const;
+    void SetGatewayVer(const QString& caption);
+    void SetWarningVisible(bool visible);
+    // The warning sign's tooltip; one on screen shows the new text at once.
+    void SetWarningToolTip(const QString& text);
+
+    int ServerCount() const;
+    void SelectServer(int index);
+    QString ServerText() const;
+
+    // The bar shows [minimum, maximum]; an empty range shows as an empty bar.
+    void SetProgressRange(int minimum, int maximum);
+    // Kept within the range.
+    void SetProgressValue(int value);
+    // Over the bar; none when empty.
+    void SetProgressText(const QString& text);
+
+    // While a batch runs Begin reads "Stop" and no folder can be chosen.
+    void SetRunning(bool running);
+
+    bool ShowTicked() const;
+    void SetShowTicked(bool ticked);
+    void SetEnlargeTicked(bool ticked);
+    void SetEnlargeEnabled(bool enabled);
+
+    // As a click of the button would.
+    void ClickBegin();
+    void ClickCancel();
+
+signals:
+    void browseClicked();
+    // Enter in the working-folder box.
+    void workFolderEntered();
+    void beginClicked();
+    void cancelClicked();
+    void showToggled(bool ticked);
+    void enlargeToggled(bool ticked);
+
+private:
+    std::unique_ptr<Ui::GoOnTab> ui_;
 };
 
 } // namespace sg::ui

@@ -1,25 +1,20 @@
 #pragma once
-// Tab "Log" of SSTab1: logging settings that have no behaviour.
+// Tab "Log" of SSTab1 (LogTab.ui): logging settings that have no behaviour.
 #include <QWidget>
-
-class QCheckBox;
-class QGroupBox;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
+#include <memory>
 
 namespace sg::ui {
+namespace Ui {
+class LogTab;
+}
 
 class LogTab : public QWidget {
 public:
     explicit LogTab(QWidget* parent = nullptr);
+    ~LogTab() override;
 
-    QCheckBox* chkTurnLogging;
-    QGroupBox* frmLoggingParams;
-    QLineEdit* txtSetLogFile;
-    QPushButton* cmdSetLogFile;
-    QRadioButton* optNewLogFile;
-    QRadioButton* optAppendLogFile;
+private:
+    std::unique_ptr<Ui::LogTab> ui_;
 };
 
 } // namespace sg::ui

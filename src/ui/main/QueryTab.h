@@ -1,39 +1,35 @@
 #pragma once
-// Tab "Query" of SSTab1: the query folder and name, the date block and the
-// four coordinate boxes standing like a compass.
+// Tab "Query" of SSTab1 (QueryTab.ui): the query folder and name, the date
+// block and the four coordinate boxes standing like a compass.
 #include <QWidget>
+#include <memory>
 
-class QLabel;
+#include "state/MainWindowPort.h"
+
 class QLineEdit;
-class QPushButton;
 
 namespace sg::ui {
-class SelectAllLineEdit;
+namespace Ui {
+class QueryTab;
+}
 
 class QueryTab : public QWidget {
+    Q_OBJECT
 public:
     explicit QueryTab(QWidget* parent = nullptr);
+    ~QueryTab() override;
 
-    QLineEdit* txtQueryFolder;
-    QPushButton* cmdBrowseQuery;
-    QPushButton* cmdQuery;
-    QLineEdit* txtQueryName;
-    QPushButton* cmdLoadQuery;
-    QLabel* lblYearStart;
-    QLabel* lblMonthStart;
-    QLabel* lblDayStart;
-    QLabel* Label6;
-    QLabel* Label7;
-    QLineEdit* txtYearStart;
-    QLineEdit* txtMonthStart;
-    QLineEdit* txtDayStart;
-    QLineEdit* txtYearStop;
-    QLineEdit* txtMonthStop;
-    QLineEdit* txtDayStop;
-    SelectAllLineEdit* txtNLat;
-    SelectAllLineEdit* txtELon;
-    SelectAllLineEdit* txtWLon;
-    SelectAllLineEdit* txtSLat;
+    // The text box of `box` on this tab (the query's folder, name, dates and
+    // coordinates); nullptr for another.
+    QLineEdit* Box(sg::TextBox box) const;
+
+signals:
+    void browseQueryClicked();
+    void queryClicked();
+    void loadQueryClicked();
+
+private:
+    std::unique_ptr<Ui::QueryTab> ui_;
 };
 
 } // namespace sg::ui

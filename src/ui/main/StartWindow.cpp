@@ -1,18 +1,14 @@
 #include "ui/main/StartWindow.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
 #include <filesystem>
 #include <iterator>
 #include <system_error>
@@ -33,9 +29,7 @@
 #include "state/StepError.h"
 #include "ui/main/AboutTab.h"
 #include "webengine/BrowserHost.h"
-#include "ui/widgets/ClickableLabel.h"
 #include "ui/main/GoOnTab.h"
-#include "ui/main/LogTab.h"
 #include "ui/dialogs/LoginPropDialog.h"
 #include "ui/widgets/MiddleElidedLabel.h"
 #include "qtshared/ProgramIcon.h"
@@ -46,6 +40,7 @@
 #include "review/SceneCatalogue.h"
 #include "ui/dialogs/WindowDialogs.h"
 #include "download/UrlFetcher.h"
+#include "ui_StartWindow.h"
 #include "version.h"
 
 namespace sg::ui {
@@ -103,26 +98,16 @@ StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
       services_(services),
       launcher_(services.hosts, services.starter,
                 [this](const std::string& text) { services_.dialogs.Notice(this, text, sg::MsgIcon::Warning); }),
+      ui_(std::make_unique<Ui::StartWindow>()),
       sceneDialogs_(services.dialogs) {
-    setObjectName("frmStart");
-    setWindowTitle("Scenegrab");
     setWindowIcon(ProgramIcon());
+    // Before the form, so that every control takes it; a form holds neither
+    // fractions of a point nor a letter width.
     setFont(ControlFont());
-
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName("SSTab1");
+    ui_->setupUi(this);
     QFont tabFont = ControlFont();
     tabFont.setBold(true);
-    SSTab1->tabBar()->setFont(tabFont);
-    query_ = new QueryTab;
-    goOn_ = new GoOnTab;
-    about_ = new AboutTab;
-    log_ = new LogTab;
-    SSTab1->addTab(query_, "Query");
-    SSTab1->addTab(goOn_, "Go on");
-    SSTab1->addTab(about_, "About+Help");
-    SSTab1->addTab(log_, "Log");
-    setCentralWidget(SSTab1);
+    ui_->SSTab1->tabBar()->setFont(tabFont);
 
     BuildMenus();
     BuildStatusBar();
@@ -146,14 +131,10 @@ StartWindow::~StartWindow() {
 }
 
 void StartWindow::BuildMenus() {
-    QMenu* properties = menuBar()->addMenu("Properties");
-    properties->setObjectName("mnuProperties");
-    QAction* loginProp = properties->addAction("Set login and password");
-    loginProp->setObjectName("mnuLoginProp");
-    connect(loginProp, &QAction::triggered, this, &StartWindow::OnLoginProp);
+    connect(ui_->mnuLoginProp, &QAction::triggered, this, &StartWindow::OnLoginProp);
 
-    QMenu* openServer = menuBar()->addMenu("Open server");
-    openServer->setObjectName("openserver");
+    // The gateways of the data centres, in the table's order.
+    QMenu* openServer = ui_->openserver;
     for (std::size_t i = 0; i < sg::kDataCentres.size(); ++i) {
         const ServerItem& item = kServerItems[i];
         const std::string centre = sg::kDataCentres[i].name;
@@ -171,30 +152,17 @@ void StartWindow::BuildMenus() {
     stacSearch->setObjectName("mnuStacSearch");
     connect(stacSearch, &QAction::triggered, this, &StartWindow::ShowStacSearch);
 
-    // A command on the menu bar itself.
-    auto* serversInfo = new QAction("Servers Info", this);
-    serversInfo->setObjectName("mnuServersInfo");
-    menuBar()->addAction(serversInfo);
-    connect(serversInfo, &QAction::triggered, this, &StartWindow::OnServersInfo);
-
-    auto* runReport = new QAction("Run report", this);
-    runReport->setObjectName("mnuRunReport");
-    menuBar()->addAction(runReport);
-    connect(runReport, &QAction::triggered, this, &StartWindow::OnRunReport);
-    auto* scenes = new QAction("Scenes", this);
-    scenes->setObjectName("mnuScenes");
-    menuBar()->addAction(scenes);
-    connect(scenes, &QAction::triggered, this, &StartWindow::ShowScenes);
+    // Commands on the menu bar itself.
+    connect(ui_->mnuServersInfo, &QAction::triggered, this, &StartWindow::OnServersInfo);
+    connect(ui_->mnuRunReport, &QAction::triggered, this, &StartWindow::OnRunReport);
+    connect(ui_->mnuScenes, &QAction::triggered, this, &StartWindow::ShowScenes);
 }
 
 void StartWindow::BuildStatusBar() {
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setSizeGripEnabled(false);
-    setStatusBar(StatusBar1);
+    QStatusBar* bar = ui_->StatusBar1;
     const int widths[3] = {110, 0, 44};
     for (int i = 0; i < 3; ++i) {
-        auto* panel = new MiddleElidedLabel(StatusBar1);
+        auto* panel = new MiddleElidedLabel(bar);
         panel->setObjectName(QString("Panel%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (widths[i] > 0) {
@@ -204,18 +172,20 @@ void StartWindow::BuildStatusBar() {
             panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             panel->setMinimumWidth(40);
         }
-        StatusBar1->addWidget(panel, widths[i] > 0 ? 0 : 1);
+        bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
         panels_[i] = panel;
     }
     panels_[0]->setText("Current operation");
 }
 
 void StartWindow::ConnectHandlers() {
-    connect(goOn_->cmdBrowse, &QPushButton::clicked, this, &StartWindow::OnBrowse);
+    GoOnTab* goOn = ui_->tabGoOn;
+    connect(goOn, &GoOnTab::browseClicked, this, &StartWindow::OnBrowse);
     // Enter in the box takes the folder typed there, as "..." takes a chosen one.
-    connect(goOn_->txtWorkFolder, &QLineEdit::returnPressed, this, [this] {
-        if (batchRunning_ || goOn_->txtWorkFolder->isReadOnly()) return;
-        const std::string typed = goOn_->txtWorkFolder->text().toStdString();
+    connect(goOn, &GoOnTab::workFolderEntered, this, [this] {
+        const QLineEdit* box = ui_->tabGoOn->Box(sg::TextBox::WorkFolder);
+        if (batchRunning_ || box->isReadOnly()) return;
+        const std::string typed = box->text().toStdString();
         std::error_code ec;
         if (!std::filesystem::is_directory(typed, ec)) {
             // The chooser gives only folders that are there; a typed one may not be.
@@ -224,34 +194,36 @@ void StartWindow::ConnectHandlers() {
         }
         OpenWorkFolder(typed);
     });
-    connect(goOn_->cmdBegin, &QPushButton::clicked, this, &StartWindow::OnBegin);
-    connect(goOn_->cmdCancel, &QPushButton::clicked, this, &StartWindow::OnCancel);
-    connect(goOn_->chkShow, &QCheckBox::toggled, this, &StartWindow::OnShowToggled);
-    connect(goOn_->chkEnlargeWebbrowser, &QCheckBox::toggled, this, &StartWindow::OnEnlargeToggled);
-    connect(query_->cmdBrowseQuery, &QPushButton::clicked, this, &StartWindow::OnBrowseQuery);
-    connect(query_->cmdQuery, &QPushButton::clicked, this, &StartWindow::OnQuery);
-    connect(query_->cmdLoadQuery, &QPushButton::clicked, this, &StartWindow::OnLoadQuery);
-    connect(about_->lblVersion, &ClickableLabel::clicked, this, [this] { launcher_.OpenAuthor(); });
+    connect(goOn, &GoOnTab::beginClicked, this, &StartWindow::OnBegin);
+    connect(goOn, &GoOnTab::cancelClicked, this, &StartWindow::OnCancel);
+    connect(goOn, &GoOnTab::showToggled, this, &StartWindow::OnShowToggled);
+    connect(goOn, &GoOnTab::enlargeToggled, this, &StartWindow::OnEnlargeToggled);
+    QueryTab* query = ui_->tabQuery;
+    connect(query, &QueryTab::browseQueryClicked, this, &StartWindow::OnBrowseQuery);
+    connect(query, &QueryTab::queryClicked, this, &StartWindow::OnQuery);
+    connect(query, &QueryTab::loadQueryClicked, this, &StartWindow::OnLoadQuery);
+    connect(ui_->tabAboutHelp, &AboutTab::versionClicked, this, [this] { launcher_.OpenAuthor(); });
 
     // The windows tell when they are being closed; their boxes are cleared then.
-    preview_.SetClosedHandler([this] { goOn_->chkShow->setChecked(false); });
-    services_.browser.SetClosedHandler([this] { goOn_->chkEnlargeWebbrowser->setChecked(false); });
+    preview_.SetClosedHandler([this] { ui_->tabGoOn->SetShowTicked(false); });
+    services_.browser.SetClosedHandler([this] { ui_->tabGoOn->SetEnlargeTicked(false); });
 }
 
 void StartWindow::RunStartUpSteps() {
-    goOn_->txtTo->setText(QString());
-    goOn_->txtFrom->setText(QString());
-    goOn_->cmbServer->setCurrentIndex(8);
+    GoOnTab* goOn = ui_->tabGoOn;
+    goOn->Box(sg::TextBox::To)->setText(QString());
+    goOn->Box(sg::TextBox::From)->setText(QString());
+    goOn->SelectServer(8);
     try {
         state_.WorkFolder = services_.settings.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
     } catch (const std::exception&) {
         state_.WorkFolder.clear();  // start-up reports nothing
     }
-    goOn_->lblWarning->hide();
-    SSTab1->setCurrentIndex(1);
-    SSTab1->setTabEnabled(0, false);
-    SSTab1->setTabEnabled(3, false);
-    about_->lblVersion->setText(QString("Version: %1.%2.%3").arg(sg::kVersionMajor).arg(sg::kVersionMinor).arg(sg::kVersionPatch));
+    goOn->SetWarningVisible(false);
+    ui_->SSTab1->setCurrentIndex(1);
+    ui_->SSTab1->setTabEnabled(0, false);
+    ui_->SSTab1->setTabEnabled(3, false);
+    ui_->tabAboutHelp->SetVersionText(QString("Version: %1.%2.%3").arg(sg::kVersionMajor).arg(sg::kVersionMinor).arg(sg::kVersionPatch));
 }
 
 void StartWindow::closeEvent(QCloseEvent* event) {
@@ -277,13 +249,13 @@ void StartWindow::keyPressEvent(QKeyEvent* event) {
         if (event->modifiers() & ~Qt::KeypadModifier) break;
         event->accept();
         // Enter in the working-folder box took the folder typed there.
-        if (focusWidget() == goOn_->txtWorkFolder) return;
-        goOn_->cmdBegin->click();
+        if (focusWidget() == ui_->tabGoOn->Box(sg::TextBox::WorkFolder)) return;
+        ui_->tabGoOn->ClickBegin();
         return;
     case Qt::Key_Escape:
         if (event->modifiers() != Qt::NoModifier) break;
         event->accept();
-        goOn_->cmdCancel->click();
+        ui_->tabGoOn->ClickCancel();
         return;
     default:
         break;
@@ -333,8 +305,8 @@ void StartWindow::TakeListing(sg::ChosenListing listing) {
     listing_ = listing;
     // A STAC folder's images come straight through the URL fetcher: no browser to watch.
     const bool stac = listing == sg::ChosenListing::Stac;
-    if (stac) goOn_->chkEnlargeWebbrowser->setChecked(false);
-    goOn_->chkEnlargeWebbrowser->setEnabled(!stac);
+    if (stac) ui_->tabGoOn->SetEnlargeTicked(false);
+    ui_->tabGoOn->SetEnlargeEnabled(!stac);
 }
 
 StacSearchDialog* StartWindow::ShowStacSearch() {
@@ -360,7 +332,7 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
 }
 
 void StartWindow::TellMissingBeforeResume() {
-    const double resume = sg::NumericValue(goOn_->txtFrom->text().toStdString());
+    const double resume = sg::NumericValue(Text(sg::TextBox::From));
     if (resume <= 1 || resume > INT16_MAX || state_.WorkFolder.empty()) return;
     try {
         // The images of the listing, read as --list reads them (no network, no messages).

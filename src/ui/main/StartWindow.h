@@ -1,11 +1,12 @@
 #pragma once
-// frmStart: the main window. It owns the one DownloadState, the two file
-// channels and the query dialogs' memory for the life of the process, carries
-// every control the working procedures read and write, and wires each event
-// to its handler.
+// frmStart (StartWindow.ui): the main window. It owns the one DownloadState,
+// the two file channels and the query dialogs' memory for the life of the
+// process, carries every control the working procedures read and write (on
+// its four tabs), and wires each event to its handler.
 #include <QMainWindow>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "download/RunControl.h"
@@ -23,12 +24,8 @@
 #include "ui/dialogs/StacSearchDialog.h"
 #include "ui/dialogs/WelcomeLauncher.h"
 
-class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QStatusBar;
-class QTabWidget;
 
 namespace sg {
 class SettingsStore;
@@ -37,16 +34,15 @@ struct HostsConfig;
 } // namespace sg
 
 namespace sg::ui {
-class AboutTab;
 class BrowserHost;
-class GoOnTab;
-class LogTab;
 class LoginPropDialog;
 class ProgramStarter;
 class QtEventLoop;
-class QueryTab;
 class ServersInfoWindow;
 class WindowDialogs;
+namespace Ui {
+class StartWindow;
+}
 
 // What the main window works with; all of it outlives the window.
 struct StartWindowServices {
@@ -165,12 +161,7 @@ private:
     bool batchRunning_ = false;
     bool endAfterBatch_ = false;  // Cancel came during a batch: end once it has unwound
 
-    QTabWidget* SSTab1 = nullptr;
-    QueryTab* query_ = nullptr;
-    GoOnTab* goOn_ = nullptr;
-    AboutTab* about_ = nullptr;
-    LogTab* log_ = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    std::unique_ptr<Ui::StartWindow> ui_;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};
 
     QPointer<LoginPropDialog> loginDialog_;

@@ -1,24 +1,18 @@
 // The operations of the main window that the working procedures use.
-#include <QCheckBox>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QPushButton>
-#include <QCursor>
 #include <QTabWidget>
-#include <QToolTip>
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
 #include "state/StepError.h"
 #include "ui/main/GoOnTab.h"
+#include "ui/widgets/LiveToolTip.h"
 #include "ui/main/QueryTab.h"
-#include "ui/widgets/SelectAllLineEdit.h"
 #include "ui/main/StartWindow.h"
 #include "qtshared/TextCatalogue.h"
 #include "ui/dialogs/WindowDialogs.h"
+#include "ui_StartWindow.h"
 
 namespace sg::ui {
 namespace {
@@ -28,19 +22,6 @@ QString FromBytes(const std::string& text) {
 }
 
 std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
-
-// A tooltip that follows its text: one on screen for `widget` shows the new
-// text at once (a countdown), instead of the text it opened with.
-void SetLiveToolTip(QWidget* widget, const QString& text) {
-    widget->setToolTip(text);
-    if (QToolTip::isVisible() && widget->underMouse()) {
-        if (text.isEmpty()) {
-            QToolTip::hideText();
-        } else {
-            QToolTip::showText(QCursor::pos(), text, widget);
-        }
-    }
-}
 
 int ProgressNumber(double value) {
     if (std::isnan(value)) return 0;
@@ -53,23 +34,8 @@ int ProgressNumber(double value) {
 } // namespace
 
 QLineEdit* StartWindow::BoxFor(sg::TextBox box) const {
-    switch (box) {
-    case sg::TextBox::WorkFolder: return goOn_->txtWorkFolder;
-    case sg::TextBox::From: return goOn_->txtFrom;
-    case sg::TextBox::To: return goOn_->txtTo;
-    case sg::TextBox::QueryFolder: return query_->txtQueryFolder;
-    case sg::TextBox::QueryName: return query_->txtQueryName;
-    case sg::TextBox::YearStart: return query_->txtYearStart;
-    case sg::TextBox::MonthStart: return query_->txtMonthStart;
-    case sg::TextBox::DayStart: return query_->txtDayStart;
-    case sg::TextBox::YearStop: return query_->txtYearStop;
-    case sg::TextBox::MonthStop: return query_->txtMonthStop;
-    case sg::TextBox::DayStop: return query_->txtDayStop;
-    case sg::TextBox::NLat: return query_->txtNLat;
-    case sg::TextBox::SLat: return query_->txtSLat;
-    case sg::TextBox::WLon: return query_->txtWLon;
-    case sg::TextBox::ELon: return query_->txtELon;
-    }
+    if (QLineEdit* edit = ui_->tabGoOn->Box(box)) return edit;
+    if (QLineEdit* edit = ui_->tabQuery->Box(box)) return edit;
     throw sg::StepError("no such text box");
 }
 
@@ -80,7 +46,7 @@ void StartWindow::SetText(sg::TextBox box, const std::string& text) {
     if (box == sg::TextBox::WorkFolder) {
         // A new folder: nothing the last run showed stays (its count, "File
         // received", the item number).
-        goOn_->CountTxt->clear();
+        ui_->tabGoOn->SetCount(QString());
         SetStatusText(2, "");
         SetStatusText(3, "");
         SetProgressText("");
@@ -89,36 +55,27 @@ void StartWindow::SetText(sg::TextBox box, const std::string& text) {
     edit->setCursorPosition(0);  // a long folder shows from its beginning
 }
 
-std::string StartWindow::GatewayVerCaption() { return ToBytes(goOn_->lblGatewayVer->text()); }
+std::string StartWindow::GatewayVerCaption() { return ToBytes(ui_->tabGoOn->GatewayVer()); }
 
-void StartWindow::SetGatewayVerCaption(const std::string& caption) {
-    goOn_->lblGatewayVer->setText(FromBytes(caption));
-}
+void StartWindow::SetGatewayVerCaption(const std::string& caption) { ui_->tabGoOn->SetGatewayVer(FromBytes(caption)); }
 
-void StartWindow::SetCountCaption(const std::string& caption) { goOn_->CountTxt->setText(FromBytes(caption)); }
+void StartWindow::SetCountCaption(const std::string& caption) { ui_->tabGoOn->SetCount(FromBytes(caption)); }
 
-void StartWindow::SetWarningVisible(bool visible) { goOn_->lblWarning->setVisible(visible); }
+void StartWindow::SetWarningVisible(bool visible) { ui_->tabGoOn->SetWarningVisible(visible); }
 
 void StartWindow::SelectServer(int index) {
-    if (index < 0 || index >= goOn_->cmbServer->count())
+    if (index < 0 || index >= ui_->tabGoOn->ServerCount())
         throw sg::StepError("the server list has no entry " + std::to_string(index));
-    goOn_->cmbServer->setCurrentIndex(index);
+    ui_->tabGoOn->SelectServer(index);
 }
 
-std::string StartWindow::ServerText() { return ToBytes(goOn_->cmbServer->currentText()); }
+std::string StartWindow::ServerText() { return ToBytes(ui_->tabGoOn->ServerText()); }
 
 void StartWindow::SetProgressRange(double minimum, double maximum) {
-    const int low = ProgressNumber(minimum);
-    const int high = ProgressNumber(maximum);
-    // An empty range would turn the bar into a busy indicator; show it as empty.
-    goOn_->ProgressBar1->setRange(low, high > low ? high : low + 1);
-    goOn_->ProgressBar1->setValue(low);
+    ui_->tabGoOn->SetProgressRange(ProgressNumber(minimum), ProgressNumber(maximum));
 }
 
-void StartWindow::SetProgressValue(double value) {
-    QProgressBar* bar = goOn_->ProgressBar1;
-    bar->setValue(std::clamp(ProgressNumber(value), bar->minimum(), bar->maximum()));
-}
+void StartWindow::SetProgressValue(double value) { ui_->tabGoOn->SetProgressValue(ProgressNumber(value)); }
 
 void StartWindow::SetStatusText(int panel, const std::string& text) {
     if (panel < 1 || panel > 3) throw sg::StepError("the status bar has no panel " + std::to_string(panel));
@@ -130,37 +87,29 @@ void StartWindow::SetStatusText(int panel, const std::string& text) {
 
 void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
     SetStatusText(2, text);
-    SetLiveToolTip(goOn_->lblWarning, FromBytes(BatchText(text)));
+    ui_->tabGoOn->SetWarningToolTip(FromBytes(BatchText(text)));
 }
 
-void StartWindow::SetProgressText(const std::string& text) {
-    QProgressBar* bar = goOn_->ProgressBar1;
-    bar->setFormat(FromBytes(text));
-    bar->setTextVisible(!text.empty());
-}
+void StartWindow::SetProgressText(const std::string& text) { ui_->tabGoOn->SetProgressText(FromBytes(text)); }
 
 void StartWindow::BatchStarted() {
-    // Only now, past the folder check and its box, does Begin offer to stop.
-    goOn_->cmdBegin->setText("Stop");
-    // No folder can be chosen while a run works on one.
-    goOn_->cmdBrowse->setEnabled(false);
-    goOn_->txtWorkFolder->setReadOnly(true);
+    // Only now, past the folder check and its box, does Begin offer to stop;
+    // no folder can be chosen while a run works on one.
+    ui_->tabGoOn->SetRunning(true);
 }
 
 void StartWindow::BatchEnded() {
     // Its closing message comes next: the button no longer offers to stop it.
     batchRunning_ = false;
-    goOn_->cmdBegin->setText("Begin");
-    goOn_->cmdBrowse->setEnabled(true);
-    goOn_->txtWorkFolder->setReadOnly(false);
+    ui_->tabGoOn->SetRunning(false);
 }
 
-bool StartWindow::PreviewTicked() { return goOn_->chkShow->isChecked(); }
+bool StartWindow::PreviewTicked() { return ui_->tabGoOn->ShowTicked(); }
 
 void StartWindow::SelectTab(int index) {
-    if (index < 0 || index >= SSTab1->count())
+    if (index < 0 || index >= ui_->SSTab1->count())
         throw sg::StepError("the window has no tab " + std::to_string(index));
-    SSTab1->setCurrentIndex(index);
+    ui_->SSTab1->setCurrentIndex(index);
 }
 
 sg::MsgAnswer StartWindow::Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,

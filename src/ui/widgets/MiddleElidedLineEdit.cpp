@@ -12,8 +12,8 @@ constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
 } // namespace
 
-MiddleElidedLineEdit::MiddleElidedLineEdit(const QString& text, QWidget* parent) : QLineEdit(text, parent) {
-    setToolTip(text);
+MiddleElidedLineEdit::MiddleElidedLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // The tooltip holds the whole text, whoever sets it.
     connect(this, &QLineEdit::textChanged, this, [this](const QString& whole) {
         setToolTip(whole);
         update();

@@ -10,7 +10,7 @@ namespace sg::ui {
 class MiddleElidedLineEdit : public QLineEdit {
     Q_OBJECT
 public:
-    explicit MiddleElidedLineEdit(const QString& text, QWidget* parent = nullptr);
+    explicit MiddleElidedLineEdit(QWidget* parent = nullptr);
 
     // What the box shows while it does not have the focus.
     QString ShownText() const;
