@@ -1,23 +1,27 @@
 #pragma once
-// frmLoginProp: one user name and password per data centre, kept in the settings store.
+// frmLoginProp (LoginPropDialog.ui): one user name and password per data
+// centre, kept in the settings store.
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace sg {
 class SettingsStore;
 }
 
-class QComboBox;
-class QLineEdit;
 class QShowEvent;
 
 namespace sg::ui {
+namespace Ui {
+class LoginPropDialog;
+}
 
 class LoginPropDialog : public QDialog {
     Q_OBJECT
 public:
     explicit LoginPropDialog(sg::SettingsStore& store, QWidget* parent = nullptr);
+    ~LoginPropDialog() override;
 
     // How a failure to store the pair is shown; by default a message box
     // titled "Scenegrab". The dialog stays open after it.
@@ -34,9 +38,7 @@ private:
     void Save();
 
     sg::SettingsStore& store_;
-    QComboBox* cmbServers_ = nullptr;
-    QLineEdit* txtUserName_ = nullptr;
-    QLineEdit* txtUserPassword_ = nullptr;
+    std::unique_ptr<Ui::LoginPropDialog> ui_;
     FailureReport failureReport_;
 };
 
