@@ -1,38 +1,36 @@
 #pragma once
-// frmRunReport: the last run report of the working folder as a table (index,
+// frmRunReport (RunReportWindow.ui): the last run report of the working folder as a table (index,
 // image, outcome, reason) under a line that sums the run up, and the button
 // that fetches exactly the images that are missing.
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "download/RunLedger.h"
 
-class QLabel;
-class QPushButton;
-class QTableWidget;
-
 namespace sg::ui {
+namespace Ui {
+class RunReportWindow;
+}
 
 class RunReportWindow : public QWidget {
     Q_OBJECT
 public:
     // `fetchMissing` runs when "Fetch missing" is pressed.
     explicit RunReportWindow(std::function<void()> fetchMissing, QWidget* parent = nullptr);
+    ~RunReportWindow() override;
 
     // Shows `ledger`, or only `note` (why there is no report) without one.
     void ShowReport(const std::optional<sg::RunLedger>& ledger, const std::string& note);
 
-    QTableWidget* tblItems = nullptr;
-    QLabel* lblSummary = nullptr;
-    QPushButton* cmdFetchMissing = nullptr;
-    QPushButton* cmdScenes = nullptr;  // opens the Scenes window
-
 signals:
+    // "Scenes" was pressed: the Scenes window is wanted.
     void scenesRequested();
 
 private:
+    std::unique_ptr<Ui::RunReportWindow> ui_;
     std::function<void()> fetchMissing_;
 };
 

@@ -1,12 +1,6 @@
 #include "ui/dialogs/StacSearchDialog.h"
 
-#include <QFormLayout>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPromise>
-#include <QPushButton>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <fstream>
 #include <iterator>
@@ -20,6 +14,7 @@
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "ui/dialogs/WindowDialogs.h"
+#include "ui_StacSearchDialog.h"
 
 namespace sg::ui {
 namespace {
@@ -53,78 +48,35 @@ StacSearchRunner CurlStacSearchRunner() {
 
 StacSearchDialog::StacSearchDialog(sg::SettingsStore& settings, WindowDialogs& dialogs, StacSearchRunner runner,
                                    std::function<void(const std::string& folder)> opened, QWidget* parent)
-    : QDialog(parent), settings_(settings), dialogs_(dialogs), runner_(std::move(runner)), opened_(std::move(opened)) {
-    setObjectName("frmStacSearch");
-    setWindowTitle("Search a STAC archive");
-    auto* form = new QFormLayout;
-    txtApiUrl = new QLineEdit(this);
-    txtApiUrl->setObjectName("txtApiUrl");
-    txtApiUrl->setPlaceholderText("https://…/v1");
+    : QDialog(parent), ui_(std::make_unique<Ui::StacSearchDialog>()), settings_(settings), dialogs_(dialogs),
+      runner_(std::move(runner)), opened_(std::move(opened)) {
+    ui_->setupUi(this);
     try {
-        txtApiUrl->setText(Text(settings_.ReadSetting(kSection, kKeyApiUrl)));
+        ui_->txtApiUrl->setText(Text(settings_.ReadSetting(kSection, kKeyApiUrl)));
     } catch (const std::exception&) {
         // Nothing remembered: the box starts empty.
     }
-    txtCollection = new QLineEdit(this);
-    txtCollection->setObjectName("txtCollection");
-    txtCollection->setPlaceholderText("landsat-c2l1 (several separated by commas)");
-    txtBbox = new QLineEdit(this);
-    txtBbox->setObjectName("txtBbox");
-    txtBbox->setPlaceholderText("west,south,east,north");
-    txtDatetime = new QLineEdit(this);
-    txtDatetime->setObjectName("txtDatetime");
-    txtDatetime->setPlaceholderText("1999-07-01T00:00:00Z/2000-12-31T23:59:59Z");
-    cmdFromQuery = new QPushButton("From query file…", this);
-    cmdFromQuery->setObjectName("cmdFromQuery");
-    txtFolder = new QLineEdit(this);
-    txtFolder->setObjectName("txtFolder");
-    cmdFolder = new QPushButton("...", this);
-    cmdFolder->setObjectName("cmdFolder");
-    auto* folderRow = new QHBoxLayout;
-    folderRow->addWidget(txtFolder, 1);
-    folderRow->addWidget(cmdFolder);
-    form->addRow("API address:", txtApiUrl);
-    form->addRow("Collection:", txtCollection);
-    form->addRow("Box:", txtBbox);
-    form->addRow("Dates:", txtDatetime);
-    form->addRow("", cmdFromQuery);
-    form->addRow("Working folder:", folderRow);
-
-    lblProgress = new QLabel(this);
-    lblProgress->setObjectName("lblProgress");
-    lblProgress->setWordWrap(true);
-    cmdSearch = new QPushButton("Search", this);
-    cmdSearch->setObjectName("cmdSearch");
-    cmdSearch->setDefault(true);
-    auto* cmdClose = new QPushButton("Close", this);
-    cmdClose->setObjectName("cmdClose");
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(cmdSearch);
-    buttons->addWidget(cmdClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(lblProgress);
-    layout->addLayout(buttons);
     resize(480, sizeHint().height());
 
-    connect(cmdSearch, &QPushButton::clicked, this, &StacSearchDialog::StartSearch);
-    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(ui_->cmdSearch, &QPushButton::clicked, this, &StacSearchDialog::StartSearch);
+    connect(ui_->cmdClose, &QPushButton::clicked, this, &QDialog::close);
     // The choosers return at once: a batch may be running meanwhile.
-    connect(cmdFromQuery, &QPushButton::clicked, this, [this] {
+    connect(ui_->cmdFromQuery, &QPushButton::clicked, this, [this] {
         dialogs_.ChooseOpenFileThen(this, kQueryFilter, [this](const sg::ChosenFile& chosen) { FillFromQueryFile(chosen.path); });
     });
-    connect(cmdFolder, &QPushButton::clicked, this, [this] {
-        dialogs_.ChooseFolderThen(this, "Choose working folder", Bytes(txtFolder->text()),
+    connect(ui_->cmdFolder, &QPushButton::clicked, this, [this] {
+        dialogs_.ChooseFolderThen(this, "Choose working folder", Bytes(ui_->txtFolder->text()),
                                   [this](const std::string& chosen) { SetFolder(chosen); });
     });
     connect(&job_, &QFutureWatcher<StacSearchOutcome>::finished, this, &StacSearchDialog::OnDone);
     connect(&job_, &QFutureWatcher<StacSearchOutcome>::progressTextChanged, this, [this](const QString& text) {
-        if (job_.isRunning()) lblProgress->setText(text);
+        if (job_.isRunning()) ui_->lblProgress->setText(text);
     });
 }
 
-void StacSearchDialog::SetFolder(const std::string& folder) { txtFolder->setText(Text(folder)); }
+StacSearchDialog::~StacSearchDialog() = default;
+
+void StacSearchDialog::SetFolder(const std::string& folder) { ui_->txtFolder->setText(Text(folder)); }
 
 bool StacSearchDialog::FillFromQueryFile(const std::string& path) {
     try {
@@ -133,35 +85,35 @@ bool StacSearchDialog::FillFromQueryFile(const std::string& path) {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const sg::stac::QueryBoxAndDates query = sg::stac::ReadQuerySearch(text);
         const auto& b = query.bbox;
-        txtBbox->setText(QString("%1,%2,%3,%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]));
-        txtDatetime->setText(Text(query.datetime));
-        lblProgress->setText("Box and dates from " + Text(path));
+        ui_->txtBbox->setText(QString("%1,%2,%3,%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]));
+        ui_->txtDatetime->setText(Text(query.datetime));
+        ui_->lblProgress->setText("Box and dates from " + Text(path));
         return true;
     } catch (const std::exception& e) {
-        lblProgress->setText(Text(e.what()));
+        ui_->lblProgress->setText(Text(e.what()));
         return false;
     }
 }
 
 void StacSearchDialog::StartSearch() {
     if (job_.isRunning()) return;
-    const std::string url = Bytes(txtApiUrl->text());
-    const std::string folder = Bytes(txtFolder->text());
+    const std::string url = Bytes(ui_->txtApiUrl->text());
+    const std::string folder = Bytes(ui_->txtFolder->text());
     sg::stac::SearchParameters parameters;
-    for (const QString& part : txtCollection->text().split(',', Qt::SkipEmptyParts)) {
+    for (const QString& part : ui_->txtCollection->text().split(',', Qt::SkipEmptyParts)) {
         if (!part.trimmed().isEmpty()) parameters.collections.push_back(Bytes(part));
     }
-    parameters.datetime = Bytes(txtDatetime->text());
-    const std::string box = Bytes(txtBbox->text());
+    parameters.datetime = Bytes(ui_->txtDatetime->text());
+    const std::string box = Bytes(ui_->txtBbox->text());
     if (!box.empty()) {
         parameters.bbox = sg::stac::ParseBbox(box);
         if (!parameters.bbox) {
-            lblProgress->setText("The box is not west,south,east,north in degrees");
+            ui_->lblProgress->setText("The box is not west,south,east,north in degrees");
             return;
         }
     }
     if (url.empty() || folder.empty()) {
-        lblProgress->setText("The API address and the working folder are needed");
+        ui_->lblProgress->setText("The API address and the working folder are needed");
         return;
     }
     try {
@@ -170,8 +122,8 @@ void StacSearchDialog::StartSearch() {
         // Not remembered this time; the search goes on.
     }
     folder_ = WithSeparator(folder);
-    cmdSearch->setEnabled(false);
-    lblProgress->setText("Searching " + Text(url) + " …");
+    ui_->cmdSearch->setEnabled(false);
+    ui_->lblProgress->setText("Searching " + Text(url) + " …");
     const StacSearchRunner runner = runner_;
     const std::string path = folder_ + sg::stac::kItemsFileName;
     // The worker holds copies only, and tells of its pages through the promise,
@@ -196,9 +148,9 @@ void StacSearchDialog::StartSearch() {
 }
 
 void StacSearchDialog::OnDone() {
-    cmdSearch->setEnabled(true);
+    ui_->cmdSearch->setEnabled(true);
     const StacSearchOutcome outcome = job_.future().resultCount() > 0 ? job_.result() : StacSearchOutcome{};
-    lblProgress->setText(Text(outcome.text));
+    ui_->lblProgress->setText(Text(outcome.text));
     if (outcome.ok && opened_) opened_(folder_);
     emit searchFinished(outcome.ok, Text(outcome.text));
 }

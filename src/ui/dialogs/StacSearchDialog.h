@@ -7,13 +7,10 @@
 #include <QDialog>
 #include <QFutureWatcher>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "stac/StacSearch.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace sg {
 class SettingsStore;
@@ -21,6 +18,9 @@ class SettingsStore;
 
 namespace sg::ui {
 class WindowDialogs;
+namespace Ui {
+class StacSearchDialog;
+}
 
 // Runs a whole search (on a worker thread): the API address, what to search
 // for, and where to tell each page.
@@ -41,6 +41,7 @@ public:
     // `opened` gets the folder once its items are written.
     StacSearchDialog(sg::SettingsStore& settings, WindowDialogs& dialogs, StacSearchRunner runner,
                      std::function<void(const std::string& folder)> opened, QWidget* parent = nullptr);
+    ~StacSearchDialog() override;
 
     void SetFolder(const std::string& folder);
     // Fills the box and the dates from the query file at `path`; false (and
@@ -49,22 +50,13 @@ public:
     void StartSearch();
     bool Searching() const { return job_.isRunning(); }
 
-    QLineEdit* txtApiUrl = nullptr;
-    QLineEdit* txtCollection = nullptr;
-    QLineEdit* txtBbox = nullptr;
-    QLineEdit* txtDatetime = nullptr;
-    QLineEdit* txtFolder = nullptr;
-    QPushButton* cmdFromQuery = nullptr;
-    QPushButton* cmdFolder = nullptr;
-    QPushButton* cmdSearch = nullptr;
-    QLabel* lblProgress = nullptr;
-
 signals:
     void searchFinished(bool ok, const QString& text);
 
 private:
     void OnDone();
 
+    std::unique_ptr<Ui::StacSearchDialog> ui_;
     sg::SettingsStore& settings_;
     WindowDialogs& dialogs_;
     StacSearchRunner runner_;

@@ -62,21 +62,21 @@ TEST(RunReportWindow, OpensAfterARunWithMissingImagesAndFetchMissingRunsOnlyThem
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->isVisible());
     EXPECT_EQ(report->windowTitle(), "Run report");
-    QTableWidget* table = report->tblItems;
+    QTableWidget* table = report->findChild<QTableWidget*>("tblItems");
     ASSERT_EQ(table->columnCount(), 4);
     EXPECT_EQ(table->horizontalHeaderItem(3)->text(), "Reason");
     EXPECT_EQ(Column(table, 0), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(Column(table, 1), (std::vector<std::string>{kNames[0], kNames[1], kNames[2]}));
     EXPECT_EQ(Column(table, 2), (std::vector<std::string>{"present", "failed", "present"}));
     EXPECT_NE(table->item(1, 3)->text().toStdString().find("no network in tests"), std::string::npos);
-    EXPECT_NE(report->lblSummary->text().toStdString().find("fetched 0, present 2, failed 1, refused 0"),
+    EXPECT_NE(report->findChild<QLabel*>("lblSummary")->text().toStdString().find("fetched 0, present 2, failed 1, refused 0"),
               std::string::npos)
-        << report->lblSummary->text().toStdString();
+        << report->findChild<QLabel*>("lblSummary")->text().toStdString();
 
     // Fetch missing: a batch over item 2 alone, from wherever the From box stood.
     rig.Edit("txtFrom")->setText("3");
     const std::size_t fetchedBefore = rig.fetcher.fetched.size();
-    report->cmdFetchMissing->click();
+    report->findChild<QPushButton*>("cmdFetchMissing")->click();
 
     ASSERT_EQ(rig.fetcher.fetched.size(), fetchedBefore + 1);
     EXPECT_NE(rig.fetcher.fetched.back().find("VIEWBROWSE"), std::string::npos);
@@ -103,10 +103,10 @@ TEST(RunReportWindow, FailedRowsStandOutTimesAreLocalAndAScreenOfRowsShows) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
-    QTableWidget* table = window.tblItems;
+    QTableWidget* table = window.findChild<QTableWidget*>("tblItems");
     EXPECT_NE(table->item(2, 0)->background(), table->item(0, 0)->background());  // item 3 failed
     EXPECT_EQ(table->item(0, 0)->background(), table->item(1, 0)->background());
-    const std::string summary = window.lblSummary->text().toStdString();
+    const std::string summary = window.findChild<QLabel*>("lblSummary")->text().toStdString();
     EXPECT_EQ(summary.find("T05:53:22"), std::string::npos) << summary;
     EXPECT_NE(summary.find(sg::ui::LocalTimeText(ledger.ended)), std::string::npos) << summary;
     EXPECT_EQ(sg::ui::LocalTimeText("not a time"), "not a time");
@@ -129,7 +129,7 @@ TEST(RunReportWindow, FetchMissingLeavesARangeEditedDuringItsRun) {
         rig.Edit("txtTo")->setText("2");
     };
 
-    window.RunReport()->cmdFetchMissing->click();
+    window.RunReport()->findChild<QPushButton*>("cmdFetchMissing")->click();
 
     ASSERT_EQ(rig.PageFetches(), 3);  // every image is missing
     EXPECT_EQ(rig.Edit("txtFrom")->text(), "3");
@@ -145,8 +145,8 @@ TEST(RunReportWindow, MenuBarShowsTheLastReportOfTheWorkingFolder) {
     // No run yet: the window says so.
     command->trigger();
     ASSERT_NE(window.RunReport(), nullptr);
-    EXPECT_EQ(window.RunReport()->tblItems->rowCount(), 0);
-    EXPECT_NE(window.RunReport()->lblSummary->text().toStdString().find("No run report"), std::string::npos);
+    EXPECT_EQ(window.RunReport()->findChild<QTableWidget*>("tblItems")->rowCount(), 0);
+    EXPECT_NE(window.RunReport()->findChild<QLabel*>("lblSummary")->text().toStdString().find("No run report"), std::string::npos);
 
     // A report written by an earlier run is read back.
     rig.work.write("scenegrab-report.json",
@@ -155,12 +155,12 @@ TEST(RunReportWindow, MenuBarShowsTheLastReportOfTheWorkingFolder) {
                    R"("link":"http://h/2","outcome":"refused","reason":"why","bytes":0,"seconds":0}],)"
                    R"("counts":{"fetched":0,"present":0,"failed":0,"refused":1},"missing_outside_range":[1,3]})");
     command->trigger();
-    QTableWidget* table = window.RunReport()->tblItems;
+    QTableWidget* table = window.RunReport()->findChild<QTableWidget*>("tblItems");
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_EQ(table->item(0, 1)->text(), "x.jpg");
     EXPECT_EQ(table->item(0, 2)->text(), "refused");
     EXPECT_EQ(table->item(0, 3)->text(), "why");
-    const std::string summary = window.RunReport()->lblSummary->text().toStdString();
+    const std::string summary = window.RunReport()->findChild<QLabel*>("lblSummary")->text().toStdString();
     EXPECT_NE(summary.find("cancelled"), std::string::npos) << summary;
     EXPECT_NE(summary.find("missing outside the range 2"), std::string::npos) << summary;
 
@@ -168,7 +168,7 @@ TEST(RunReportWindow, MenuBarShowsTheLastReportOfTheWorkingFolder) {
     rig.work.write("scenegrab-report.json", "{ not json");
     command->trigger();
     EXPECT_EQ(table->rowCount(), 0);
-    EXPECT_NE(window.RunReport()->lblSummary->text().toStdString().find("not a run report"), std::string::npos);
+    EXPECT_NE(window.RunReport()->findChild<QLabel*>("lblSummary")->text().toStdString().find("not a run report"), std::string::npos);
 }
 
 TEST(RunReportWindow, FolderChoiceTellsOfImagesMissingBeforeTheResumeIndex) {

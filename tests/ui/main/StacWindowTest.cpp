@@ -104,20 +104,20 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     for (const std::string& line : sg::query::QueryFileLines(fields)) query += line + "\r\n";
     work.write("box.query", query);
     ASSERT_TRUE(dialog->FillFromQueryFile(work.file("box.query")));
-    EXPECT_EQ(dialog->txtBbox->text(), "-100,30,-90.5,40");
-    EXPECT_EQ(dialog->txtDatetime->text(), "1999-07-01T00:00:00Z/2000-01-31T23:59:59Z");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtBbox")->text(), "-100,30,-90.5,40");
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtDatetime")->text(), "1999-07-01T00:00:00Z/2000-01-31T23:59:59Z");
     fields.monthStart = "0";
     query.clear();
     for (const std::string& line : sg::query::QueryFileLines(fields)) query += line + "\r\n";
     work.write("bad.query", query);
     EXPECT_FALSE(dialog->FillFromQueryFile(work.file("bad.query")));
-    EXPECT_TRUE(dialog->lblProgress->text().contains("Line 13")) << dialog->lblProgress->text().toStdString();
+    EXPECT_TRUE(dialog->findChild<QLabel*>("lblProgress")->text().contains("Line 13")) << dialog->findChild<QLabel*>("lblProgress")->text().toStdString();
 
-    dialog->txtApiUrl->setText("http://stac.test/api");
-    dialog->txtCollection->setText("landsat-c2l1, other");
+    dialog->findChild<QLineEdit*>("txtApiUrl")->setText("http://stac.test/api");
+    dialog->findChild<QLineEdit*>("txtCollection")->setText("landsat-c2l1, other");
     dialog->SetFolder(work.path().string());
     QSignalSpy done(dialog, &sg::ui::StacSearchDialog::searchFinished);
-    dialog->cmdSearch->click();
+    dialog->findChild<QPushButton*>("cmdSearch")->click();
     ASSERT_TRUE(done.wait(10000));
     EXPECT_TRUE(done[0][0].toBool()) << done[0][1].toString().toStdString();
     EXPECT_EQ(urls, (std::vector<std::string>{"http://stac.test/api"}));
@@ -126,8 +126,8 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     EXPECT_EQ(asked[0].bbox, (std::array<double, 4>{-100, 30, -90.5, 40}));
     EXPECT_EQ(asked[0].datetime, "1999-07-01T00:00:00Z/2000-01-31T23:59:59Z");
     EXPECT_EQ(work.read("stac-items.geojson"), Items(2));
-    EXPECT_TRUE(dialog->lblProgress->text().startsWith("2 items in 1 page, written to "))
-        << dialog->lblProgress->text().toStdString();
+    EXPECT_TRUE(dialog->findChild<QLabel*>("lblProgress")->text().startsWith("2 items in 1 page, written to "))
+        << dialog->findChild<QLabel*>("lblProgress")->text().toStdString();
     // Opened as "..." opens a folder.
     EXPECT_EQ(window.Listing(), sg::ChosenListing::Stac);
     EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), work.folder());

@@ -673,7 +673,7 @@ TEST(StartWindowScenes, TheRunReportWindowOpensTheScenesWithTheFailuresMarked) {
     main.State().WorkFolder = work.folder();
     rig.window->findChild<QAction*>("mnuRunReport")->trigger();
     ASSERT_NE(main.RunReport(), nullptr);
-    main.RunReport()->cmdScenes->click();
+    main.RunReport()->findChild<QPushButton*>("cmdScenes")->click();
     ASSERT_NE(main.Scenes(), nullptr);
     EXPECT_TRUE(main.Scenes()->isVisible());
     EXPECT_TRUE(main.Scenes()->Scenes().Failed(2));
