@@ -9,23 +9,20 @@
 #include "download/Browser.h"
 #include "webengine/PageLoadTracker.h"
 #include "qtshared/ProgramIcon.h"
+#include "ui_WebBrowserWindow.h"
 
 namespace sg::ui {
 
 WebBrowserWindow::WebBrowserWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint) {
-    setObjectName("frmWebbrowser");
+                          Qt::WindowCloseButtonHint),
+      ui_(std::make_unique<Ui::WebBrowserWindow>()) {
+    ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
     setWindowIcon(ProgramIcon());
-    resize(660, 557);
-
-    view_ = new QWebEngineView(this);
-    view_->setObjectName("WebBrowser");
-    view_->setGeometry(8, 0, 641, 553);
     // The batch drives the page while the window is hidden: keep it running.
-    QWebEnginePage* page = view_->page();
+    QWebEnginePage* page = ui_->WebBrowser->page();
     page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
     tracker_ = new PageLoadTracker(page);
     // The engine answers a Basic challenge with the credentials of the address
@@ -41,10 +38,12 @@ WebBrowserWindow::WebBrowserWindow(QWidget* parent)
 
 WebBrowserWindow::~WebBrowserWindow() = default;
 
+QWebEngineView* WebBrowserWindow::View() const { return ui_->WebBrowser; }
+
 bool WebBrowserWindow::Busy() const { return tracker_->Busy(); }
 
 void WebBrowserWindow::StopLoading() {
-    view_->stop();
+    ui_->WebBrowser->stop();
     tracker_->Stopped();
 }
 
@@ -54,19 +53,19 @@ void WebBrowserWindow::Load(const QUrl& url) {
     QString loading = url.toDisplayString(QUrl::RemoveScheme | QUrl::RemoveUserInfo);
     if (loading.startsWith(QLatin1String("//"))) loading.remove(0, 2);
     tracker_->NavigationRequested(url, loading);
-    view_->load(url);
+    ui_->WebBrowser->load(url);
 }
 
 std::optional<QString> WebBrowserWindow::DocumentTitle() const {
     if (!tracker_->HasDocument()) return std::nullopt;
     if (tracker_->ServerNotFound()) return QString::fromUtf8(sg::kServerNotFoundTitle);
     if (tracker_->LoadingTitle()) return *tracker_->LoadingTitle();
-    return view_->page()->title();
+    return ui_->WebBrowser->page()->title();
 }
 
 void WebBrowserWindow::closeEvent(QCloseEvent* event) {
     emit closing();
-    view_->stop();
+    ui_->WebBrowser->stop();
     event->accept();
 }
 

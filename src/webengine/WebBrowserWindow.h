@@ -1,7 +1,9 @@
 #pragma once
-// frmWebbrowser: a sizable window holding the embedded browser WebBrowser at a
-// fixed place and size (it does not follow a resize of the window).
+// frmWebbrowser (WebBrowserWindow.ui): a sizable window holding the embedded
+// browser WebBrowser at a fixed place and size (it does not follow a resize of
+// the window).
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class QWebEngineView;
@@ -9,6 +11,9 @@ class QUrl;
 
 namespace sg::ui {
 class PageLoadTracker;
+namespace Ui {
+class WebBrowserWindow;
+}
 
 class WebBrowserWindow : public QWidget {
     Q_OBJECT
@@ -23,7 +28,7 @@ public:
     // after a load that could not reach its server.
     std::optional<QString> DocumentTitle() const;
 
-    QWebEngineView* View() const { return view_; }
+    QWebEngineView* View() const;
 
 signals:
     // Emitted while the window is being closed, before it is gone.
@@ -33,7 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QWebEngineView* view_ = nullptr;
+    std::unique_ptr<Ui::WebBrowserWindow> ui_;
     PageLoadTracker* tracker_ = nullptr;
 };
 

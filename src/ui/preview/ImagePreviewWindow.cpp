@@ -6,27 +6,26 @@
 #include <QPixmap>
 
 #include "qtshared/ProgramIcon.h"
+#include "ui_ImagePreviewWindow.h"
 
 namespace sg::ui {
 
 ImagePreviewWindow::ImagePreviewWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
-    setObjectName("frmImagePreview");
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      ui_(std::make_unique<Ui::ImagePreviewWindow>()) {
+    ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle("Image Preview");
     setWindowIcon(ProgramIcon());
-    setFixedSize(395, 343);
     move(508, 251);
-
-    imgPreview_ = new QLabel(this);
-    imgPreview_->setObjectName("imgPreview");
-    imgPreview_->setGeometry(0, 0, 393, 337);
-    imgPreview_->setScaledContents(true);
 }
 
+ImagePreviewWindow::~ImagePreviewWindow() = default;
+
+QLabel* ImagePreviewWindow::ImageBox() const { return ui_->imgPreview; }
+
 void ImagePreviewWindow::SetPicture(const QImage& image) {
-    imgPreview_->setPixmap(QPixmap::fromImage(image));
+    ui_->imgPreview->setPixmap(QPixmap::fromImage(image));
 }
 
 void ImagePreviewWindow::closeEvent(QCloseEvent* event) {

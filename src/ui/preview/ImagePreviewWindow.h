@@ -1,20 +1,25 @@
 #pragma once
-// frmImagePreview: one fixed window whose image box imgPreview stretches the
-// picture to its own size, proportions not kept.
+// frmImagePreview (ImagePreviewWindow.ui): one fixed window whose image box
+// imgPreview stretches the picture to its own size, proportions not kept.
 #include <QWidget>
+#include <memory>
 
 class QLabel;
 class QImage;
 
 namespace sg::ui {
+namespace Ui {
+class ImagePreviewWindow;
+}
 
 class ImagePreviewWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ImagePreviewWindow(QWidget* parent = nullptr);
+    ~ImagePreviewWindow() override;
 
     void SetPicture(const QImage& image);
-    QLabel* ImageBox() const { return imgPreview_; }
+    QLabel* ImageBox() const;
 
 signals:
     // Emitted while the window is being closed, before it is gone.
@@ -24,7 +29,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QLabel* imgPreview_ = nullptr;
+    std::unique_ptr<Ui::ImagePreviewWindow> ui_;
 };
 
 } // namespace sg::ui
