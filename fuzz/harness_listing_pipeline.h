@@ -31,6 +31,7 @@
 #include "state/FileChannels.h"
 #include "state/HostsConfig.h"
 #include "state/PasswordSeal.h"
+#include "state/RunEnding.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "support/FakeEventLoop.h"
@@ -419,10 +420,10 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(stage != Stage::Links || urls.size() > 32767, "the links failed on a listing within the limits");
         Check(stage != Stage::Names || (known && !names), "the naming failed on a listing it can name");
         Check(stage != Stage::Done, "a check failed after the run");
-    } catch (const sg::ProgramEnded& e) {
+    } catch (const sg::RunEnded& e) {
         Check(stage == Stage::Names, "the program ended outside the image naming");
         Check(!known, "the program ended on a known version");
-        Check(window.ended && window.endCode == 4 && e.exitCode == 4, "the program ended without its exit code");
+        Check(window.ended && window.endCode == 4 && e.exitCode == 4 && e.ending == sg::RunEnding::Failed, "the program ended without its exit code");
         Check(!window.messages.empty() && window.messages.back().text == "Unknown gateway version",
               "the unknown version message was not shown");
         Check(rig.work.exists("temp.txt"), "temp.txt was deleted although the naming never ran");

@@ -23,7 +23,8 @@
 #include "net/CurlFetcher.h"
 #include "net/FetchingBrowser.h"
 #include "state/EventLoop.h"
-#include "state/StepError.h"
+#include "state/RunEnding.h"
+#include "state/StopRequest.h"
 
 namespace sg::cli {
 namespace {
@@ -38,15 +39,17 @@ extern "C" void OnInterrupt(int) {
 }
 
 // The event pump of the run: the browser engine's events; a SIGINT or SIGTERM
-// stops the run as Cancel does.
+// (noted by the handler) asks for the stop at the next pump, which ends the run
+// as interrupted.
 class ConsoleEventLoop : public sg::EventLoop {
 public:
     explicit ConsoleEventLoop(LateBrowser& browser) : browser_(browser) {}
 
     void Pump() override {
-        const bool stop = g_interrupted != 0;
+        const bool interrupted = g_interrupted != 0;
         browser_.ProcessEvents();
-        if (stop) throw sg::RunStopped{};
+        if (interrupted) stop_.Request(sg::RunEnding::Interrupted);
+        stop_.ThrowIfRequested();
     }
     void AwaitEvents() override {
         if (g_interrupted == 0) browser_.AwaitEvents(sg::MillisecondsToNextSecond());
@@ -59,6 +62,7 @@ public:
 
 private:
     LateBrowser& browser_;
+    sg::StopRequest stop_;
 };
 
 // The browser without a browser engine: its loads end within each navigation,
@@ -176,7 +180,8 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
             sg::BatchContext ctx{listing, browser, fetcher, preview, &control};
             code = ExitCodeOf(sg::RunBatch(ctx), control);
         }
-    } catch (const sg::RunStopped&) {
+    } catch (const sg::RunEnded& end) {
+        if (end.exitCode) throw;  // the program ends with the code it was told
         CancelSteps(session);
         err << "scenegrab-batch: interrupted\n";
         code = kExitFailed;

@@ -18,6 +18,7 @@
 #include "cli/LoginMode.h"
 #include "cli/MarkMode.h"
 #include "cli/StacFolderModes.h"
+#include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "version.h"
 
@@ -79,9 +80,8 @@ int main(int argc, char** argv) {
         return RunMode(*parsed.arguments, argc, argv);
     } catch (const sg::StepError& e) {
         std::cerr << "scenegrab-batch: " << e.what() << "\n";
-    } catch (const sg::ProgramEnded& e) {
-        return e.exitCode;
-    } catch (const sg::RunStopped&) {
+    } catch (const sg::RunEnded& end) {
+        if (end.exitCode) return *end.exitCode;
         std::cerr << "scenegrab-batch: stopped\n";
     } catch (const std::exception& e) {
         std::cerr << "scenegrab-batch: " << e.what() << "\n";

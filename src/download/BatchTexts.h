@@ -59,6 +59,8 @@ inline constexpr const char* kPageReceived = SG_USER_TEXT("sg::batch", "BROWSE p
 inline constexpr const char* kPageConverted = SG_USER_TEXT("sg::batch", "BROWSE product page converted");
 inline constexpr const char* kBeginFileDownloading = SG_USER_TEXT("sg::batch", "Begin file downloading ...\\");
 inline constexpr const char* kIllegalCharacter = SG_USER_TEXT("sg::batch", "Illegal character");
+// Why an item whose browse product page was fetched has no image.
+inline constexpr const char* kNoImageLink = "The browse product page holds no image link";
 inline constexpr const char* kFileReceived = SG_USER_TEXT("sg::batch", "File received");
 
 inline constexpr const char* kPageFile = "first.txt";

@@ -1,13 +1,13 @@
 #include "download/BrowseImageFetch.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
 #include "download/PreviewWindowPort.h"
 #include "download/RunControl.h"
-#include "download/StopCheckingLoop.h"
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "listing/DataCentreTable.h"
@@ -17,6 +17,7 @@
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
 #include "state/MainWindowPort.h"
+#include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
@@ -177,11 +178,12 @@ void FinishItem(BatchContext& ctx) {
     // A Stop during this wait cuts the wait short, but the item is done: its
     // image is in the folder, so the resume index still moves past it. None of
     // the steps after the wait asks anything of the gateway.
-    bool stopAsked = false;
+    std::optional<RunEnded> stopped;
     try {
         WaitSeconds(ctx.listing.loop, 1);
-    } catch (const StopAsked&) {
-        stopAsked = true;
+    } catch (const RunEnded& end) {
+        if (end.ending != RunEnding::Stopped) throw;  // the window went: nothing more runs
+        stopped = end;
     }
     window.SetStatusText(2, kFileReceived);
 
@@ -197,7 +199,10 @@ void FinishItem(BatchContext& ctx) {
     if (!onlyMissing || ResumeIndex(files, state.WorkFolder + kResumeFile) < state.CurrentIndex) {
         WriteResumeIndex(files, state.WorkFolder, state.CurrentIndex);
     }
-    if (stopAsked) throw StopAsked{true};
+    if (stopped) {
+        stopped->itemFinished = true;
+        throw *stopped;
+    }
 }
 
 } // namespace

@@ -5,20 +5,15 @@
 #include <string>
 
 #include "download/RunLedger.h"
+#include "state/StopRequest.h"
 
 namespace sg {
 
 struct RunControl {
-    // Asks the running batch to end after its current step, with no further
-    // request to the gateway; the run then ends as `stopped`. The driver looks
-    // at the request after every event pump and before every item.
-    void RequestStop() { stopRequested = true; }
-    bool stopRequested = false;
-
-    // How the report names a run that the event pump ended (RunStopped): the
-    // caller sets Cancelled before Cancel ends the program; a closed window or
-    // a SIGINT/SIGTERM leaves Interrupted.
-    RunEnding endingWhenPumpStops = RunEnding::Interrupted;
+    // Stop: the running batch ends after its current step, with no further
+    // request to the gateway, as `stopped` (Request(RunEnding::Stopped)). The
+    // run looks at it after every event pump and before every item.
+    StopRequest stop;
 
     // Only the items of the range whose image is absent or empty, in index
     // order; "lastfile" is then never moved backwards.

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "state/RunEnding.h"
+
 namespace sg {
 
 enum class ItemOutcome {
@@ -15,15 +17,6 @@ enum class ItemOutcome {
     Present,  // skipped: the image was there already
     Failed,   // a step of the item failed (tolerant mode), or no image came of it
     Refused,  // no link or no name, an unsafe name, or an image beyond the limits of a browse image
-};
-
-enum class RunEnding {
-    Completed,    // the run went through its range
-    SignIn,       // the gateway asked to sign in
-    Failed,       // a step failed before tolerant mode
-    Cancelled,    // the Cancel button
-    Stopped,      // a stop asked for between two steps
-    Interrupted,  // the window closed, or SIGINT / SIGTERM
 };
 
 struct LedgerEntry {

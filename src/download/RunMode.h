@@ -3,7 +3,8 @@
 // first read of the browser's title: a failing step then stops the run, with
 // the step's name in front of what failed. Once tolerant, a failing step is
 // passed over and the run goes on with the step after it.
-// Only failures are caught: RunStopped and ProgramEnded always pass through.
+// Only failures are caught: RunEnded (a stop, the window gone, the program
+// ending) always passes through.
 #include <exception>
 #include <functional>
 #include <string>

@@ -12,8 +12,8 @@
 #include "download/PreviewWindowPort.h"
 #include "download/RunControl.h"
 #include "download/RunEndMessage.h"
+#include "download/RunFrame.h"
 #include "download/RunReport.h"
-#include "download/StopCheckingLoop.h"
 #include "download/TimeLeft.h"
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
@@ -44,36 +44,14 @@ std::optional<int> WholeNumber(const std::string& text) {
     return std::stoi(digits);
 }
 
-class StacRun {
+class StacRun : public RunFrame {
 public:
     StacRun(StacBatchContext& ctx, RunControl& control, EventLoop& loop, const std::string& folder)
-        : ctx_(ctx), control_(control), loop_(loop), window_(ctx.window), folder_(folder) {}
-
-    BatchOutcome Run() {
-        RunLedger& ledger = control_.ledger;
-        ledger = RunLedger{};
-        ledger.started = Now();
-        ledger.dataCentre = stac::kDataCentreName;
-        try {
-            return RunRange();
-        } catch (const StopAsked&) {
-            Finish(RunEnding::Stopped);
-            window_.BatchEnded();
-            Notice(itemUnderWay_ ? kStoppedAtItem + std::to_string(current_)
-                   : itemsDone_ > 0 ? kStoppedAfterItem + std::to_string(current_)
-                                    : std::string(kStoppedBeforeTheFirstItem));
-            return BatchOutcome::Stopped;
-        } catch (const RunStopped&) {
-            Finish(control_.endingWhenPumpStops);
-            throw;
-        } catch (const std::exception&) {
-            Finish(RunEnding::Failed);
-            throw;
-        }
-    }
+        : RunFrame(control, loop), ctx_(ctx), window_(ctx.window), folder_(folder) {}
 
 private:
-    BatchOutcome RunRange() {
+    BatchOutcome RunRange() override {
+        control_.ledger.dataCentre = stac::kDataCentreName;
         catalogue_ = review::LoadStacCatalogue(folder_, ctx_.assetKey);
         loaded_ = true;
         control_.ledger.gatewayVersion = catalogue_.gatewayVersion;
@@ -92,16 +70,11 @@ private:
         }
         window_.SetProgressRange(range.from > 1 ? range.from - 1 : 0, std::max(range.to, 1));
         window_.SetProgressText("");
-        for (std::size_t i = 0; i < indexes.size(); ++i) {
-            if (control_.stopRequested) throw StopAsked{};
-            current_ = indexes[i];
-            itemUnderWay_ = true;
-            RunItem(catalogue_.rows[static_cast<std::size_t>(current_) - 1]);
-            itemUnderWay_ = false;
-            ++itemsDone_;
-            const std::string text = timeLeft_.Text(current_, range.to, static_cast<int>(indexes.size() - i - 1));
-            window_.SetProgressText(text);
-        }
+        RunItems(indexes, [&](std::size_t i) {
+            RunOneItem(catalogue_.rows[static_cast<std::size_t>(current_) - 1]);
+            window_.SetProgressText(timeLeft_.Text(current_, range.to, static_cast<int>(indexes.size() - i - 1)));
+            return true;
+        });
         Finish(RunEnding::Completed);
         window_.BatchEnded();
         window_.Message(RunEndMessage(control_.ledger),
@@ -109,43 +82,55 @@ private:
         return BatchOutcome::Completed;
     }
 
-    void RunItem(review::SceneRow& row) {
-        const std::int64_t start = loop_.WallMilliseconds();
+    void RunOneItem(review::SceneRow& row) {
+        ItemSoFar item = StartItem(row.index);
         window_.SetStatusText(3, std::to_string(row.index));
-        LedgerEntry entry;
-        entry.index = row.index;
-        entry.image = row.image;
-        entry.link = AddressWithoutCredentials(row.link);
+        item.entry.image = row.image;
+        item.entry.link = AddressWithoutCredentials(row.link);
+        RunItem(item, [&] { return ItemSteps(item, row); });
+        switch (item.entry.outcome) {
+        case ItemOutcome::Fetched:
+            window_.SetStatusText(2, kFileReceived);
+            FinishItem(row);
+            break;
+        case ItemOutcome::Present:
+            FinishItem(row);
+            break;
+        case ItemOutcome::Failed:
+        case ItemOutcome::Refused:
+            if (item.wentForImage) Notice("Item " + std::to_string(row.index) + ": " + item.entry.reason);
+            break;
+        }
+    }
+
+    ItemClose ItemSteps(ItemSoFar& item, review::SceneRow& row) {
         if (row.image.empty()) {
-            return Record(entry, ItemOutcome::Refused, "Refused unsafe image name for item " + std::to_string(row.index),
-                          start);
+            item.refusal = "Refused unsafe image name for item " + std::to_string(row.index);
+            return ItemClose::Refused;
         }
         if (row.link.empty()) {
-            return Record(entry, ItemOutcome::Refused, "No browse image link for item " + std::to_string(row.index),
-                          start);
+            item.refusal = "No browse image link for item " + std::to_string(row.index);
+            return ItemClose::Refused;
         }
+        item.path = folder_ + row.image;
         review::RefreshFileState(catalogue_, row);
         if (row.state == review::FileState::Present) {
             window_.SetStatusText(2, kAlreadyLoaded);
-            Record(entry, ItemOutcome::Present, "", start);
-            FinishItem(row);
-            return;
+            return ItemClose::WentThrough;
         }
+        item.wentForImage = true;
         window_.SetStatusText(2, std::string(kBeginFileDownloading) + row.image);
         std::string failure;
         const ItemOutcome outcome = Fetch(row, failure);
         if (outcome == ItemOutcome::Fetched) {
             review::RefreshFileState(catalogue_, row);
-            entry.bytes = row.bytes;
-            timeLeft_.AddFetched(loop_.WallMilliseconds() - start);
+            timeLeft_.AddFetched(loop_.WallMilliseconds() - item.startMs);
+        } else if (outcome == ItemOutcome::Refused) {
+            item.refusal = failure;
+        } else {
+            item.failure = failure;
         }
-        Record(entry, outcome, failure, start);
-        if (outcome != ItemOutcome::Fetched) {
-            Notice("Item " + std::to_string(row.index) + ": " + failure);
-            return;
-        }
-        window_.SetStatusText(2, kFileReceived);
-        FinishItem(row);
+        return ItemClose::WentThrough;
     }
 
     // Asks for the image until it is an answer that is not busy, or the fifth
@@ -245,34 +230,21 @@ private:
         }
     }
 
-    void Record(LedgerEntry& entry, ItemOutcome outcome, const std::string& reason, std::int64_t start) {
-        entry.outcome = outcome;
-        entry.reason = reason;
-        entry.seconds = static_cast<double>(loop_.WallMilliseconds() - start) / 1000.0;
-        control_.ledger.items.push_back(entry);
+    std::string ReportFolder() const override { return folder_; }
+
+    void NoteMissing(RunLedger& ledger) override {
+        if (!loaded_) return;
+        for (review::SceneRow& row : catalogue_.rows) {
+            review::RefreshFileState(catalogue_, row);
+            if (row.state == review::FileState::Present) continue;
+            const bool inside = row.index >= ledger.from && row.index <= ledger.to;
+            (inside ? ledger.missingInRange : ledger.missingOutsideRange).push_back(row.index);
+        }
     }
 
-    void Finish(RunEnding ending) {
-        RunLedger& ledger = control_.ledger;
-        ledger.endedBy = ending;
-        ledger.ended = Now();
-        ledger.missingInRange.clear();
-        ledger.missingOutsideRange.clear();
-        if (loaded_) {
-            for (review::SceneRow& row : catalogue_.rows) {
-                review::RefreshFileState(catalogue_, row);
-                if (row.state == review::FileState::Present) continue;
-                const bool inside = row.index >= ledger.from && row.index <= ledger.to;
-                (inside ? ledger.missingInRange : ledger.missingOutsideRange).push_back(row.index);
-            }
-        }
-        control_.reportError.clear();
-        try {
-            WriteReportFile(folder_ + kReportFileName, ledger);
-            if (!control_.reportCopyPath.empty()) WriteReportFile(control_.reportCopyPath, ledger);
-        } catch (const std::exception& e) {
-            control_.reportError = e.what();
-        }
+    void EndStopped() override {
+        window_.BatchEnded();
+        Notice(StoppedText(current_));
     }
 
     void Notice(const std::string& text) {
@@ -283,19 +255,12 @@ private:
         }
     }
 
-    std::string Now() { return LocalTimeText(loop_.WallMilliseconds() / 1000); }
-
     StacBatchContext& ctx_;
-    RunControl& control_;
-    EventLoop& loop_;
     MainWindowPort& window_;
     std::string folder_;
     review::SceneCatalogue catalogue_;
     bool loaded_ = false;
     bool requested_ = false;  // a request of this run went out already
-    int current_ = 0;
-    bool itemUnderWay_ = false;
-    int itemsDone_ = 0;
     TimeLeft timeLeft_;
 };
 
@@ -318,23 +283,10 @@ int StacResumeIndex(const std::string& folder) {
 }
 
 BatchOutcome RunStacBatch(StacBatchContext& ctx) {
-    MainWindowPort& window = ctx.window;
-    const std::string folder = window.Text(TextBox::WorkFolder);
-    if (folder.empty() || folder.back() != '/') {
-        window.Message(kNoWorkFolder, MsgIcon::Warning);
-        return BatchOutcome::NoWorkFolder;
-    }
-    window.BatchStarted();
-    RunControl ownControl;
-    RunControl& control = ctx.control ? *ctx.control : ownControl;
-    StopCheckingLoop loop(ctx.loop, control);
-    try {
-        return StacRun(ctx, control, loop, folder).Run();
-    } catch (const std::exception& e) {
-        window.BatchEnded();
-        window.Message(std::string("The batch stopped. ") + e.what(), MsgIcon::Critical);
-        return BatchOutcome::Failed;
-    }
+    return BeginBatch(ctx.window, ctx.loop, ctx.control,
+                      [&ctx](const std::string& folder, RunControl& control, EventLoop& loop) {
+                          return StacRun(ctx, control, loop, folder).Run();
+                      });
 }
 
 } // namespace sg

@@ -38,7 +38,7 @@ StacRange StacRunRange(const std::string& fromText, const std::string& toText, i
 int StacResumeIndex(const std::string& folder);
 
 // Begin on a STAC folder. Returns as RunBatch does (SignInRequired never);
-// throws RunStopped when the window went away or the console was interrupted.
+// throws RunEnded when the window went away or the console was interrupted.
 BatchOutcome RunStacBatch(StacBatchContext& ctx);
 
 } // namespace sg

@@ -17,8 +17,8 @@ void WaitSeconds(EventLoop& loop, std::int16_t seconds, const Countdown& countdo
             countdown(static_cast<int>(left));
             told = left;
         }
-        // Sleeps until the next event or the next second. RunStopped passes
-        // through: nothing runs after the window went.
+        // Sleeps until the next event or the next second. RunEnded passes
+        // through: nothing runs after a stop or after the window went.
         loop.AwaitEvents();
     }
     if (countdown) countdown(0);

@@ -15,6 +15,7 @@
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
 #include "state/MainWindowPort.h"
+#include "state/RunEnding.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -37,7 +38,7 @@ void CollectImageNames(ListingContext& ctx) {
     if (!rule) {
         ctx.window.Message("Unknown gateway version", MsgIcon::None, MsgButtons::Ok);
         ctx.window.EndProgram(kUnknownVersionExitCode);
-        throw ProgramEnded{kUnknownVersionExitCode};
+        throw RunEnded::ProgramEnds(kUnknownVersionExitCode);
     }
 
     RunStep("Collecting the image names of " + state.TempPath, [&] {

@@ -13,7 +13,7 @@ inline constexpr int kUnknownVersionExitCode = 4;
 // version), keeping each cell's text (tags removed) in DateCells beside
 // ImageNames, makes the names distinct (MakeNamesDistinct: RenamedItems tells
 // which were renamed), then deletes "temp.txt". An unknown version shows its message and
-// ends the program (EndProgram(kUnknownVersionExitCode), then throws ProgramEnded).
+// ends the program (EndProgram(kUnknownVersionExitCode), then throws RunEnded).
 void CollectImageNames(ListingContext& ctx);
 // Whether CollectImageNames knows where the date cells of `version` stand.
 bool KnownGatewayVersion(const std::string& version);

@@ -8,18 +8,19 @@ namespace sg {
 class EventLoop {
 public:
     virtual ~EventLoop() = default;
-    // Processes the window events pending now, then returns. Throws RunStopped
-    // when the main window has gone, so that no further step runs.
+    // Processes the window events pending now, then returns. Throws RunEnded
+    // once a stop was asked for (the main window has gone, the console was
+    // interrupted), so that no further step runs.
     virtual void Pump() = 0;
     // Processes the events pending now; when there are none, sleeps until the
     // next one arrives or until the second of NowSeconds() ticks over,
     // whichever comes first. For waits and polls, which then use no processor
-    // while nothing happens. Throws RunStopped as Pump() does. A loop that has
+    // while nothing happens. Throws RunEnded as Pump() does. A loop that has
     // no events to wait for only pumps.
     virtual void AwaitEvents() { Pump(); }
     // Lasts `milliseconds`; no step of the operation runs meanwhile. The
     // desktop program's window goes on painting and handling its events (the
-    // same handlers as during a wait); throws RunStopped as Pump() does.
+    // same handlers as during a wait); throws RunEnded as Pump() does.
     virtual void Pause(int milliseconds) = 0;
     // The current time in whole seconds.
     virtual std::int64_t NowSeconds() = 0;

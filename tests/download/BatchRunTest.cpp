@@ -12,6 +12,7 @@
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
 #include "state/StepError.h"
+#include "support/RunEndedBy.h"
 
 namespace {
 
@@ -379,7 +380,7 @@ TEST(BatchRun, PumpAfterTheWindowClosedEndsTheRunAtOnce) {
     StraightTitles(rig, 1);
     rig.loop.stopAfterPumps = 1;
 
-    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::RunStopped);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
 
     EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sgtest::kResetUrl, "pump"}));
     EXPECT_TRUE(rig.window.messages.empty());
@@ -392,7 +393,7 @@ TEST(BatchRun, WindowClosingDuringTheItemWaitEndsTheRunBeforeTheResumeIndex) {
     rig.dir.write(NameOf(1), "image");
     rig.loop.stopAfterPumps = 1;  // the first pump is the one of WaitSeconds(1)
 
-    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::RunStopped);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
     EXPECT_FALSE(rig.dir.exists("lastfile"));
     EXPECT_TRUE(rig.window.messages.empty());
 }
@@ -401,7 +402,9 @@ TEST(BatchRun, UnknownGatewayVersionEndsTheProgram) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});
     rig.state.GatewayVersion = "3.6.0";
-    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::ProgramEnded);
+    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::RunBatch(rig.ctx); });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exitCode, 4);
     EXPECT_TRUE(rig.window.ended);
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
 }

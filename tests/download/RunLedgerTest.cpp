@@ -14,6 +14,7 @@
 #include "download/RunLedger.h"
 #include "download/RunReport.h"
 #include "state/StepError.h"
+#include "support/RunEndedBy.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ struct EndingCase {
     const char* name;
     void (*arrange)(LedgerRig&);
     sg::BatchOutcome outcome;  // when the run returns
-    bool throwsStopped;        // the run ends by RunStopped instead
+    bool throwsStopped;        // the run ends by RunEnded (the window went) instead
     const char* endedBy;
     int closingMessages;  // messages after the window was told that the run ended
 };
@@ -140,14 +141,14 @@ const EndingCase kEndings[] = {
     {"Stopped",
      [](LedgerRig& r) {
          StraightTitles(r, 2);
-         r.loop.onPump = [&r] { r.control.RequestStop(); };
+         r.loop.onPump = [&r] { r.control.stop.Request(sg::RunEnding::Stopped); };
      },
      sg::BatchOutcome::Stopped, false, "stopped", 0},
     {"Interrupted", [](LedgerRig& r) { r.loop.stopAfterPumps = 1; }, sg::BatchOutcome::Completed, true,
      "interrupted", 0},
     {"Cancelled",
      [](LedgerRig& r) {
-         r.control.endingWhenPumpStops = sg::RunEnding::Cancelled;
+         r.loop.stop.Request(sg::RunEnding::Cancelled);  // Cancel, then the window closes
          r.loop.stopAfterPumps = 1;
      },
      sg::BatchOutcome::Completed, true, "cancelled", 0},
@@ -165,7 +166,9 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
     rig.window.onBatchEnded = [&] { reportWhenEnded = rig.dir.read(sg::kReportFileName); };
 
     if (c.throwsStopped) {
-        EXPECT_THROW(sg::RunBatch(rig.ctx), sg::RunStopped);
+        const std::optional<sg::RunEnding> ending = sgtest::EndingThrownBy([&] { sg::RunBatch(rig.ctx); });
+        ASSERT_TRUE(ending);
+        EXPECT_EQ(sg::EndingWord(*ending), std::string(c.endedBy));
     } else {
         EXPECT_EQ(sg::RunBatch(rig.ctx), c.outcome);
     }
@@ -203,7 +206,9 @@ TEST(RunLedger, UnknownGatewayVersionWritesTheReportBeforeTheProgramEnds) {
     std::string reportWhenEnded;
     rig.window.onEndProgram = [&] { reportWhenEnded = rig.dir.read(sg::kReportFileName); };
 
-    EXPECT_THROW(sg::RunBatch(rig.ctx), sg::ProgramEnded);
+    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::RunBatch(rig.ctx); });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exitCode, 4);
 
     ASSERT_TRUE(rig.window.ended);
     EXPECT_EQ(rig.window.endCode, 4);
@@ -221,7 +226,7 @@ TEST(RunLedger, StopEndsTheRunWithoutAnotherRequestToTheGateway) {
     StraightTitles(rig, 2);
     // Stop while the first item waits after its image was saved.
     rig.loop.onPump = [&rig] {
-        if (rig.dir.exists(NameOf(1))) rig.control.RequestStop();
+        if (rig.dir.exists(NameOf(1))) rig.control.stop.Request(sg::RunEnding::Stopped);
     };
 
     EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);

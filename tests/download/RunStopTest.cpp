@@ -29,8 +29,8 @@ struct StopRig : BatchRig {
     StopRig() { ctx.control = &control; }
     // Asks for the stop now and remembers where the trace stood.
     void Stop() {
-        if (control.stopRequested) return;
-        control.RequestStop();
+        if (control.stop.Requested()) return;
+        control.stop.Request(sg::RunEnding::Stopped);
         mark = trace.size();
     }
     sg::RunControl control;

@@ -235,7 +235,7 @@ TEST(StacBatch, AStopEndsTheRunBetweenRequestsAndTheReportTellsIt) {
     StacRig rig({Item("a", "http://a.test/a.jpg"), Item("b", "http://a.test/b.jpg")});
     rig.fetcher.scripts["http://a.test/a.jpg"] = {{503, "", "", "30"}};
     rig.loop.onPump = [&] {
-        if (rig.loop.pumps == 3) rig.control.RequestStop();
+        if (rig.loop.pumps == 3) rig.control.stop.Request(sg::RunEnding::Stopped);
     };
     EXPECT_EQ(rig.Run(), sg::BatchOutcome::Stopped);
     EXPECT_EQ(rig.fetcher.requests.size(), 1u);

@@ -5,6 +5,7 @@
 #include "download/WaitSeconds.h"
 #include "state/StepError.h"
 #include "support/FakeEventLoop.h"
+#include "support/RunEndedBy.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ TEST(WaitSeconds, LetsAClickRunDuringTheWait) {
 TEST(WaitSeconds, StopsWhenTheWindowHasGone) {
     sgtest::FakeEventLoop loop;
     loop.stopAfterPumps = 3;
-    EXPECT_THROW(sg::WaitSeconds(loop, 15), sg::RunStopped);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::WaitSeconds(loop, 15); }), sg::RunEnding::Interrupted);
     EXPECT_EQ(loop.pumps, 3);
 }
 

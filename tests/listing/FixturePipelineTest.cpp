@@ -5,6 +5,7 @@
 #include "listing/BrowseLinks.h"
 #include "listing/ImageNaming.h"
 #include "state/StepError.h"
+#include "support/RunEndedBy.h"
 
 namespace {
 
@@ -111,7 +112,9 @@ TEST(FixtureVersion, UnknownGatewayVersionEndsWithCode4) {
     EXPECT_EQ(rig.state.GatewayHost, "delenn.gsfc.nasa.gov");
     sg::CreateArray(rig.ctx);
     EXPECT_EQ(rig.state.ItemCount, 1);
-    EXPECT_THROW(sg::CollectImageNames(rig.ctx), sg::ProgramEnded);
+    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::CollectImageNames(rig.ctx); });
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exitCode, 4);
     EXPECT_EQ(rig.window.endCode, 4);
 }
 

@@ -6,6 +6,7 @@
 
 #include "ListingRig.h"
 #include "harness_common.h"
+#include "state/RunEnding.h"
 #include "state/StepError.h"
 
 namespace {
@@ -212,7 +213,7 @@ TEST(CollectImageNames, UnknownVersionEndsTheProgram) {
         try {
             sg::CollectImageNames(rig.ctx);
             ADD_FAILURE() << "went on for version \"" << version << "\"";
-        } catch (const sg::ProgramEnded& e) {
+        } catch (const sg::RunEnded& e) {
             EXPECT_EQ(e.exitCode, 4);
         }
         ASSERT_EQ(rig.window.messages.size(), 1u);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "state/EventLoop.h"
-#include "state/StepError.h"
+#include "state/StopRequest.h"
 
 namespace sgtest {
 
@@ -15,7 +15,8 @@ public:
         ++pumps;
         now += secondsPerPump;
         if (onPump) onPump();
-        if (stopAfterPumps > 0 && pumps >= stopAfterPumps) throw sg::RunStopped{};
+        if (stopAfterPumps > 0 && pumps >= stopAfterPumps) stop.Request(sg::RunEnding::Interrupted);
+        stop.ThrowIfRequested();
     }
     // A sleep until the next event is one pump here (one second passes).
     void AwaitEvents() override {
@@ -37,7 +38,8 @@ public:
     std::int64_t secondsPerPump = 1;  // every pump lets one second pass
     long pumps = 0;
     long awaits = 0;                  // the pumps that were sleeps until the next event
-    long stopAfterPumps = 0;          // >0: throw RunStopped at that pump
+    long stopAfterPumps = 0;          // >0: the window goes at that pump (Interrupted)
+    sg::StopRequest stop;             // as the window's loop: once asked, every pump throws RunEnded
     long pausedMs = 0;
     bool fakeWall = false;
     std::vector<int> pauses;

@@ -6,17 +6,22 @@
 #include <chrono>
 #include <ctime>
 
-#include "state/StepError.h"
-
 namespace sg::ui {
+
+QtEventLoop::QtEventLoop() {
+    // A pause in progress ends at once; nothing of the operation runs after it.
+    stop_.SetWake([this] {
+        if (waiting_) waiting_->quit();
+    });
+}
 
 void QtEventLoop::Pump() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    if (stopRequested_) throw sg::RunStopped{};
+    stop_.ThrowIfRequested();
 }
 
 void QtEventLoop::AwaitEvents() {
-    if (stopRequested_) throw sg::RunStopped{};
+    stop_.ThrowIfRequested();
     // The timer's own event ends the sleep at the next second at the latest;
     // any other event (the browser's title and load signals, a click) sooner.
     QTimer timer;
@@ -24,7 +29,7 @@ void QtEventLoop::AwaitEvents() {
     timer.setTimerType(Qt::PreciseTimer);
     timer.start(sg::MillisecondsToNextSecond());
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (stopRequested_) throw sg::RunStopped{};
+    stop_.ThrowIfRequested();
 }
 
 void QtEventLoop::Pause(int milliseconds) {
@@ -47,18 +52,12 @@ void QtEventLoop::Pause(int milliseconds) {
         ~Restore() { slot = value; }
     } restore{waiting_, outer};
     for (;;) {
-        if (stopRequested_) throw sg::RunStopped{};
+        stop_.ThrowIfRequested();
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
         if (left.count() <= 0) return;
         timer.start(static_cast<int>(left.count()));
         waiting.exec();
     }
-}
-
-void QtEventLoop::RequestStop() {
-    stopRequested_ = true;
-    // A pause in progress ends at once; nothing of the operation runs after it.
-    if (waiting_) waiting_->quit();
 }
 
 std::int64_t QtEventLoop::NowSeconds() {

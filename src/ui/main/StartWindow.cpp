@@ -26,6 +26,7 @@
 #include "state/FolderLock.h"
 #include "state/TextValues.h"
 #include "state/SettingsStore.h"
+#include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "ui/main/AboutTab.h"
 #include "webengine/BrowserHost.h"
@@ -237,7 +238,7 @@ void StartWindow::closeEvent(QCloseEvent* event) {
     if (scenes_) scenes_->close();
     if (runReport_) runReport_->close();
     // A batch that is running stops at its next pump.
-    services_.loop.RequestStop();
+    services_.loop.Stop().Request(sg::RunEnding::Interrupted);
     event->accept();
 }
 
@@ -272,12 +273,11 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
     } reset{operationRunning_};
     try {
         body();
-    } catch (const sg::RunStopped&) {
-        // The main window has gone: nothing more runs, nothing is shown.
-    } catch (const sg::ProgramEnded&) {
-        // The program was told to end; only test doubles come back here.
+    } catch (const sg::RunEnded&) {
+        // The main window has gone, or the program was told to end (only test
+        // doubles come back then): nothing more runs, nothing is shown.
     } catch (const std::exception& e) {
-        if (!services_.loop.StopRequested()) Message(e.what(), sg::MsgIcon::Critical);
+        if (!services_.loop.Stop().Requested()) Message(e.what(), sg::MsgIcon::Critical);
     }
 }
 
@@ -351,7 +351,7 @@ void StartWindow::TellMissingBeforeResume() {
 void StartWindow::OnBegin() {
     if (batchRunning_) {
         // "Stop": the run ends after its current step; the program stays.
-        runControl_.RequestStop();
+        runControl_.stop.Request(sg::RunEnding::Stopped);
         return;
     }
     RunBatchOperation(false);
@@ -410,9 +410,9 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         services_.dialogs.EndProgram(0);
         return;
     }
-    if (showReport && !services_.loop.StopRequested()) ShowRunReport();
+    if (showReport && !services_.loop.Stop().Requested()) ShowRunReport();
     // An open Scenes window shows what the run brought, and what failed in it.
-    if (scenes_ && scenes_->isVisible() && scenes_->Folder() == state_.WorkFolder && !services_.loop.StopRequested()) {
+    if (scenes_ && scenes_->isVisible() && scenes_->Folder() == state_.WorkFolder && !services_.loop.Stop().Requested()) {
         scenes_->OpenFolder(state_.WorkFolder);
     }
 }
@@ -426,7 +426,7 @@ void StartWindow::OnCancel() {
     // During a batch the program ends as soon as the run has unwound from the
     // pump it is in, so that its report says it was cancelled.
     const bool duringBatch = batchRunning_;
-    if (duringBatch) runControl_.endingWhenPumpStops = sg::RunEnding::Cancelled;
+    if (duringBatch) services_.loop.Stop().Request(sg::RunEnding::Cancelled);
     close();
     if (duringBatch) {
         endAfterBatch_ = true;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "state/StepError.h"
+#include "support/RunEndedBy.h"
 #include "support/TempDir.h"
 #include "ui/preview/ImagePreviewHost.h"
 #include "ui/preview/ImagePreviewWindow.h"
@@ -70,13 +71,13 @@ TEST(QtEventLoop, PumpRunsPendingEventsAndThrowsOnceAStopWasRequested) {
     QTimer::singleShot(0, [&] { ++ran; });
     loop.Pump();
     EXPECT_EQ(ran, 1);
-    EXPECT_FALSE(loop.StopRequested());
+    EXPECT_FALSE(loop.Stop().Requested());
 
     QTimer::singleShot(0, [&] { ++ran; });
-    loop.RequestStop();
-    EXPECT_THROW(loop.Pump(), sg::RunStopped);
+    loop.Stop().Request(sg::RunEnding::Interrupted);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pump(); }), sg::RunEnding::Interrupted);
     EXPECT_EQ(ran, 2);  // the pending events still ran
-    EXPECT_THROW(loop.Pump(), sg::RunStopped);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pump(); }), sg::RunEnding::Interrupted);
 }
 
 TEST(QtEventLoop, PauseLastsItsTimeWhileEventsRunAndTheClockGivesWholeSeconds) {
@@ -102,10 +103,10 @@ TEST(QtEventLoop, AStopRequestedDuringAPauseEndsItAtOnce) {
     sg::ui::QtEventLoop loop;
     QElapsedTimer timer;
     timer.start();
-    QTimer::singleShot(30, [&] { loop.RequestStop(); });  // the main window closes
-    EXPECT_THROW(loop.Pause(2000), sg::RunStopped);
+    QTimer::singleShot(30, [&] { loop.Stop().Request(sg::RunEnding::Interrupted); });  // the main window closes
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pause(2000); }), sg::RunEnding::Interrupted);
     EXPECT_LT(timer.elapsed(), 500);
-    EXPECT_THROW(loop.Pause(10), sg::RunStopped);  // and every later pause
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pause(10); }), sg::RunEnding::Interrupted);  // and every later pause
 }
 
 TEST(QtEventLoop, AwaitEventsSleepsUntilTheNextEventOrTheNextSecond) {

@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "state/StepError.h"
+#include "support/RunEndedBy.h"
 #include "support/TempDir.h"
 #include "ui/preview/ImagePreviewWindow.h"
 #include "ui/dialogs/LoginPropDialog.h"
@@ -108,8 +109,8 @@ TEST(StartWindowClose, CancelsTheFetchClosesBothWindowsStopsThePumpAndLeavesTheL
     EXPECT_FALSE(rig.Check("chkShow")->isChecked());
     EXPECT_EQ(rig.browser.count("CloseWindow"), 1);
     EXPECT_FALSE(rig.Check("chkEnlargeWebbrowser")->isChecked());
-    EXPECT_TRUE(rig.loop.StopRequested());
-    EXPECT_THROW(rig.loop.Pump(), sg::RunStopped);
+    EXPECT_TRUE(rig.loop.Stop().Requested());
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { rig.loop.Pump(); }), sg::RunEnding::Interrupted);
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->isVisible());
     EXPECT_TRUE(rig.dialogs.endCodes.empty());
