@@ -3,6 +3,7 @@
 // and a window and an event loop that write what happens into one ordered trace.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -153,6 +154,7 @@ public:
     }
     std::string FetchImage(const std::string& address) override {
         trace_.push_back("fetch-image:" + address);
+        if (onFetchImage) onFetchImage(address);
         if (imageFailures.count(address)) throw sg::StepError("image fetch failed");
         if (imageRefusals.count(address)) throw sg::ImageRefused("the image is too large");
         auto it = images.find(address);
@@ -174,6 +176,7 @@ public:
     std::set<std::string> textFailures;
     std::set<std::string> imageFailures;
     std::set<std::string> imageRefusals;  // refused as beyond the limits of an image
+    std::function<void(const std::string&)> onFetchImage;  // runs inside every image fetch, with its link
 
 private:
     Trace& trace_;

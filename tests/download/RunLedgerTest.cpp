@@ -148,7 +148,8 @@ const EndingCase kEndings[] = {
      "interrupted", 0},
     {"Cancelled",
      [](LedgerRig& r) {
-         r.loop.stop.Request(sg::RunEnding::Cancelled);  // Cancel, then the window closes
+         // Cancel during the first pump, then the window closes.
+         r.loop.onPump = [&r] { r.loop.stop.Request(sg::RunEnding::Cancelled); };
          r.loop.stopAfterPumps = 1;
      },
      sg::BatchOutcome::Completed, true, "cancelled", 0},

@@ -1,19 +1,13 @@
 // The batch on a folder of STAC items, with a fake fetcher and the fake clock.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "download/RunControl.h"
 #include "download/RunReport.h"
 #include "download/StacBatch.h"
-#include "download/UrlFetcher.h"
-#include "BatchFakes.h"
-#include "support/FakeEventLoop.h"
-#include "support/FakeWindow.h"
-#include "support/TempDir.h"
+#include "StacRig.h"
 #include "support/TestJpeg.h"
 
 namespace {
@@ -21,63 +15,8 @@ namespace {
 using sg::HttpAnswer;
 using sg::ItemOutcome;
 
-// Answers each address from its script, one answer per request; the last
-// answer of a script repeats.
-class ScriptedFetcher : public sg::UrlFetcher {
-public:
-    std::string FetchText(const std::string&) override { throw sg::StepError("no pages here"); }
-    std::string FetchImage(const std::string&) override { throw sg::StepError("no images here"); }
-    void CancelTransfer() override {}
-    HttpAnswer Send(const sg::HttpRequest& request) override {
-        requests.push_back(request.address);
-        requestTimes.push_back(loop->now * 1000 + loop->pausedMs);
-        EXPECT_TRUE(request.useNetrc);
-        auto& script = scripts[request.address];
-        if (script.empty()) throw sg::StepError("Fetching " + request.address + " failed: Couldn't connect");
-        HttpAnswer answer = script.front();
-        if (script.size() > 1) script.pop_front();
-        return answer;
-    }
-    std::map<std::string, std::deque<HttpAnswer>> scripts;
-    std::vector<std::string> requests;
-    std::vector<long> requestTimes;  // fake milliseconds
-    sgtest::FakeEventLoop* loop = nullptr;
-};
-
-std::string Item(const std::string& id, const std::string& href) {
-    return R"({"type":"Feature","stac_version":"1.0.0","id":")" + id +
-           R"(","properties":{"datetime":"2000-01-15T10:22:33Z"},"assets":{"thumbnail":{"href":")" + href +
-           R"(","type":"image/jpeg"}}})";
-}
-
-struct StacRig {
-    explicit StacRig(const std::vector<std::string>& items) {
-        std::string text = R"({"type":"FeatureCollection","features":[)";
-        for (std::size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + items[i];
-        dir.write("stac-items.geojson", text + "]}");
-        window.texts[sg::TextBox::WorkFolder] = dir.folder();
-        loop.fakeWall = true;
-        loop.stopAfterPumps = 100000;
-        fetcher.loop = &loop;
-    }
-    sg::BatchOutcome Run(double pace = 1.0) {
-        sg::StacBatchContext ctx{window, loop, fetcher, preview, &control, "", pace};
-        return sg::RunStacBatch(ctx);
-    }
-    const sg::LedgerEntry& Entry(int index) const {
-        for (const auto& e : control.ledger.items) {
-            if (e.index == index) return e;
-        }
-        throw std::runtime_error("no entry");
-    }
-    sgtest::TempDir dir;
-    sgtest::FakeWindow window;
-    sgtest::FakeEventLoop loop;
-    sgtest::Trace trace;
-    sgtest::FakePreview preview{trace};
-    ScriptedFetcher fetcher;
-    sg::RunControl control;
-};
+using sgtest::Item;
+using sgtest::StacRig;
 
 const std::string kJpeg = sg::test::MakeTestJpeg(16, 16);
 

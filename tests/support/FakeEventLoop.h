@@ -27,6 +27,7 @@ public:
         pauses.push_back(milliseconds);
         pausedMs += milliseconds;
         if (onPause) onPause(milliseconds);
+        stop.ThrowIfRequested();
     }
     std::int64_t NowSeconds() override { return now; }
     // With `fakeWall`, the time of day moves with the clock and the pauses only.
