@@ -423,7 +423,8 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     } catch (const sg::RunEnded& e) {
         Check(stage == Stage::Names, "the program ended outside the image naming");
         Check(!known, "the program ended on a known version");
-        Check(window.ended && window.endCode == 4 && e.exitCode == 4 && e.ending == sg::RunEnding::Failed, "the program ended without its exit code");
+        Check(window.ended && window.endCode == 4 && e.exitCode == 4 && e.ending == sg::RunEnding::Failed,
+              "the program ended without its exit code");
         Check(!window.messages.empty() && window.messages.back().text == "Unknown gateway version",
               "the unknown version message was not shown");
         Check(rig.work.exists("temp.txt"), "temp.txt was deleted although the naming never ran");

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "listing/ListingFacts.h"
 #include "listing/TagSplitter.h"
 #include "state/StepError.h"
+#include "support/RunEndedBy.h"
 
 namespace {
 
@@ -297,7 +299,9 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
     EXPECT_EQ(rig.state.HostKey, read.hostKey);
 
     if (read.error && read.error->kind == ListingErrorKind::UnknownGatewayVersion) {
-        EXPECT_THROW(sg::CollectImageNames(rig.ctx), sg::ProgramEnded);
+        const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::CollectImageNames(rig.ctx); });
+        ASSERT_TRUE(end);
+        EXPECT_EQ(end->exitCode, 4);
         return;
     }
     sg::CollectImageNames(rig.ctx);
