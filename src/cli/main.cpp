@@ -24,7 +24,7 @@
 
 namespace {
 
-int RunMode(const sg::cli::CliArguments& args, int argc, char** argv) {
+int RunChosenMode(const sg::cli::CliArguments& args, int argc, char** argv) {
     using sg::cli::Mode;
     switch (args.mode) {
     case Mode::Help:
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
         return sg::cli::kExitUsage;
     }
     try {
-        return RunMode(*parsed.arguments, argc, argv);
+        return RunChosenMode(*parsed.arguments, argc, argv);
     } catch (const sg::StepError& e) {
         std::cerr << "scenegrab-batch: " << e.what() << "\n";
     } catch (const sg::RunEnded& end) {

@@ -17,7 +17,7 @@
 #include "download/RunControl.h"
 #include "download/RunEndMessage.h"
 #include "download/RunFrame.h"
-#include "download/RunMode.h"
+#include "download/StepMode.h"
 #include "download/RunReport.h"
 #include "download/TimeLeft.h"
 #include "download/UrlFetcher.h"
@@ -287,7 +287,7 @@ private:
     BatchContext& ctx_;
     DownloadState& state_;
     MainWindowPort& window_;
-    RunMode mode_;
+    StepMode mode_;
     std::string lastFailure_;
     std::vector<std::string> plainLinks_;
     bool named_ = false;

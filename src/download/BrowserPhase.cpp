@@ -6,7 +6,7 @@
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
 #include "download/Browser.h"
-#include "download/RunMode.h"
+#include "download/StepMode.h"
 #include "download/WaitSeconds.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
@@ -17,7 +17,7 @@ namespace sg {
 
 using namespace batch;
 
-BrowserPhase::BrowserPhase(BatchContext& ctx, RunMode& mode, std::string imageName)
+BrowserPhase::BrowserPhase(BatchContext& ctx, StepMode& mode, std::string imageName)
     : ctx_(ctx), mode_(mode), imageName_(std::move(imageName)) {}
 
 BrowserState BrowserPhase::Run() {

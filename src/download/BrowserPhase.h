@@ -10,7 +10,7 @@
 
 namespace sg {
 struct BatchContext;
-class RunMode;
+class StepMode;
 
 enum class BrowserState {
     ResetBrowser,
@@ -27,7 +27,7 @@ enum class BrowserState {
 class BrowserPhase {
 public:
     // `imageName` is the item's image name, shown in the progress text.
-    BrowserPhase(BatchContext& ctx, RunMode& mode, std::string imageName);
+    BrowserPhase(BatchContext& ctx, StepMode& mode, std::string imageName);
     // Runs the states from ResetBrowser to a final state and gives that state.
     BrowserState Run();
 
@@ -61,7 +61,7 @@ private:
     bool TitleIs(const char* title) const;
 
     BatchContext& ctx_;
-    RunMode& mode_;
+    StepMode& mode_;
     std::string imageName_;
     bool readSinceRequest_ = false;  // a title read since the last Navigate
     bool fresh_ = true;              // a Navigate or a new title since the last pump

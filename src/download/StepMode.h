@@ -14,12 +14,12 @@
 
 namespace sg {
 
-class RunMode {
+class StepMode {
 public:
     // `report` receives "<step> failed: <what failed>" for every failure that
     // tolerant mode passes over, so that the user learns why an item is missing
     // (a full disk, a gateway error) although the run goes on.
-    explicit RunMode(std::function<void(const std::string&)> report = {}) : report_(std::move(report)) {}
+    explicit StepMode(std::function<void(const std::string&)> report = {}) : report_(std::move(report)) {}
 
     bool Tolerant() const { return tolerant_; }
     void EnterTolerant() { tolerant_ = true; }
