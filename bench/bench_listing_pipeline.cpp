@@ -198,7 +198,7 @@ Times BestOf5(Body&& body) {
 void Measure(const char* label, const char* eol, const fs::path& root) {
     const fs::path folder = root / label;
     fs::create_directories(folder);
-    const fs::path listingPath = folder / sg::kListingFileName;
+    const fs::path listingPath = folder / sg::listing::kListingFileName;
     const std::size_t size = WriteListing(listingPath, eol);
     const std::size_t longest = LongestLine(listingPath);
     const long rssBefore = PeakRssKiB();
@@ -217,13 +217,13 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
         sg::FileChannels files;
         BenchWindow window;
         NoPauseLoop loop;
-        sg::ListingContext ctx{state, files, window, store, loop, hosts};
+        sg::listing::ListingContext ctx{state, files, window, store, loop, hosts};
         const double t0 = CpuSeconds();
-        if (!sg::IntakeFolder(ctx, folder.string())) throw std::runtime_error("no listing");
+        if (!sg::listing::IntakeFolder(ctx, folder.string())) throw std::runtime_error("no listing");
         const double t1 = CpuSeconds();
-        sg::CreateArray(ctx);
+        sg::listing::CreateArray(ctx);
         const double t2 = CpuSeconds();
-        sg::CollectImageNames(ctx);
+        sg::listing::CollectImageNames(ctx);
         const double t3 = CpuSeconds();
         intakeCpu = std::min(intakeCpu, t1 - t0);
         linksCpu = std::min(linksCpu, t2 - t1);
@@ -235,7 +235,7 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
 
     std::size_t rows = 0;
     const Times read = BestOf5([&] {
-        const sg::ListingRead value = sg::ReadListing(ReadWhole(listingPath), hosts);
+        const sg::listing::ListingRead value = sg::listing::ReadListing(ReadWhole(listingPath), hosts);
         if (value.error) throw std::runtime_error("the listing reads with an error: " + value.error->text);
         rows = value.nameCount == value.linkCount ? value.rows.size() : 0;
     });

@@ -246,7 +246,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
 
     if (!rig.emptied) ClearFolder(rig.work.path());
     rig.emptied = false;
-    rig.work.write(sg::kListingFileName, listing);
+    rig.work.write(sg::listing::kListingFileName, listing);
     if (lastFile) rig.work.write("lastfile", " 3 \r\n");
 
     sg::DownloadState state;
@@ -257,7 +257,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     sgtest::FakeEventLoop loop;
     sgtest::MemorySettings noCredentials;
     sg::SettingsStore store(credentials ? rig.withCredentials : noCredentials, rig.seal);
-    sg::ListingContext ctx{state, files, window, store, loop, rig.hosts};
+    sg::listing::ListingContext ctx{state, files, window, store, loop, rig.hosts};
 
     // The model of what the steps give.
     const std::vector<std::string_view> listingLines = LineViews(listing);
@@ -317,15 +317,15 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     const std::vector<int> renamed = names ? Distinct(*names) : std::vector<int>{};
 
     // The listing read from its bytes, without files or a window.
-    Check(sg::NormalisedListing(listing) == temp0, "the normalised listing differs from the model's temp0.txt");
-    Check(sg::SplitIntoTags(temp0) == temp, "the split listing differs from the model's temp.txt");
-    const sg::ListingRead read = sg::ReadListing(
-        listing, rig.hosts, withCredentials ? sg::ListingLogin{kUser, kPassword} : sg::ListingLogin{});
+    Check(sg::listing::NormalisedListing(listing) == temp0, "the normalised listing differs from the model's temp0.txt");
+    Check(sg::listing::SplitIntoTags(temp0) == temp, "the split listing differs from the model's temp.txt");
+    const sg::listing::ListingRead read = sg::listing::ReadListing(
+        listing, rig.hosts, withCredentials ? sg::listing::ListingLogin{kUser, kPassword} : sg::listing::ListingLogin{});
     if (listingLines.empty()) {
-        Check(read.error && read.error->kind == sg::ListingErrorKind::EmptyListing && read.rows.empty(),
+        Check(read.error && read.error->kind == sg::listing::ListingErrorKind::EmptyListing && read.rows.empty(),
               "an empty listing was read without its error");
     } else {
-        using Kind = sg::ListingErrorKind;
+        using Kind = sg::listing::ListingErrorKind;
         const std::string gateway = position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre);
         Check(read.centrePosition == position && read.centre == centre, "the read found another data centre");
         Check(read.gatewayHost == gateway && read.hostKey == hostKey, "the read gives another host or host key");
@@ -361,10 +361,10 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
 
     enum class Stage { Intake, Links, Names, Done } stage = Stage::Intake;
     try {
-        Check(sg::IntakeFolder(ctx, rig.work.path().string()), "the intake did not find the listing");
+        Check(sg::listing::IntakeFolder(ctx, rig.work.path().string()), "the intake did not find the listing");
         Check(!listingLines.empty(), "the intake read a first line of an empty listing");
         Check(state.WorkFolder == rig.work.folder(), "the working folder lacks its closing separator");
-        Check(state.ListingPath == rig.work.file(sg::kListingFileName), "wrong listing path");
+        Check(state.ListingPath == rig.work.file(sg::listing::kListingFileName), "wrong listing path");
         Check(state.Temp0Path == rig.work.file("temp0.txt"), "wrong temp0.txt path");
         Check(window.serverIndex == position, "another data centre was detected");
         Check(state.GatewayHost == (position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre)),
@@ -379,7 +379,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after the intake");
 
         stage = Stage::Links;
-        sg::CreateArray(ctx);
+        sg::listing::CreateArray(ctx);
         Check(urls.size() <= 32767, "more than 32767 links were taken");
         Check(state.TempPath == rig.work.file("temp.txt"), "wrong temp.txt path");
         Check(rig.work.read("temp.txt") == temp, "temp.txt is not the listing split into tags");
@@ -405,7 +405,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after the links");
 
         stage = Stage::Names;
-        sg::CollectImageNames(ctx);
+        sg::listing::CollectImageNames(ctx);
         Check(known, "an unknown gateway version was accepted");
         Check(names.has_value(), "the names were collected past the end of temp.txt");
         Check(state.ImageNames == *names, "the image names differ");
@@ -431,7 +431,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     }
     Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open");
     const bool onlyTheirFiles =
-        OnlyTheseThenEmpty(rig.work.path(), {sg::kListingFileName, "temp0.txt", "temp.txt", "dest.txt", "lastfile"});
+        OnlyTheseThenEmpty(rig.work.path(), {sg::listing::kListingFileName, "temp0.txt", "temp.txt", "dest.txt", "lastfile"});
     rig.emptied = true;
     Check(onlyTheirFiles, "the working folder holds a file of no step");
     return 0;

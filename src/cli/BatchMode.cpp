@@ -167,7 +167,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     control.onlyMissing = args.missing;
     if (!args.report.empty()) control.reportCopyPath = args.report;
 
-    sg::ListingContext listing = session.Context(loop);
+    sg::listing::ListingContext listing = session.Context(loop);
     int code = kExitFailed;
     try {
         if (IsStacFolder(session.folder, err)) {

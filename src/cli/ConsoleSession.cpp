@@ -29,10 +29,10 @@ ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments,
     state.WorkFolder = settings.store.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
 }
 
-sg::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
+sg::listing::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
     // No one reads the console's status lines while they stand: the listing
     // takes no pause for a reader, in --list and in a batch alike.
-    return sg::ListingContext{state, files, window, settings.store, loop, hosts, false};
+    return sg::listing::ListingContext{state, files, window, settings.store, loop, hosts, false};
 }
 
 bool ConsoleSession::LockFolder() {
@@ -47,7 +47,7 @@ bool ConsoleSession::LockFolder() {
     return true;
 }
 
-bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {
+bool ConsoleSession::TakeInFolder(sg::listing::ListingContext& ctx) {
     // A folder chooser offers only folders that exist; a command line may name any.
     std::error_code ec;
     if (!std::filesystem::is_directory(folder, ec)) {
@@ -57,7 +57,7 @@ bool ConsoleSession::TakeInFolder(sg::ListingContext& ctx) {
         return false;
     }
     if (!LockFolder()) return false;
-    if (!sg::IntakeFolder(ctx, folder)) return false;
+    if (!sg::listing::IntakeFolder(ctx, folder)) return false;
     if (args.from) window.SetText(sg::TextBox::From, *args.from);
     if (args.to) window.SetText(sg::TextBox::To, *args.to);
     return true;

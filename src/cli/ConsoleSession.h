@@ -28,7 +28,7 @@ public:
     // stored settings (the working folder included).
     ConsoleSession(std::ostream& err, const CliArguments& args, SettingsUse use = SettingsUse::ReadWrite);
 
-    sg::ListingContext Context(sg::EventLoop& loop);
+    sg::listing::ListingContext Context(sg::EventLoop& loop);
 
     // The intake of the folder as if chosen in the folder chooser, then the
     // From and To texts of the command line. The folder is locked first, for
@@ -36,7 +36,7 @@ public:
     // holds it, when another run has it. False too when the folder does not
     // exist or holds no listing (its message was shown). Failing steps throw
     // StepError.
-    bool TakeInFolder(sg::ListingContext& ctx);
+    bool TakeInFolder(sg::listing::ListingContext& ctx);
     // Locks the folder for the life of the session (see FolderLock); false,
     // with the message naming the holder, when another run has it.
     bool LockFolder();

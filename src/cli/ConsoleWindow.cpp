@@ -51,7 +51,7 @@ void ConsoleWindow::Progress(const std::string& text) {
     Line(text);
 }
 
-std::string ConsoleWindow::ServerText() { return sg::ServerName(serverIndex_); }
+std::string ConsoleWindow::ServerText() { return sg::listing::ServerName(serverIndex_); }
 
 void ConsoleWindow::SetProgressRange(double minimum, double maximum) {
     progressMin_ = minimum;

@@ -31,12 +31,12 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
     ConsoleSession session(err, args, SettingsUse::ReadOnly);
     if (IsStacFolder(session.folder, err)) return RunStacListMode(args, session.folder, out, err);
     UnpausedEventLoop loop;
-    sg::ListingContext ctx = session.Context(loop);
+    sg::listing::ListingContext ctx = session.Context(loop);
     if (!session.TakeInFolder(ctx)) return kExitFailed;
 
     try {
-        sg::CreateArray(ctx);
-        sg::CollectImageNames(ctx);
+        sg::listing::CreateArray(ctx);
+        sg::listing::CollectImageNames(ctx);
     } catch (...) {
         // A listing refused (more than 32767 links, a step that failed) leaves
         // none of the intermediate files it wrote, which are as large as the
@@ -55,9 +55,9 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
     // The scenes of the whole listing whose image is absent or empty.
     const std::size_t count = std::max(state.BrowseUrls.size(), state.ImageNames.size());
     out << "missing: "
-        << sg::IndexRangesText(sg::MissingImages(state.WorkFolder, state.ImageNames, 1, static_cast<int>(count)))
+        << sg::listing::IndexRangesText(sg::listing::MissingImages(state.WorkFolder, state.ImageNames, 1, static_cast<int>(count)))
         << '\n';
-    if (!state.RenamedItems.empty()) out << "renamed: " << sg::IndexRangesText(state.RenamedItems) << '\n';
+    if (!state.RenamedItems.empty()) out << "renamed: " << sg::listing::IndexRangesText(state.RenamedItems) << '\n';
 
     // Scene i: its name and line i of the link file (the links without credentials).
     const std::string linkFile = state.WorkFolder + "dest.txt";

@@ -69,7 +69,7 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
         << "links: " << links << '\n'
         << "names: " << names << '\n'
         << "range: " << range.from << " of " << range.to << '\n'
-        << "missing: " << sg::IndexRangesText(missing) << '\n';
+        << "missing: " << sg::listing::IndexRangesText(missing) << '\n';
     for (const auto& row : catalogue.rows) out << row.index << '\t' << row.image << '\t' << row.link << '\n';
     out.flush();
     if (!out) throw sg::StepError("Writing the list to standard output failed");

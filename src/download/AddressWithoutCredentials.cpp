@@ -32,7 +32,7 @@ std::string TextWithoutCredentials(const std::string& text, const std::string& u
     // The login's own "user:password@" where no scheme stands before it.
     if (user.empty() && password.empty()) return result;
     for (const std::string& login : {user + ":" + password + "@",
-                                     PercentEncodeUserInfo(user) + ":" + PercentEncodeUserInfo(password) + "@"}) {
+                                     listing::PercentEncodeUserInfo(user) + ":" + listing::PercentEncodeUserInfo(password) + "@"}) {
         ReplaceAllIn(result, login, "");
     }
     return result;

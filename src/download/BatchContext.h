@@ -8,7 +8,7 @@ class PreviewWindowPort;
 struct RunControl;
 
 struct BatchContext {
-    ListingContext listing;
+    listing::ListingContext listing;
     Browser& browser;
     UrlFetcher& fetcher;
     PreviewWindowPort& preview;

@@ -61,16 +61,16 @@ private:
     BatchOutcome RunRange() override {
         control_.ledger.dataCentre = window_.ServerText();
         control_.ledger.gatewayVersion = state_.GatewayVersion;
-        mode_.Step("Collecting the browse links", [&] { CreateArray(ctx_.listing); });
+        mode_.Step("Collecting the browse links", [&] { listing::CreateArray(ctx_.listing); });
         // Both engines send the login to the centre's own gateway only.
-        const LoginScope scope{state_.GatewayHost, LinkScheme(state_.HostKey)};
+        const LoginScope scope{state_.GatewayHost, listing::LinkScheme(state_.HostKey)};
         mode_.Step("Keeping the login to its gateway", [&] {
             ctx_.browser.SetLoginScope(scope);
             ctx_.fetcher.SetLoginScope(scope);
         });
         // An unknown gateway version ends the program inside the naming: the
         // report tells of this run first.
-        if (!KnownGatewayVersion(state_.GatewayVersion)) {
+        if (!listing::KnownGatewayVersion(state_.GatewayVersion)) {
             try {
                 control_.ledger.from = ToInt16(state_.FromIndex);
                 control_.ledger.to = ToInt16(state_.ToIndex);
@@ -79,7 +79,7 @@ private:
             }
             Finish(RunEnding::Failed);
         }
-        mode_.Step("Naming the images", [&] { CollectImageNames(ctx_.listing); });
+        mode_.Step("Naming the images", [&] { listing::CollectImageNames(ctx_.listing); });
         named_ = true;
         plainLinks_ = ReadPlainLinks();
 
@@ -101,7 +101,7 @@ private:
 
         std::vector<int> indexes;
         if (control_.onlyMissing) {
-            indexes = MissingImages(state_.WorkFolder, state_.ImageNames, first, last);
+            indexes = listing::MissingImages(state_.WorkFolder, state_.ImageNames, first, last);
         } else {
             for (int index = first; index <= last; ++index) indexes.push_back(index);
         }
@@ -111,7 +111,7 @@ private:
         // The count tells how many images of the listing the folder holds.
         mode_.Step("Counting the images in the folder", [&] {
             const int named = static_cast<int>(state_.ImageNames.size());
-            imagesInFolder_ = named - static_cast<int>(MissingImages(state_.WorkFolder, state_.ImageNames, 1, named).size());
+            imagesInFolder_ = named - static_cast<int>(listing::MissingImages(state_.WorkFolder, state_.ImageNames, 1, named).size());
         });
         ShowCount();
         const bool allItems = RunItems(indexes, [&](std::size_t i) {
@@ -173,7 +173,7 @@ private:
         });
         if (!listed) return Refuse(item, "No link or image name for item " + number);
         // A name from the listing must never lead outside the working folder.
-        if (!IsPlainFileName(name)) return Refuse(item, "Refused unsafe image name for item " + number);
+        if (!listing::IsPlainFileName(name)) return Refuse(item, "Refused unsafe image name for item " + number);
         item.failAs = ItemOutcome::Failed;
 
         item.path = state_.WorkFolder + name;
@@ -268,7 +268,7 @@ private:
     void NoteMissing(RunLedger& ledger) override {
         if (!named_) return;
         const int items = static_cast<int>(std::max(state_.BrowseUrls.size(), state_.ImageNames.size()));
-        for (const int index : MissingImages(state_.WorkFolder, state_.ImageNames, 1, items)) {
+        for (const int index : listing::MissingImages(state_.WorkFolder, state_.ImageNames, 1, items)) {
             const bool inside = index >= ledger.from && index <= ledger.to;
             (inside ? ledger.missingInRange : ledger.missingOutsideRange).push_back(index);
         }
@@ -302,7 +302,7 @@ private:
 BatchOutcome RunBatch(BatchContext& ctx) {
     return BeginBatch(ctx.listing.window, ctx.listing.loop, ctx.control,
                       [&ctx](const std::string&, RunControl& control, EventLoop& loop) {
-                          BatchContext run{ListingContext{ctx.listing.state, ctx.listing.files, ctx.listing.window,
+                          BatchContext run{listing::ListingContext{ctx.listing.state, ctx.listing.files, ctx.listing.window,
                                                           ctx.listing.settings, loop, ctx.listing.hosts,
                                                           ctx.listing.readingPauses},
                                            ctx.browser, ctx.fetcher, ctx.preview, &control};

@@ -88,7 +88,7 @@ std::string ImageLink(const DownloadState& state, const std::string& imageLine) 
     }
     std::string part;
     if (imageLine.size() > 11) part = imageLine.substr(11, static_cast<std::size_t>(length));
-    return std::string(LinkScheme(state.HostKey)) + state.GatewayHost + part;
+    return std::string(listing::LinkScheme(state.HostKey)) + state.GatewayHost + part;
 }
 
 // Writes a file of the working folder whole: the channel writes it under a
@@ -112,7 +112,7 @@ void ReplaceWhole(FileChannels& files, int channel, const std::string& folder, c
 // An image file only ever appears whole.
 void SaveImage(FileChannels& files, const std::string& folder, const std::string& name,
                const std::string& bytes) {
-    if (!IsPlainFileName(name)) {
+    if (!listing::IsPlainFileName(name)) {
         throw StepError("Refused the unsafe image name \"" + name + "\"");
     }
     ReplaceWhole(files, 2, folder, name, "Cannot save the image", [&] { files.WriteBytes(2, bytes); });

@@ -8,7 +8,7 @@ namespace sg {
 std::string AddressWithinScope(const std::string& address, const LoginScope& scope) {
     std::string plain = AddressWithoutCredentials(address);
     if (plain == address) return address;
-    return OnGateway(plain, scope.gatewayHost, scope.scheme) ? address : plain;
+    return listing::OnGateway(plain, scope.gatewayHost, scope.scheme) ? address : plain;
 }
 
 } // namespace sg

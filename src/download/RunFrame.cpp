@@ -109,7 +109,7 @@ ItemClose RunFrame::RunItem(ItemSoFar& item, const std::function<ItemClose()>& s
 
 void RunFrame::RecordItem(ItemSoFar& item, ItemClose close, const std::string& reason) {
     if (item.recorded) return;
-    const auto saved = [&] { return item.wentForImage && ImagePresent(item.path); };
+    const auto saved = [&] { return item.wentForImage && listing::ImagePresent(item.path); };
     const auto fetched = [&] {
         item.entry.bytes = FileBytes(item.path);
         Record(item, ItemOutcome::Fetched, "");

@@ -24,13 +24,13 @@ constexpr const char* kGatewayVersionCaption = "EOS Gateway Ver: ";
 
 } // namespace
 
-ChosenListing BrowseForAnyWorkFolder(ListingContext& ctx) {
+ChosenListing BrowseForAnyWorkFolder(listing::ListingContext& ctx) {
     const std::optional<std::string> chosen = ctx.window.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
     if (!chosen) return ChosenListing::None;
     return TakeInAnyFolder(ctx, *chosen);
 }
 
-ChosenListing TakeInAnyFolder(ListingContext& ctx, const std::string& folder) {
+ChosenListing TakeInAnyFolder(listing::ListingContext& ctx, const std::string& folder) {
     const review::FolderListing kind = review::DetectFolderListing(folder);
     if (kind == review::FolderListing::Stac) {
         return IntakeStacFolder(ctx, folder) ? ChosenListing::Stac : ChosenListing::None;
@@ -49,7 +49,7 @@ ChosenListing TakeInAnyFolder(ListingContext& ctx, const std::string& folder) {
     return ChosenListing::Gateway;
 }
 
-bool IntakeStacFolder(ListingContext& ctx, const std::string& folder) {
+bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder) {
     DownloadState& state = ctx.state;
     state.WorkFolder = folder;
     if (state.WorkFolder.empty() || state.WorkFolder.back() != '/') state.WorkFolder += '/';

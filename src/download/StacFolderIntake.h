@@ -3,8 +3,11 @@
 // the items of a STAC search ("stac-items.geojson" without a gateway listing).
 #include <string>
 
-namespace sg {
+namespace sg::listing {
 struct ListingContext;
+} // namespace sg::listing
+
+namespace sg {
 
 // The entry of the server list that names a STAC folder's source, after the
 // nine of the gateway's data centres.
@@ -15,18 +18,18 @@ inline constexpr const char* kStacVersionCaption = "STAC version: ";
 enum class ChosenListing { None, Gateway, Stac };
 
 // The folder chooser, then TakeInAnyFolder.
-ChosenListing BrowseForAnyWorkFolder(ListingContext& ctx);
+ChosenListing BrowseForAnyWorkFolder(listing::ListingContext& ctx);
 
 // A folder of STAC items goes through IntakeStacFolder; any other through
 // the gateway listing's intake (a folder with both files too, and panel 2
 // then says so). Failures are shown in a message box; None when nothing was
 // taken in.
-ChosenListing TakeInAnyFolder(ListingContext& ctx, const std::string& folder);
+ChosenListing TakeInAnyFolder(listing::ListingContext& ctx, const std::string& folder);
 
 // The intake of a STAC folder: the folder shown and stored as the working
 // folder, the resume index of "lastfile" in the From box, the server list on
 // "STAC", the version label on the items' STAC version, the item count in
 // panel 2. False when the items cannot be read (the message was shown).
-bool IntakeStacFolder(ListingContext& ctx, const std::string& folder);
+bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder);
 
 } // namespace sg

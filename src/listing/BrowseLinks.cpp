@@ -17,7 +17,7 @@
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 // What the user is told once when links do not lead to the gateway the login belongs to.
@@ -122,4 +122,4 @@ void CreateArray(ListingContext& ctx) {
     SettleRange(ctx);
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace sg {
+namespace sg::listing {
 struct ListingContext;
 
 // Splits "temp0.txt" into "temp.txt", extracts the browse-product links into
@@ -11,4 +11,4 @@ struct ListingContext;
 // many once, before the count.
 void CreateArray(ListingContext& ctx);
 
-} // namespace sg
+} // namespace sg::listing

@@ -8,7 +8,7 @@
 #include "state/HostsConfig.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 // Positions of the centres in test order: the first match decides.
@@ -83,4 +83,4 @@ const char* LinkScheme(std::string_view hostKey) {
     return hostKey == "ims" ? "https://" : "http://";
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -10,7 +10,9 @@
 
 namespace sg {
 struct HostsConfig;
+} // namespace sg
 
+namespace sg::listing {
 // Just after the centres of state/DataCentres.h.
 inline constexpr int kUndeterminedPosition = static_cast<int>(kDataCentres.size());
 
@@ -51,4 +53,4 @@ std::optional<std::string> HostKeyFor(std::string_view serverName);
 // "https://" when the host key is exactly "ims", else "http://".
 const char* LinkScheme(std::string_view hostKey);
 
-} // namespace sg
+} // namespace sg::listing

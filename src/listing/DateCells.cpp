@@ -5,7 +5,7 @@
 #include "state/LineBlocks.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 // A marker line is passed over when it passes the contains test "*item-ftp-grey.gif*".
@@ -92,4 +92,4 @@ ImageNameList CollectImageNameList(std::string_view split, std::string_view vers
     return list;
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -12,8 +12,7 @@
 
 #include "listing/ListingError.h"
 
-namespace sg {
-
+namespace sg::listing {
 // Where the date cell of a scene stands: the marker line (the one passing the
 // contains test "*" marker "*" and not "*item-ftp-grey.gif*"), then
 // `distance` lines further on.
@@ -64,4 +63,4 @@ private:
 // gives the error UnknownGatewayVersion and no names.
 ImageNameList CollectImageNameList(std::string_view split, std::string_view version);
 
-} // namespace sg
+} // namespace sg::listing

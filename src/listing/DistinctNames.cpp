@@ -3,7 +3,7 @@
 #include <string_view>
 #include <unordered_set>
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 constexpr std::string_view kExtension = ".jpg";
@@ -33,4 +33,4 @@ std::vector<int> MakeNamesDistinct(std::vector<std::string>& names) {
     return renamed;
 }
 
-} // namespace sg
+} // namespace sg::listing

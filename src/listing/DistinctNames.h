@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sg {
-
+namespace sg::listing {
 // Keeps the rule's name for the first item that gets it (files saved under it
 // stay valid); a later item whose name is taken gets "-N" put before its
 // ".jpg" (before the end when it has none), N its index counted from 1:
@@ -15,4 +14,4 @@ namespace sg {
 // increasing.
 std::vector<int> MakeNamesDistinct(std::vector<std::string>& names);
 
-} // namespace sg
+} // namespace sg::listing

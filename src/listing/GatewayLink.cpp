@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 std::string Lower(std::string_view text) {
@@ -78,4 +78,4 @@ std::string WithUserInfo(std::string_view link, std::string_view userInfo) {
     return result;
 }
 
-} // namespace sg
+} // namespace sg::listing

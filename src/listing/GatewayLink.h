@@ -5,8 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace sg {
-
+namespace sg::listing {
 // A link's scheme, host and port as every engine reads them.
 struct LinkAuthority {
     std::string scheme;  // "http" or "https", in lower case
@@ -32,4 +31,4 @@ bool OnGateway(std::string_view link, std::string_view gatewayHost, std::string_
 // right after its "://".
 std::string WithUserInfo(std::string_view link, std::string_view userInfo);
 
-} // namespace sg
+} // namespace sg::listing

@@ -6,7 +6,7 @@
 
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 struct Replacement {
@@ -170,4 +170,4 @@ std::string ImageNameOf(std::string_view dateText) {
     return name;
 }
 
-} // namespace sg
+} // namespace sg::listing

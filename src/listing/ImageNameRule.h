@@ -8,8 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace sg {
-
+namespace sg::listing {
 // The name of `dateText` from `startPosition` on (counted from 1, at least 1)
 // into `name`.
 void MakeImageNameInto(std::string_view dateText, std::size_t startPosition, std::string& name);
@@ -17,4 +16,4 @@ void MakeImageNameInto(std::string_view dateText, std::size_t startPosition, std
 // The name of `dateText` from its first character.
 std::string ImageNameOf(std::string_view dateText);
 
-} // namespace sg
+} // namespace sg::listing

@@ -18,8 +18,7 @@
 #include "state/RunEnding.h"
 #include "state/StepError.h"
 
-namespace sg {
-
+namespace sg::listing {
 void MakeImageName(DownloadState& state, const std::string& dateText, std::int16_t startPosition) {
     if (startPosition < 1) {
         throw StepError("Making an image name: start position " + std::to_string(startPosition) +
@@ -68,4 +67,4 @@ void CollectImageNames(ListingContext& ctx) {
     }
 }
 
-} // namespace sg
+} // namespace sg::listing

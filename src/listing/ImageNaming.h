@@ -3,8 +3,11 @@
 #include <string>
 
 namespace sg {
-struct ListingContext;
 struct DownloadState;
+} // namespace sg
+
+namespace sg::listing {
+struct ListingContext;
 
 // How the program ends when the listing's gateway version is unknown.
 inline constexpr int kUnknownVersionExitCode = 4;
@@ -20,4 +23,4 @@ bool KnownGatewayVersion(const std::string& version);
 // DDMMYY_HHMMSS.jpg from a date text such as "15 Jan 2000, 10:22:33".
 void MakeImageName(DownloadState& state, const std::string& dateText, std::int16_t startPosition);
 
-} // namespace sg
+} // namespace sg::listing

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 // True when every CR in `bytes` is followed by an LF and every LF follows a
@@ -97,4 +97,4 @@ void LineEndNormaliser::Finish(std::string& out) const {
     if (lineOpen_) out.append("\r\n", 2);
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -7,8 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace sg {
-
+namespace sg::listing {
 class LineEndNormaliser {
 public:
     // The normalised form of the next bytes of the listing: `bytes` themselves
@@ -29,4 +28,4 @@ private:
     bool lineOpen_ = false; // bytes after the last line end (a line not yet ended)
 };
 
-} // namespace sg
+} // namespace sg::listing

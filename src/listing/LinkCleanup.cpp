@@ -4,7 +4,7 @@
 
 #include "state/ByteScan.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 // Rewrites `text` in place: at each place that is `a` or `b`, `step` gives how
@@ -54,4 +54,4 @@ void FinishLink(std::string& link) {
     });
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -3,8 +3,7 @@
 // replace-alls it stands for.
 #include <string>
 
-namespace sg {
-
+namespace sg::listing {
 // Removes every "<A HREF=", then every ">". The first holds no '>' and its
 // occurrences cannot overlap, so both go in one pass.
 void StripAnchor(std::string& line);
@@ -14,4 +13,4 @@ void StripAnchor(std::string& line);
 // "Image</A", so both go in one pass.
 void FinishLink(std::string& link);
 
-} // namespace sg
+} // namespace sg::listing

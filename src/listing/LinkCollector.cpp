@@ -8,7 +8,7 @@
 #include "listing/UserInfo.h"
 #include "state/LineBlocks.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 // A link line passes the contains test "*VIEWBROWSE*".
@@ -60,4 +60,4 @@ BrowseLinks CollectBrowseLinks(std::string_view split, const LinkLogin& login) {
     return collector.Take();
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -11,8 +11,7 @@
 
 #include "listing/ListingError.h"
 
-namespace sg {
-
+namespace sg::listing {
 // The login and where it may go.
 struct LinkLogin {
     std::string gatewayHost;   // the data centre's gateway, host or host:port ("" for none)
@@ -54,4 +53,4 @@ private:
 // The links of the whole split listing.
 BrowseLinks CollectBrowseLinks(std::string_view split, const LinkLogin& login);
 
-} // namespace sg
+} // namespace sg::listing

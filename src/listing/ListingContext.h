@@ -8,7 +8,9 @@ class MainWindowPort;
 class SettingsStore;
 class EventLoop;
 struct HostsConfig;
+} // namespace sg
 
+namespace sg::listing {
 struct ListingContext {
     DownloadState& state;
     FileChannels& files;
@@ -21,4 +23,4 @@ struct ListingContext {
     bool readingPauses = true;
 };
 
-} // namespace sg
+} // namespace sg::listing

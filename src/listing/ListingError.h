@@ -5,8 +5,7 @@
 // error).
 #include <string>
 
-namespace sg {
-
+namespace sg::listing {
 enum class ListingErrorKind {
     EmptyListing,           // no bytes at all: there is no first line to detect a data centre on
     UnknownGatewayVersion,  // no known place of the date cells for the listing's gateway version
@@ -23,4 +22,4 @@ struct ListingError {
 // The counts of links and names are 16-bit.
 inline constexpr int kMaxListingItems = 32767;
 
-} // namespace sg
+} // namespace sg::listing

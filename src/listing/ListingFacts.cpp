@@ -6,7 +6,7 @@
 #include "state/LineBlocks.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 constexpr std::string_view kVersionLineText = "Created by EOS Data Gateway version";
@@ -62,4 +62,4 @@ std::vector<std::string> GatewayVersions(std::string_view normalised) {
     return scan.Versions();
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -10,7 +10,9 @@
 
 namespace sg {
 struct HostsConfig;
+} // namespace sg
 
+namespace sg::listing {
 // The listing with CR LF line ends, as "temp0.txt" holds it (LineEndNormaliser
 // over all of it).
 std::string NormalisedListing(std::string_view listing);
@@ -48,4 +50,4 @@ private:
 // The versions of every version line of the normalised listing, in order.
 std::vector<std::string> GatewayVersions(std::string_view normalised);
 
-} // namespace sg
+} // namespace sg::listing

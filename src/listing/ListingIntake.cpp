@@ -22,7 +22,7 @@
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 constexpr const char* kChooserTitle = "Choose working folder";
@@ -156,4 +156,4 @@ void NormaliseListing(ListingContext& ctx) {
     });
 }
 
-} // namespace sg
+} // namespace sg::listing

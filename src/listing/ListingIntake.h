@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-namespace sg {
+namespace sg::listing {
 struct ListingContext;
 
 inline constexpr const char* kListingFileName = "EOS Data Gateway Listing.htm";
@@ -16,4 +16,4 @@ bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder);
 // Writes "temp0.txt" with CR LF line ends and takes the gateway version from it.
 void NormaliseListing(ListingContext& ctx);
 
-} // namespace sg
+} // namespace sg::listing

@@ -10,7 +10,7 @@
 #include "listing/TagSplitter.h"
 #include "state/HostsConfig.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 void FillRows(ListingRead& read, BrowseLinks& links, ImageNameList& names) {
@@ -65,4 +65,4 @@ ListingRead ReadListing(std::string_view listing, const HostsConfig& hosts, cons
     return read;
 }
 
-} // namespace sg
+} // namespace sg::listing

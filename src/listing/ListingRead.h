@@ -15,7 +15,9 @@
 
 namespace sg {
 struct HostsConfig;
+} // namespace sg
 
+namespace sg::listing {
 // The stored login of the detected data centre; none by default.
 struct ListingLogin {
     std::string userName;
@@ -51,4 +53,4 @@ struct ListingRead {
 // do, with `login` as the stored login of the detected centre.
 ListingRead ReadListing(std::string_view listing, const HostsConfig& hosts, const ListingLogin& login = {});
 
-} // namespace sg
+} // namespace sg::listing

@@ -6,8 +6,7 @@
 
 #include "listing/PlainFileName.h"
 
-namespace sg {
-
+namespace sg::listing {
 std::uintmax_t PresentImageSize(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return 0;
@@ -47,4 +46,4 @@ std::string IndexRangesText(const std::vector<int>& indexes) {
     return text;
 }
 
-} // namespace sg
+} // namespace sg::listing

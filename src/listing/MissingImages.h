@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace sg {
-
+namespace sg::listing {
 // The size of the file (or the file a link leads to) at `path`; 0 when there
 // is none, it cannot be read or it is empty.
 std::uintmax_t PresentImageSize(const std::string& path);
@@ -27,4 +26,4 @@ std::string MissingBeforeResumeText(int missing, int resumeIndex);
 // Increasing indexes as comma-separated ranges: 1-3,7,9-10 (empty: "").
 std::string IndexRangesText(const std::vector<int>& indexes);
 
-} // namespace sg
+} // namespace sg::listing

@@ -1,10 +1,9 @@
 #include "listing/PlainFileName.h"
 
-namespace sg {
-
+namespace sg::listing {
 bool IsPlainFileName(std::string_view name) {
     if (name.empty() || name == "." || name == "..") return false;
     return name.find('/') == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
-} // namespace sg
+} // namespace sg::listing

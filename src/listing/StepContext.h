@@ -6,8 +6,7 @@
 
 #include "state/StepError.h"
 
-namespace sg {
-
+namespace sg::listing {
 template <typename Body>
 auto RunStep(const std::string& step, Body&& body) -> decltype(body()) {
     try {
@@ -17,4 +16,4 @@ auto RunStep(const std::string& step, Body&& body) -> decltype(body()) {
     }
 }
 
-} // namespace sg
+} // namespace sg::listing

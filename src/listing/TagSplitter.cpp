@@ -8,7 +8,7 @@
 
 #include "state/ByteScan.h"
 
-namespace sg {
+namespace sg::listing {
 namespace {
 
 // Step 1's text without its closing double quote.
@@ -118,4 +118,4 @@ std::string SplitIntoTags(std::string_view normalised) {
     return split;
 }
 
-} // namespace sg
+} // namespace sg::listing

@@ -11,8 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace sg {
-
+namespace sg::listing {
 // The most bytes the split of `size` bytes of lines gives.
 constexpr std::size_t SplitCapacity(std::size_t size) { return 2 * size + 2; }
 
@@ -25,4 +24,4 @@ char* SplitLines(std::string_view lines, char* out);
 // The split form of the whole normalised listing, as "temp.txt" holds it.
 std::string SplitIntoTags(std::string_view normalised);
 
-} // namespace sg
+} // namespace sg::listing

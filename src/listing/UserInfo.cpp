@@ -6,8 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-namespace sg {
-
+namespace sg::listing {
 std::string PercentEncodeUserInfo(std::string_view text) {
     if (text.empty()) return {};  // a length of 0 would make libcurl take strlen of the text
     if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
@@ -19,4 +18,4 @@ std::string PercentEncodeUserInfo(std::string_view text) {
     return encoded.get();
 }
 
-} // namespace sg
+} // namespace sg::listing

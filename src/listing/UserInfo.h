@@ -6,8 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace sg {
-
+namespace sg::listing {
 std::string PercentEncodeUserInfo(std::string_view text);
 
-} // namespace sg
+} // namespace sg::listing

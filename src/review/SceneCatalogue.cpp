@@ -36,10 +36,10 @@ std::string ReadListingBytes(const std::string& path) {
 }
 
 // The step of the listing's reading that stopped, as the working procedures name it.
-std::string StepOf(sg::ListingErrorKind kind) {
+std::string StepOf(sg::listing::ListingErrorKind kind) {
     switch (kind) {
-    case sg::ListingErrorKind::EmptyListing: return "Reading the first line of ";
-    case sg::ListingErrorKind::TooManyLinks: return "Collecting the browse links of ";
+    case sg::listing::ListingErrorKind::EmptyListing: return "Reading the first line of ";
+    case sg::listing::ListingErrorKind::TooManyLinks: return "Collecting the browse links of ";
     default: return "Collecting the image names of ";
     }
 }
@@ -54,12 +54,12 @@ SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConf
     // folder can be looked through too), and no login is read, since the
     // catalogue shows the links without it.
     const std::string workFolder = WithSeparator(folder);
-    const std::string listing = workFolder + sg::kListingFileName;
+    const std::string listing = workFolder + sg::listing::kListingFileName;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(listing, ec)) throw sg::StepError("No EOS Listing file in this directory");
-    const sg::ListingRead read = sg::ReadListing(ReadListingBytes(listing), hosts);
+    const sg::listing::ListingRead read = sg::listing::ReadListing(ReadListingBytes(listing), hosts);
     if (read.error) {
-        if (read.error->kind == sg::ListingErrorKind::UnknownGatewayVersion) throw UnknownGatewayVersion();
+        if (read.error->kind == sg::listing::ListingErrorKind::UnknownGatewayVersion) throw UnknownGatewayVersion();
         throw sg::StepError(StepOf(read.error->kind) + listing + ": " + read.error->text);
     }
 
@@ -69,7 +69,7 @@ SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConf
     catalogue.gatewayVersion = read.gatewayVersion;
     catalogue.rows.resize(read.rows.size());
     for (std::size_t i = 0; i < read.rows.size(); ++i) {
-        const sg::ListingRow& scene = read.rows[i];
+        const sg::listing::ListingRow& scene = read.rows[i];
         SceneRow& row = catalogue.rows[i];
         row.index = static_cast<int>(i) + 1;
         row.image = scene.image;
@@ -88,7 +88,7 @@ void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row) {
     row.bytes = 0;
     const std::string path = catalogue.ImagePath(row);
     if (!path.empty()) {
-        const std::uintmax_t size = PresentImageSize(path);
+        const std::uintmax_t size = listing::PresentImageSize(path);
         if (size > 0) {
             row.state = FileState::Present;
             row.bytes = size;

@@ -26,7 +26,7 @@ std::optional<Mark> MarkFromText(std::string_view text) {
 std::string SceneCatalogue::ImagePath(const SceneRow& row) const {
     // A name made from an odd date cell could hold a separator; such a name
     // never leaves the folder.
-    return sg::IsPlainFileName(row.image) ? folder + row.image : std::string();
+    return sg::listing::IsPlainFileName(row.image) ? folder + row.image : std::string();
 }
 
 } // namespace sg::review

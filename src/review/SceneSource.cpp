@@ -36,7 +36,7 @@ std::string ReadWhole(const std::string& path) {
 
 FolderListing DetectFolderListing(const std::string& folder) {
     const std::string base = WithSeparator(folder);
-    const bool gateway = IsFile(base + sg::kListingFileName);
+    const bool gateway = IsFile(base + sg::listing::kListingFileName);
     const bool stac = IsFile(base + sg::stac::kItemsFileName);
     if (gateway && stac) return FolderListing::Both;
     if (gateway) return FolderListing::Gateway;
@@ -45,7 +45,7 @@ FolderListing DetectFolderListing(const std::string& folder) {
 }
 
 std::string BothListingsNotice(const std::string& folder) {
-    return WithSeparator(folder) + " holds both \"" + sg::kListingFileName + "\" and " + sg::stac::kItemsFileName +
+    return WithSeparator(folder) + " holds both \"" + sg::listing::kListingFileName + "\" and " + sg::stac::kItemsFileName +
            "; the gateway listing is used";
 }
 

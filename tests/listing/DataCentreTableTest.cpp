@@ -16,17 +16,17 @@ class DetectionOrder : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(DetectionOrder, FirstMatchingCentreInTestOrderDecides) {
     const sg::HostsConfig hosts = sgtest::TestHosts();
-    const int position = sg::DetectDataCentre(GetParam().firstLine, hosts);
-    EXPECT_STREQ(sg::ServerName(position), GetParam().expected) << GetParam().firstLine;
+    const int position = sg::listing::DetectDataCentre(GetParam().firstLine, hosts);
+    EXPECT_STREQ(sg::listing::ServerName(position), GetParam().expected) << GetParam().firstLine;
 }
 
 // The first line in pieces of every size, patterns spanning them: the same centre.
 TEST_P(DetectionOrder, PiecesOfTheLineGiveTheSameCentre) {
     const sg::HostsConfig hosts = sgtest::TestHosts();
     const std::string_view line = GetParam().firstLine;
-    const int whole = sg::DetectDataCentre(line, hosts);
+    const int whole = sg::listing::DetectDataCentre(line, hosts);
     for (std::size_t size = 1; size <= line.size(); ++size) {
-        sg::CentreDetector detector(hosts);
+        sg::listing::CentreDetector detector(hosts);
         for (std::size_t at = 0; at < line.size() && !detector.Decided(); at += size) {
             detector.Feed(line.substr(at, size));
             detector.Feed("");
@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DataCentreTable, ConfiguredHostsDecideTheHostPatterns) {
     sg::HostsConfig hosts = sgtest::TestHosts();
     hosts.gateways["EDC"] = "edc.gateway.localhost:8080";
-    EXPECT_STREQ(sg::ServerName(sg::DetectDataCentre("http://edc.gateway.localhost:8080/x", hosts)), "EDC");
-    EXPECT_STREQ(sg::ServerName(sg::DetectDataCentre("http://edcimswww.cr.usgs.gov/x", hosts)), "undetermined");
+    EXPECT_STREQ(sg::listing::ServerName(sg::listing::DetectDataCentre("http://edc.gateway.localhost:8080/x", hosts)), "EDC");
+    EXPECT_STREQ(sg::listing::ServerName(sg::listing::DetectDataCentre("http://edcimswww.cr.usgs.gov/x", hosts)), "undetermined");
 }
 
 TEST(DataCentreTable, EmptyConfiguredHostNeverMatches) {
@@ -75,15 +75,15 @@ TEST(DataCentreTable, EmptyConfiguredHostNeverMatches) {
     hosts.gateways["ASF"] = "";
     hosts.gateways.erase("DLR");
     hosts.gateways["GSFC"] = "";
-    EXPECT_EQ(sg::DetectDataCentre("http://somewhere.example/", hosts), sg::kUndeterminedPosition);
-    EXPECT_STREQ(sg::ServerName(sg::DetectDataCentre("http://nsidc.org/", hosts)), "NSIDC");
+    EXPECT_EQ(sg::listing::DetectDataCentre("http://somewhere.example/", hosts), sg::listing::kUndeterminedPosition);
+    EXPECT_STREQ(sg::listing::ServerName(sg::listing::DetectDataCentre("http://nsidc.org/", hosts)), "NSIDC");
 }
 
 TEST(DataCentreTable, ServerListNamesByPosition) {
     const char* expected[] = {"ASF", "DLR", "EDC", "EOSDIS", "GSFC", "JPL", "LARC", "NSIDC", "undetermined"};
-    for (int i = 0; i <= 8; ++i) EXPECT_STREQ(sg::ServerName(i), expected[i]) << i;
-    EXPECT_STREQ(sg::ServerName(9), "");
-    EXPECT_STREQ(sg::ServerName(-1), "");
+    for (int i = 0; i <= 8; ++i) EXPECT_STREQ(sg::listing::ServerName(i), expected[i]) << i;
+    EXPECT_STREQ(sg::listing::ServerName(9), "");
+    EXPECT_STREQ(sg::listing::ServerName(-1), "");
 }
 
 TEST(DataCentreTable, HostKeysByServerName) {
@@ -91,19 +91,19 @@ TEST(DataCentreTable, HostKeysByServerName) {
         {"ASF", "imswelcome"}, {"DLR", "ims"},   {"EDC", "edc"},      {"GSFC", "delenn"},
         {"EOSDIS", "www"},     {"NSIDC", "nsidc"}, {"LARC", "redhook"}};
     for (const auto& [name, key] : keys) {
-        ASSERT_TRUE(sg::HostKeyFor(name).has_value()) << name;
-        EXPECT_EQ(*sg::HostKeyFor(name), key) << name;
+        ASSERT_TRUE(sg::listing::HostKeyFor(name).has_value()) << name;
+        EXPECT_EQ(*sg::listing::HostKeyFor(name), key) << name;
     }
-    EXPECT_FALSE(sg::HostKeyFor("JPL").has_value());
-    EXPECT_FALSE(sg::HostKeyFor("undetermined").has_value());
-    EXPECT_FALSE(sg::HostKeyFor("edc").has_value());
+    EXPECT_FALSE(sg::listing::HostKeyFor("JPL").has_value());
+    EXPECT_FALSE(sg::listing::HostKeyFor("undetermined").has_value());
+    EXPECT_FALSE(sg::listing::HostKeyFor("edc").has_value());
 }
 
 TEST(DataCentreTable, SchemeIsHttpsOnlyForHostKeyIms) {
-    EXPECT_STREQ(sg::LinkScheme("ims"), "https://");
-    EXPECT_STREQ(sg::LinkScheme("IMS"), "http://");
-    EXPECT_STREQ(sg::LinkScheme("imswelcome"), "http://");
-    EXPECT_STREQ(sg::LinkScheme(""), "http://");
+    EXPECT_STREQ(sg::listing::LinkScheme("ims"), "https://");
+    EXPECT_STREQ(sg::listing::LinkScheme("IMS"), "http://");
+    EXPECT_STREQ(sg::listing::LinkScheme("imswelcome"), "http://");
+    EXPECT_STREQ(sg::listing::LinkScheme(""), "http://");
 }
 
 } // namespace

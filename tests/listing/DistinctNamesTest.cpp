@@ -16,7 +16,7 @@ class DistinctNames : public ::testing::TestWithParam<DistinctCase> {};
 TEST_P(DistinctNames, FirstKeepsTheRuleNameLaterOnesGetTheirIndex) {
     const DistinctCase& c = GetParam();
     std::vector<std::string> names = c.names;
-    EXPECT_EQ(sg::MakeNamesDistinct(names), c.renamed);
+    EXPECT_EQ(sg::listing::MakeNamesDistinct(names), c.renamed);
     EXPECT_EQ(names, c.distinct);
 }
 
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
 // suffixed name is already taken by an earlier item.
 TEST(DistinctNamesTaken, SuffixedNameTakenEarlierGetsTheSuffixAgain) {
     std::vector<std::string> names = {"n-3.jpg", "n.jpg", "n.jpg"};
-    EXPECT_EQ(sg::MakeNamesDistinct(names), (std::vector<int>{3}));
+    EXPECT_EQ(sg::listing::MakeNamesDistinct(names), (std::vector<int>{3}));
     EXPECT_EQ(names, (std::vector<std::string>{"n-3.jpg", "n.jpg", "n-3-3.jpg"}));
 }
 

@@ -34,7 +34,7 @@ TEST_P(Fixture, PipelineGivesLinksAndNames) {
     EXPECT_EQ(rig.state.GatewayVersion, c.version);
     EXPECT_EQ(rig.window.gatewayVerCaption, std::string("EOS Gateway Ver:  ") + c.version);
 
-    sg::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx);
     EXPECT_EQ(rig.state.BrowseUrls, c.dest);  // no credentials stored
     std::string dest;
     for (const std::string& link : c.dest) dest += link + "\r\n";
@@ -44,7 +44,7 @@ TEST_P(Fixture, PipelineGivesLinksAndNames) {
     ASSERT_TRUE(rig.work.exists("temp.txt"));
     EXPECT_EQ(rig.work.read("temp.txt").find('"'), std::string::npos);
 
-    sg::CollectImageNames(rig.ctx);
+    sg::listing::CollectImageNames(rig.ctx);
     EXPECT_EQ(rig.state.ImageNames, c.names);
     EXPECT_EQ(rig.state.ItemCount, static_cast<int>(c.names.size()));
     EXPECT_FALSE(rig.work.exists("temp.txt"));
@@ -73,7 +73,7 @@ TEST(FixtureCredentials, EdcLinksCarryTheStoredCredentials) {
     rig.UseFixture("edc-3.6.2-crlf.htm");
     rig.StoreCredentials("EDC", "joe", "pa55");
     ASSERT_TRUE(rig.Intake());
-    sg::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx);
     ASSERT_EQ(rig.state.BrowseUrls.size(), 3u);
     EXPECT_EQ(rig.state.BrowseUrls[0],
               "http://joe:pa55@edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=1&sid=EDC");
@@ -87,7 +87,7 @@ TEST(FixtureCredentials, DlrLinksUseHttpsAndHostKeyIms) {
     rig.UseFixture("dlr-3.1.1-lf.htm");
     rig.StoreCredentials("DLR", "anna", "pw");
     ASSERT_TRUE(rig.Intake());
-    sg::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx);
     EXPECT_EQ(rig.state.HostKey, "ims");
     ASSERT_EQ(rig.state.BrowseUrls.size(), 2u);
     EXPECT_EQ(rig.state.BrowseUrls[1],
@@ -98,7 +98,7 @@ TEST(FixtureSplit, EmptyCellAtALineEndStaysInTheSplitListing) {
     ListingRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");
     ASSERT_TRUE(rig.Intake());
-    sg::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx);
     const std::string temp = rig.work.read("temp.txt");
     EXPECT_NE(temp.find("\r\n<td>\xA0</td>\r\n</TR>"), std::string::npos);
     EXPECT_EQ(temp.find("<td>\xA0</td>\r\n<td>"), std::string::npos);
@@ -110,9 +110,9 @@ TEST(FixtureVersion, UnknownGatewayVersionEndsWithCode4) {
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "GSFC");
     EXPECT_EQ(rig.state.GatewayHost, "delenn.gsfc.nasa.gov");
-    sg::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx);
     EXPECT_EQ(rig.state.ItemCount, 1);
-    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::CollectImageNames(rig.ctx); });
+    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
     EXPECT_EQ(rig.window.endCode, 4);
@@ -134,8 +134,8 @@ TEST(LargeListing, LoneLfListingOfManyScenesIsHandledInOneLine) {
     rig.WriteListing(listing);
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "EDC");
-    sg::CreateArray(rig.ctx);
-    sg::CollectImageNames(rig.ctx);
+    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CollectImageNames(rig.ctx);
     EXPECT_EQ(rig.state.BrowseUrls.size(), static_cast<std::size_t>(scenes));
     ASSERT_EQ(rig.state.ImageNames.size(), static_cast<std::size_t>(scenes));
     EXPECT_EQ(rig.state.BrowseUrls.back(), "http://edcimswww.cr.usgs.gov/p?m=VIEWBROWSE&i=20000");

@@ -47,13 +47,13 @@ TEST(OnGateway, HostAndPortOfTheGatewayOnly) {
         {"http://jpl.gw.test/q", "", "http://", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sg::OnGateway(c.link, c.gateway, c.scheme), c.on) << c.link << " / " << c.gateway;
+        EXPECT_EQ(sg::listing::OnGateway(c.link, c.gateway, c.scheme), c.on) << c.link << " / " << c.gateway;
     }
 }
 
 TEST(WithUserInfo, GoesRightAfterTheScheme) {
-    EXPECT_EQ(sg::WithUserInfo("http://h:81/a?b=http://c", "u:p%40"), "http://u:p%40@h:81/a?b=http://c");
-    EXPECT_EQ(sg::WithUserInfo("HTTPS://h", "u:p"), "HTTPS://u:p@h");
+    EXPECT_EQ(sg::listing::WithUserInfo("http://h:81/a?b=http://c", "u:p%40"), "http://u:p%40@h:81/a?b=http://c");
+    EXPECT_EQ(sg::listing::WithUserInfo("HTTPS://h", "u:p"), "HTTPS://u:p@h");
 }
 
 } // namespace

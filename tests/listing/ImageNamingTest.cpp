@@ -22,7 +22,7 @@ class MakeImageName : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(MakeImageName, DateTextGivesTheFileName) {
     sg::DownloadState state;
-    sg::MakeImageName(state, GetParam().date, 1);
+    sg::listing::MakeImageName(state, GetParam().date, 1);
     EXPECT_EQ(state.LastImageName, GetParam().name) << GetParam().date;
 }
 
@@ -63,7 +63,7 @@ TEST(MakeImageNameTables, AgreeWithEveryReplacementInTurn) {
                                   " ",    "Jan",  "Feb",  "Dec",  " Jan ", " Feb ", ",", ":", ", ", "JAN"};
     sg::DownloadState state;
     for (const char* date : {"220001", "2200005", "199999", " Jan Feb ", " Feb Jan ", " Jan Jan ", "20 Jan 2000 Feb 1999"}) {
-        sg::MakeImageName(state, date, 1);
+        sg::listing::MakeImageName(state, date, 1);
         EXPECT_EQ(state.LastImageName, PlainImageName(date)) << date;
     }
     std::mt19937 random(9);
@@ -71,7 +71,7 @@ TEST(MakeImageNameTables, AgreeWithEveryReplacementInTurn) {
         std::string date;
         const int count = static_cast<int>(random() % 12);
         for (int i = 0; i < count; ++i) date += pieces[random() % std::size(pieces)];
-        sg::MakeImageName(state, date, 1);
+        sg::listing::MakeImageName(state, date, 1);
         ASSERT_EQ(state.LastImageName, PlainImageName(date)) << "date \"" << date << "\"";
     }
 }
@@ -91,18 +91,18 @@ TEST(MakeImageNameTables, UsualShapeAndItsNeighboursAgreeWithEveryReplacementInT
         const std::string date = std::string(days[random() % std::size(days)]) + months[random() % std::size(months)] +
                                  years[random() % std::size(years)] + commas[random() % std::size(commas)] +
                                  times[random() % std::size(times)] + tails[random() % std::size(tails)];
-        sg::MakeImageName(state, date, 1);
+        sg::listing::MakeImageName(state, date, 1);
         ASSERT_EQ(state.LastImageName, PlainImageName(date)) << "date \"" << date << "\"";
     }
 }
 
 TEST(MakeImageNameStart, StartPositionCountsFromOne) {
     sg::DownloadState state;
-    sg::MakeImageName(state, "15 Jan 2000, 10:22:33", 3);
+    sg::listing::MakeImageName(state, "15 Jan 2000, 10:22:33", 3);
     EXPECT_EQ(state.LastImageName, "0100_102233.jpg");
-    sg::MakeImageName(state, "abc", 9);
+    sg::listing::MakeImageName(state, "abc", 9);
     EXPECT_EQ(state.LastImageName, ".jpg");
-    EXPECT_THROW(sg::MakeImageName(state, "abc", 0), sg::StepError);
+    EXPECT_THROW(sg::listing::MakeImageName(state, "abc", 0), sg::StepError);
 }
 
 // A working folder whose "temp.txt" is given directly.
@@ -130,7 +130,7 @@ TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
                         Scene36("5 Jan 2000, 10:22:57"),
                     version);
         rig.state.ItemCount = 99;
-        sg::CollectImageNames(rig.ctx);
+        sg::listing::CollectImageNames(rig.ctx);
         EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "50100_102257.jpg"})) << version;
         EXPECT_EQ(rig.state.NameCount, 2);
         EXPECT_EQ(rig.state.ItemCount, 2);
@@ -139,7 +139,7 @@ TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
     }
     for (const char* version : {"3.1.1", "3.2.1"}) {
         NameRig rig(Scene31("2 Sep 1999, 09:58:11") + Scene31("17 Apr 2002, 10:01:45.5"), version);
-        sg::CollectImageNames(rig.ctx);
+        sg::listing::CollectImageNames(rig.ctx);
         EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"20999_095811.jpg", "170402_100145.jpg"})) << version;
         // The cells the names were made from, tags removed, for the acquisition times.
         EXPECT_EQ(rig.state.DateCells, (std::vector<std::string>{"2 Sep 1999, 09:58:11", "17 Apr 2002, 10:01:45.5"}))
@@ -155,7 +155,7 @@ TEST(CollectImageNames, DateCellLosesEveryCellTag) {
                            "<td>x", "x</td>", "<<td>td>x</td>", "<td>x<</td>", "<td>x</td></td>", "plain"};
     for (const char* line : lines) {
         NameRig rig("<A href=http://edc/s?m=SAMPLE>Sample</A>\r\n</td>\r\n" + std::string(line) + "\r\n", "3.6.2");
-        sg::CollectImageNames(rig.ctx);
+        sg::listing::CollectImageNames(rig.ctx);
         ASSERT_EQ(rig.state.DateCells.size(), 1u) << line;
         EXPECT_EQ(rig.state.DateCells[0], sgfuzz::Replaced(sgfuzz::Replaced(line, "<td>", ""), "</td>", "")) << line;
     }
@@ -163,7 +163,7 @@ TEST(CollectImageNames, DateCellLosesEveryCellTag) {
 
 TEST(CollectImageNames, MarkerOfTheOtherFamilyIsNotSeen) {
     NameRig rig(Scene31("2 Sep 1999, 09:58:11"), "3.6.2");
-    sg::CollectImageNames(rig.ctx);
+    sg::listing::CollectImageNames(rig.ctx);
     EXPECT_TRUE(rig.state.ImageNames.empty());
     EXPECT_EQ(rig.state.ItemCount, 0);
     EXPECT_TRUE(rig.window.messages.empty());
@@ -172,7 +172,7 @@ TEST(CollectImageNames, MarkerOfTheOtherFamilyIsNotSeen) {
 TEST(CollectImageNames, LinesBetweenMarkerAndDateCellAreNotTested) {
     // The line after the marker is itself a marker: it is passed over, not a new scene.
     NameRig rig("<b>Sample</b>\r\n<i>Sample</i>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n<td>>Sample<</td>\r\n", "3.6.2");
-    EXPECT_THROW(sg::CollectImageNames(rig.ctx), sg::StepError);  // the last marker has no date cell
+    EXPECT_THROW(sg::listing::CollectImageNames(rig.ctx), sg::StepError);  // the last marker has no date cell
     ASSERT_EQ(rig.state.ImageNames.size(), 1u);
     EXPECT_EQ(rig.state.ImageNames[0], "150100_102233.jpg");
 }
@@ -181,7 +181,7 @@ TEST(CollectImageNames, GreyFtpRowGivesNoName) {
     NameRig rig("<IMG src=/images/item-ftp-grey.gif>Sample</td>\r\n<td>1 Jan 2000, 00:00:00</td>\r\n" +
                     Scene36("15 Jan 2000, 10:22:33"),
                 "3.6.2");
-    sg::CollectImageNames(rig.ctx);
+    sg::listing::CollectImageNames(rig.ctx);
     EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
 }
 
@@ -191,7 +191,7 @@ TEST(CollectImageNames, CoincidingNamesGetTheIndexOfTheLaterItem) {
     NameRig rig(Scene36("15 Jan 2000, 10:22:33") + Scene36("15 Jan 2000, 10:22:33") +
                     Scene36("15 Jan 2006, 10:22:05") + Scene36("15 Jan 2006, 10:22:29"),
                 "3.6");
-    sg::CollectImageNames(rig.ctx);
+    sg::listing::CollectImageNames(rig.ctx);
     EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "150100_102233-2.jpg",
                                                               "15012006_1022.jpg", "15012006_1022-4.jpg"}));
     EXPECT_EQ(rig.state.RenamedItems, (std::vector<int>{2, 4}));
@@ -202,7 +202,7 @@ TEST(CollectImageNames, NamesAreRebuiltOnEveryCall) {
     NameRig rig(Scene36("15 Jan 2000, 10:22:33"), "3.6");
     rig.state.ImageNames = {"old1.jpg", "old2.jpg"};
     rig.state.RenamedItems = {2};
-    sg::CollectImageNames(rig.ctx);
+    sg::listing::CollectImageNames(rig.ctx);
     EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
     EXPECT_TRUE(rig.state.RenamedItems.empty());
 }
@@ -211,7 +211,7 @@ TEST(CollectImageNames, UnknownVersionEndsTheProgram) {
     for (const char* version : {"3.6.0", "", "3.6.2 ", "<P>3.6.2"}) {
         NameRig rig(Scene36("15 Jan 2000, 10:22:33"), version);
         try {
-            sg::CollectImageNames(rig.ctx);
+            sg::listing::CollectImageNames(rig.ctx);
             ADD_FAILURE() << "went on for version \"" << version << "\"";
         } catch (const sg::RunEnded& e) {
             EXPECT_EQ(e.exitCode, 4);
@@ -230,7 +230,7 @@ TEST(CollectImageNames, MarkerNearTheEndFails) {
     for (const std::string& tail : {std::string("<td>Sample</td>\r\n"), std::string("<td>Sample</td>\r\n</td>\r\n")}) {
         NameRig rig(Scene36("15 Jan 2000, 10:22:33") + tail, "3.6.2");
         try {
-            sg::CollectImageNames(rig.ctx);
+            sg::listing::CollectImageNames(rig.ctx);
             ADD_FAILURE() << "no failure";
         } catch (const sg::StepError& e) {
             EXPECT_NE(std::string(e.what()).find("marker"), std::string::npos) << e.what();
@@ -245,7 +245,7 @@ TEST(CollectImageNames, MarkerNearTheEndFails) {
 TEST(CollectImageNames, MissingTempFileFails) {
     NameRig rig("", "3.6.2");
     std::filesystem::remove(rig.work.path() / "temp.txt");
-    EXPECT_THROW(sg::CollectImageNames(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::listing::CollectImageNames(rig.ctx), sg::StepError);
 }
 
 TEST(CollectImageNames, MoreThan32767NamesFail) {
@@ -255,7 +255,7 @@ TEST(CollectImageNames, MoreThan32767NamesFail) {
     for (int i = 0; i < 32768; ++i) temp += scene;
     NameRig rig(temp, "3.6.2");
     try {
-        sg::CollectImageNames(rig.ctx);
+        sg::listing::CollectImageNames(rig.ctx);
         FAIL() << "no failure";
     } catch (const sg::StepError& e) {
         EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();

@@ -20,7 +20,7 @@ std::string PlainNormalised(const std::string& listing) {
 // The listing given to the normaliser in pieces of `step` bytes, each taken
 // as the listing's reading takes it (Next) and, apart, as a copy (Append).
 std::string Normalised(const std::string& listing, std::size_t step) {
-    sg::LineEndNormaliser next, append;
+    sg::listing::LineEndNormaliser next, append;
     std::string out, copied, scratch;
     for (std::size_t at = 0; at < listing.size(); at += step) {
         const std::string_view piece = std::string_view(listing).substr(at, step);

@@ -29,7 +29,7 @@ TEST(BrowseForWorkFolder, CancelledChooserChangesNothing) {
     rig.window.texts[sg::TextBox::WorkFolder] = "/old/folder/";
     rig.window.folderReplies.push_back(std::nullopt);
 
-    sg::BrowseForWorkFolder(rig.ctx);
+    sg::listing::BrowseForWorkFolder(rig.ctx);
 
     ASSERT_EQ(rig.window.folderTitles.size(), 1u);
     EXPECT_EQ(rig.window.folderTitles[0], "Choose working folder");
@@ -46,7 +46,7 @@ TEST(BrowseForWorkFolder, ChosenFolderIsTakenIn) {
     rig.StoreCredentials("EDC", "u", "p");
     rig.window.folderReplies.push_back(rig.work.path().string());
 
-    sg::BrowseForWorkFolder(rig.ctx);
+    sg::listing::BrowseForWorkFolder(rig.ctx);
 
     EXPECT_EQ(rig.state.WorkFolder, rig.work.folder());
     EXPECT_EQ(rig.window.serverIndex, 2);
@@ -59,12 +59,12 @@ TEST(BrowseForWorkFolder, FailedStepIsReportedAndNamed) {
     rig.WriteListing("");  // its first line cannot be read
     rig.window.folderReplies.push_back(rig.work.path().string());
 
-    EXPECT_NO_THROW(sg::BrowseForWorkFolder(rig.ctx));
+    EXPECT_NO_THROW(sg::listing::BrowseForWorkFolder(rig.ctx));
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
     EXPECT_NE(rig.window.messages[0].text.find("first line"), std::string::npos) << rig.window.messages[0].text;
-    EXPECT_NE(rig.window.messages[0].text.find(sg::kListingFileName), std::string::npos);
+    EXPECT_NE(rig.window.messages[0].text.find(sg::listing::kListingFileName), std::string::npos);
     // What was done before the failing step stays done; the channels are free again.
     EXPECT_EQ(StoredWorkfolder(rig), rig.work.folder());
     EXPECT_FALSE(rig.files.IsOpen(1));
@@ -78,14 +78,14 @@ TEST(IntakeFolder, SeparatorIsAppendedOnceAndStored) {
         ListingRig rig;
         rig.WriteListing(EdcListing());
         const std::string chosen = rig.work.path().string() + (withSeparator ? "/" : "");
-        EXPECT_TRUE(sg::IntakeFolder(rig.ctx, chosen));
+        EXPECT_TRUE(sg::listing::IntakeFolder(rig.ctx, chosen));
         EXPECT_EQ(rig.state.WorkFolder, rig.work.folder());
         EXPECT_EQ(rig.window.texts[sg::TextBox::WorkFolder], rig.work.folder());
         EXPECT_EQ(StoredWorkfolder(rig), rig.work.folder());
-        EXPECT_EQ(rig.state.ListingPath, rig.work.folder() + sg::kListingFileName);
+        EXPECT_EQ(rig.state.ListingPath, rig.work.folder() + sg::listing::kListingFileName);
     }
     ListingRig root;
-    EXPECT_FALSE(sg::IntakeFolder(root.ctx, "/"));
+    EXPECT_FALSE(sg::listing::IntakeFolder(root.ctx, "/"));
     EXPECT_EQ(root.state.WorkFolder, "/");
 }
 

@@ -21,11 +21,11 @@
 
 namespace {
 
-using sg::ListingErrorKind;
+using sg::listing::ListingErrorKind;
 using sgtest::ListingRig;
 using sgtest::ReadFixture;
 
-std::vector<std::string> Links(const sg::ListingRead& read, bool withLogin) {
+std::vector<std::string> Links(const sg::listing::ListingRead& read, bool withLogin) {
     std::vector<std::string> links;
     for (std::size_t i = 0; i < read.linkCount; ++i) {
         links.push_back(withLogin ? read.rows[i].link : read.rows[i].linkWithoutLogin);
@@ -33,7 +33,7 @@ std::vector<std::string> Links(const sg::ListingRead& read, bool withLogin) {
     return links;
 }
 
-std::vector<std::string> Images(const sg::ListingRead& read) {
+std::vector<std::string> Images(const sg::listing::ListingRead& read) {
     std::vector<std::string> names;
     for (std::size_t i = 0; i < read.nameCount; ++i) names.push_back(read.rows[i].image);
     return names;
@@ -59,9 +59,9 @@ class ReadFixtureListing : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(ReadFixtureListing, GivesTheCentreVersionAndRows) {
     const FixtureCase& c = GetParam();
-    const sg::ListingRead read = sg::ReadListing(ReadFixture(c.file), sgtest::TestHosts());
+    const sg::listing::ListingRead read = sg::listing::ReadListing(ReadFixture(c.file), sgtest::TestHosts());
     EXPECT_EQ(read.centre, c.centre);
-    EXPECT_EQ(sg::ServerName(read.centrePosition), read.centre);
+    EXPECT_EQ(sg::listing::ServerName(read.centrePosition), read.centre);
     EXPECT_EQ(read.gatewayHost, c.host);
     EXPECT_EQ(read.hostKey, c.hostKey);
     EXPECT_EQ(read.gatewayVersion, c.version);
@@ -133,7 +133,7 @@ class ReadListingError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ReadListingError, StopsWithItsKindAndKeepsWhatCameBefore) {
     const ErrorCase& c = GetParam();
-    const sg::ListingRead read = sg::ReadListing(c.listing, sgtest::TestHosts());
+    const sg::listing::ListingRead read = sg::listing::ReadListing(c.listing, sgtest::TestHosts());
     ASSERT_TRUE(read.error);
     EXPECT_EQ(read.error->kind, c.kind);
     EXPECT_EQ(read.error->text, c.text);
@@ -163,13 +163,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadListing, ACentreWithoutAGatewayHostOrPatternMatchIsRead) {
     // JPL has no gateway host; a first line of no centre is "undetermined".
-    const sg::ListingRead jpl = sg::ReadListing("http://ims.jpl.nasa.gov/\r\n" + kScene + kVersion362, sgtest::TestHosts());
+    const sg::listing::ListingRead jpl = sg::listing::ReadListing("http://ims.jpl.nasa.gov/\r\n" + kScene + kVersion362, sgtest::TestHosts());
     EXPECT_EQ(jpl.centre, "JPL");
     EXPECT_EQ(jpl.gatewayHost, "");
     EXPECT_EQ(jpl.hostKey, "");
-    const sg::ListingRead none = sg::ReadListing("<HTML>\r\n" + kScene + kVersion362, sgtest::TestHosts());
+    const sg::listing::ListingRead none = sg::listing::ReadListing("<HTML>\r\n" + kScene + kVersion362, sgtest::TestHosts());
     EXPECT_EQ(none.centre, "undetermined");
-    EXPECT_EQ(none.centrePosition, sg::kUndeterminedPosition);
+    EXPECT_EQ(none.centrePosition, sg::listing::kUndeterminedPosition);
     EXPECT_EQ(none.gatewayHost, "");
     EXPECT_FALSE(none.error);
     EXPECT_EQ(Images(none), std::vector<std::string>{"150100_102233.jpg"});
@@ -178,20 +178,20 @@ TEST(ReadListing, ACentreWithoutAGatewayHostOrPatternMatchIsRead) {
 TEST(ReadListing, TheLoginGoesPercentEncodedOnlyIntoLinksToTheGateway) {
     const std::string listing = kEdcFirstLine + kScene +
                                 "<A HREF=\"http://elsewhere.example/q?m=VIEWBROWSE&amp;i=2\">Image</A>\r\n" + kVersion362;
-    const sg::ListingRead read = sg::ReadListing(listing, sgtest::TestHosts(), sg::ListingLogin{"an na", "p@ss"});
+    const sg::listing::ListingRead read = sg::listing::ReadListing(listing, sgtest::TestHosts(), sg::listing::ListingLogin{"an na", "p@ss"});
     ASSERT_EQ(read.linkCount, 2u);
     EXPECT_EQ(read.rows[0].link, "http://an%20na:p%40ss@edcimswww.cr.usgs.gov/q?m=VIEWBROWSE&i=1");
     EXPECT_EQ(read.rows[0].linkWithoutLogin, "http://edcimswww.cr.usgs.gov/q?m=VIEWBROWSE&i=1");
     EXPECT_EQ(read.rows[1].link, "http://elsewhere.example/q?m=VIEWBROWSE&i=2");
     EXPECT_EQ(read.offGateway, 1);
     // Half a login is none.
-    const sg::ListingRead half = sg::ReadListing(listing, sgtest::TestHosts(), sg::ListingLogin{"anna", ""});
+    const sg::listing::ListingRead half = sg::listing::ReadListing(listing, sgtest::TestHosts(), sg::listing::ListingLogin{"anna", ""});
     EXPECT_EQ(Links(half, true), Links(half, false));
     EXPECT_EQ(half.offGateway, 0);
 }
 
 TEST(ReadListing, CoincidingNamesAreMadeDistinct) {
-    const sg::ListingRead read = sg::ReadListing(kEdcFirstLine + kScene + kScene + kVersion362, sgtest::TestHosts());
+    const sg::listing::ListingRead read = sg::listing::ReadListing(kEdcFirstLine + kScene + kScene + kVersion362, sgtest::TestHosts());
     EXPECT_EQ(Images(read), (std::vector<std::string>{"150100_102233.jpg", "150100_102233-2.jpg"}));
     EXPECT_EQ(read.renamedItems, std::vector<int>{2});
     EXPECT_EQ(read.rows[1].dateCell, "15 Jan 2000, 10:22:33");
@@ -200,48 +200,48 @@ TEST(ReadListing, CoincidingNamesAreMadeDistinct) {
 // --- The steps one by one ---------------------------------------------------
 
 TEST(ListingFacts, FirstLineRunsToTheFirstCr) {
-    EXPECT_FALSE(sg::FirstLine(""));
-    EXPECT_EQ(sg::FirstLine("a\nb\r\nc"), "a\nb");
-    EXPECT_EQ(sg::FirstLine("\r\nx"), "");
-    EXPECT_EQ(sg::FirstLine("no end"), "no end");
-    EXPECT_FALSE(sg::ListingCentre("", sgtest::TestHosts()));
-    EXPECT_EQ(sg::ListingCentre("<HTML>\nhttp://edcimswww.cr.usgs.gov/\n", sgtest::TestHosts()), 2);
+    EXPECT_FALSE(sg::listing::FirstLine(""));
+    EXPECT_EQ(sg::listing::FirstLine("a\nb\r\nc"), "a\nb");
+    EXPECT_EQ(sg::listing::FirstLine("\r\nx"), "");
+    EXPECT_EQ(sg::listing::FirstLine("no end"), "no end");
+    EXPECT_FALSE(sg::listing::ListingCentre("", sgtest::TestHosts()));
+    EXPECT_EQ(sg::listing::ListingCentre("<HTML>\nhttp://edcimswww.cr.usgs.gov/\n", sgtest::TestHosts()), 2);
 }
 
 TEST(ListingFacts, DetectedGatewayHostByCentre) {
     const sg::HostsConfig hosts = sgtest::TestHosts();
-    EXPECT_EQ(sg::DetectedGatewayHost(1, hosts), std::optional<std::string>("ims.dfd.dlr.de:8443"));
-    EXPECT_EQ(sg::DetectedGatewayHost(5, hosts), std::optional<std::string>(""));  // JPL
-    EXPECT_EQ(sg::DetectedGatewayHost(sg::kUndeterminedPosition, hosts), std::nullopt);
+    EXPECT_EQ(sg::listing::DetectedGatewayHost(1, hosts), std::optional<std::string>("ims.dfd.dlr.de:8443"));
+    EXPECT_EQ(sg::listing::DetectedGatewayHost(5, hosts), std::optional<std::string>(""));  // JPL
+    EXPECT_EQ(sg::listing::DetectedGatewayHost(sg::listing::kUndeterminedPosition, hosts), std::nullopt);
 }
 
 TEST(ListingFacts, VersionLinesFedInBlocksGiveTheWholeListingsVersions) {
     const std::string normalised = "x\r\nCreated by EOS Data Gateway version 3.6.2<BR>\r\ny\r\n"
                                    "<P>Created by EOS Data Gateway version 3.6 .1 </P><BR>\r\n";
-    EXPECT_EQ(sg::GatewayVersions(normalised), (std::vector<std::string>{"3.6.2", "<P>3.6.1</P>"}));
+    EXPECT_EQ(sg::listing::GatewayVersions(normalised), (std::vector<std::string>{"3.6.2", "<P>3.6.1</P>"}));
     // Blocks of whole lines, as line reading in bulk gives them.
-    sg::VersionLineScan scan;
+    sg::listing::VersionLineScan scan;
     for (const char* block : {"x\r\nCreated by EOS Data Gateway version 3.6.2<BR>\r\n", "y\r\n",
                               "<P>Created by EOS Data Gateway version 3.6 .1 </P><BR>\r\n"}) {
         scan.Feed(block);
     }
-    EXPECT_EQ(scan.Versions(), sg::GatewayVersions(normalised));
-    EXPECT_TRUE(sg::GatewayVersions("no version\r\n").empty());
+    EXPECT_EQ(scan.Versions(), sg::listing::GatewayVersions(normalised));
+    EXPECT_TRUE(sg::listing::GatewayVersions("no version\r\n").empty());
 }
 
 TEST(DateCells, RuleByWholeVersion) {
     for (const char* v : {"3.6.2", "3.6.1", "3.6"}) {
-        ASSERT_TRUE(sg::DateCellRuleFor(v)) << v;
-        EXPECT_EQ(sg::DateCellRuleFor(v)->marker, ">Sample<");
-        EXPECT_EQ(sg::DateCellRuleFor(v)->distance, 2);
+        ASSERT_TRUE(sg::listing::DateCellRuleFor(v)) << v;
+        EXPECT_EQ(sg::listing::DateCellRuleFor(v)->marker, ">Sample<");
+        EXPECT_EQ(sg::listing::DateCellRuleFor(v)->distance, 2);
     }
     for (const char* v : {"3.1.1", "3.2.1"}) {
-        ASSERT_TRUE(sg::DateCellRuleFor(v)) << v;
-        EXPECT_EQ(sg::DateCellRuleFor(v)->marker, "Request Sample Image");
-        EXPECT_EQ(sg::DateCellRuleFor(v)->distance, 4);
+        ASSERT_TRUE(sg::listing::DateCellRuleFor(v)) << v;
+        EXPECT_EQ(sg::listing::DateCellRuleFor(v)->marker, "Request Sample Image");
+        EXPECT_EQ(sg::listing::DateCellRuleFor(v)->distance, 4);
     }
-    for (const char* v : {"", "3.6.0", "3.6.2 ", "<P>3.6.2"}) EXPECT_FALSE(sg::DateCellRuleFor(v)) << v;
-    const sg::ImageNameList unknown = sg::CollectImageNameList("<td>Sample</td>\r\nx\r\n<td>1 Jan 2000, 1:2:3</td>\r\n", "3.0");
+    for (const char* v : {"", "3.6.0", "3.6.2 ", "<P>3.6.2"}) EXPECT_FALSE(sg::listing::DateCellRuleFor(v)) << v;
+    const sg::listing::ImageNameList unknown = sg::listing::CollectImageNameList("<td>Sample</td>\r\nx\r\n<td>1 Jan 2000, 1:2:3</td>\r\n", "3.0");
     ASSERT_TRUE(unknown.error);
     EXPECT_EQ(unknown.error->kind, ListingErrorKind::UnknownGatewayVersion);
     EXPECT_TRUE(unknown.names.empty());
@@ -282,16 +282,16 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
         for (const char* centre : {"EDC", "DLR", "ASF", "GSFC"}) rig.StoreCredentials(centre, "joe", "p@ss");
     }
     ASSERT_TRUE(rig.Intake());
-    const sg::ListingRead read = sg::ReadListing(c.listing, rig.hosts,
-                                                 c.login ? sg::ListingLogin{"joe", "p@ss"} : sg::ListingLogin{});
-    const std::string normalised = sg::NormalisedListing(c.listing);
+    const sg::listing::ListingRead read = sg::listing::ReadListing(c.listing, rig.hosts,
+                                                 c.login ? sg::listing::ListingLogin{"joe", "p@ss"} : sg::listing::ListingLogin{});
+    const std::string normalised = sg::listing::NormalisedListing(c.listing);
     EXPECT_EQ(rig.work.read("temp0.txt"), normalised);
     EXPECT_EQ(rig.window.ServerText(), read.centre);
     EXPECT_EQ(rig.state.GatewayHost, read.gatewayHost);
     EXPECT_EQ(rig.state.GatewayVersion, read.gatewayVersion);
 
-    sg::CreateArray(rig.ctx);
-    EXPECT_EQ(rig.work.read("temp.txt"), sg::SplitIntoTags(normalised));
+    sg::listing::CreateArray(rig.ctx);
+    EXPECT_EQ(rig.work.read("temp.txt"), sg::listing::SplitIntoTags(normalised));
     std::string dest;
     for (const std::string& link : Links(read, false)) dest += link + "\r\n";
     EXPECT_EQ(rig.work.read("dest.txt"), dest);
@@ -299,12 +299,12 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
     EXPECT_EQ(rig.state.HostKey, read.hostKey);
 
     if (read.error && read.error->kind == ListingErrorKind::UnknownGatewayVersion) {
-        const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::CollectImageNames(rig.ctx); });
+        const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
         ASSERT_TRUE(end);
         EXPECT_EQ(end->exitCode, 4);
         return;
     }
-    sg::CollectImageNames(rig.ctx);
+    sg::listing::CollectImageNames(rig.ctx);
     EXPECT_EQ(rig.state.ImageNames, Images(read));
     EXPECT_EQ(rig.state.RenamedItems, read.renamedItems);
     ASSERT_EQ(rig.state.DateCells.size(), read.nameCount);

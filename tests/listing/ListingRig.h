@@ -48,11 +48,11 @@ public:
         : files(bufferSize), seal(keys.path() / "Scenegrab.key"), store(settings, seal), hosts(TestHosts()) {}
 
     // Puts `bytes` into the working folder as the saved listing.
-    void WriteListing(const std::string& bytes) const { work.write(sg::kListingFileName, bytes); }
+    void WriteListing(const std::string& bytes) const { work.write(sg::listing::kListingFileName, bytes); }
     void UseFixture(const std::string& name) const { WriteListing(ReadFixture(name)); }
 
     // The intake of the working folder, as after a confirmed folder choice.
-    bool Intake() { return sg::IntakeFolder(ctx, work.path().string()); }
+    bool Intake() { return sg::listing::IntakeFolder(ctx, work.path().string()); }
 
     void StoreCredentials(const std::string& centre, const std::string& user, const std::string& password) {
         store.WriteSetting(sg::kSectionUser, sg::kUserNamePrefix + centre, user);
@@ -69,7 +69,7 @@ public:
     sg::SettingsStore store;
     FakeEventLoop loop;
     sg::HostsConfig hosts;
-    sg::ListingContext ctx{state, files, window, store, loop, hosts};
+    sg::listing::ListingContext ctx{state, files, window, store, loop, hosts};
 };
 
 } // namespace sgtest

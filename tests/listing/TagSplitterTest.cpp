@@ -24,8 +24,8 @@ std::string PlainSplit(const std::string& lines) {
 }
 
 std::string Split(const std::string& lines) {
-    std::string out(sg::SplitCapacity(lines.size()), '\0');
-    const char* end = sg::SplitLines(lines, out.data());
+    std::string out(sg::listing::SplitCapacity(lines.size()), '\0');
+    const char* end = sg::listing::SplitLines(lines, out.data());
     out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
@@ -79,7 +79,7 @@ TEST(TagSplitter, AgreesWithTheReplaceAllsOnRandomLines) {
 
 TEST(TagSplitter, StaysWithinItsCapacity) {
     for (const std::string lines : {std::string("><><><"), std::string("\r\r\r"), std::string("x"), std::string(">\"<\"")}) {
-        EXPECT_LE(Split(lines).size(), sg::SplitCapacity(lines.size())) << lines;
+        EXPECT_LE(Split(lines).size(), sg::listing::SplitCapacity(lines.size())) << lines;
     }
 }
 

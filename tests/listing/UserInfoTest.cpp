@@ -25,7 +25,7 @@ TEST(PercentEncodeUserInfo, OnlyUnreservedCharactersStandAsTheyAre) {
         {"\xFF", "%FF"},
     };
     for (const auto& [plain, encoded] : cases) {
-        EXPECT_EQ(sg::PercentEncodeUserInfo(plain), encoded) << plain;
+        EXPECT_EQ(sg::listing::PercentEncodeUserInfo(plain), encoded) << plain;
     }
 }
 

@@ -18,10 +18,10 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Go
     warningFont.setPointSizeF(19.5);
     ui_->lblWarning->setFont(warningFont);
 
-    for (int position = 0; position <= sg::kUndeterminedPosition; ++position) {
-        ui_->cmbServer->addItem(QString::fromLatin1(sg::ServerName(position)));
+    for (int position = 0; position <= sg::listing::kUndeterminedPosition; ++position) {
+        ui_->cmbServer->addItem(QString::fromLatin1(sg::listing::ServerName(position)));
     }
-    static_assert(sg::kStacServerIndex == sg::kUndeterminedPosition + 1);
+    static_assert(sg::kStacServerIndex == sg::listing::kUndeterminedPosition + 1);
     ui_->cmbServer->addItem("STAC");  // a folder of STAC items
 
     connect(ui_->cmdBrowse, &QPushButton::clicked, this, &GoOnTab::browseClicked);

@@ -283,7 +283,7 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
 
 void StartWindow::OnBrowse() {
     RunOperation([this] {
-        sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        sg::listing::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
         const sg::ChosenListing listing = sg::BrowseForAnyWorkFolder(ctx);
         if (listing == sg::ChosenListing::None) return;
         TakeListing(listing);
@@ -293,7 +293,7 @@ void StartWindow::OnBrowse() {
 
 void StartWindow::OpenWorkFolder(const std::string& folder) {
     RunOperation([this, folder] {
-        sg::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        sg::listing::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
         const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
         if (listing == sg::ChosenListing::None) return;
         TakeListing(listing);
@@ -315,7 +315,7 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
                                            [this](const std::string& folder) {
                                                // The folder is opened as "..." opens a chosen one.
                                                RunOperation([this, folder] {
-                                                   sg::ListingContext ctx{state_, files_, *this, services_.settings,
+                                                   sg::listing::ListingContext ctx{state_, files_, *this, services_.settings,
                                                                           services_.loop, services_.hosts};
                                                    const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
                                                    if (listing == sg::ChosenListing::None) return;
@@ -341,7 +341,7 @@ void StartWindow::TellMissingBeforeResume() {
         for (const sg::review::SceneRow& row : catalogue.rows) {
             if (row.index < resume && row.state == sg::review::FileState::Missing) ++missing;
         }
-        const std::string notice = sg::MissingBeforeResumeText(missing, static_cast<int>(resume));
+        const std::string notice = sg::listing::MissingBeforeResumeText(missing, static_cast<int>(resume));
         if (!notice.empty()) SetStatusText(2, notice);
     } catch (const std::exception&) {
         // The listing's own intake has told what was wrong with it.
@@ -375,7 +375,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
     bool showReport = false;
     RunOperation([this, onlyMissing, &showReport] {
         sg::BatchContext ctx{
-            sg::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
+            sg::listing::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
             services_.browser, services_.fetcher, preview_, &runControl_};
         // One run per working folder: one that another run holds is left alone.
         std::optional<sg::FolderLock> folderLock;
