@@ -42,7 +42,7 @@ inline constexpr const char* kPageUrl = "http://edcimswww.localhost/x?VIEWBROWSE
 inline constexpr const char* kImageName = "150100_102233.jpg";
 inline constexpr const char* kGatewayHost = "edcimswww.localhost:8080";
 
-class PageFetcher : public sg::UrlFetcher {
+class PageFetcher : public sg::download::UrlFetcher {
 public:
     std::string FetchText(const std::string& address) override {
         textAddresses.push_back(address);
@@ -63,7 +63,7 @@ public:
 };
 
 // The image fetch never drives the embedded browser.
-class UnusedBrowser : public sg::Browser {
+class UnusedBrowser : public sg::download::Browser {
 public:
     bool Busy() override { Broken("the image fetch used the browser"); }
     void Stop() override { Broken("the image fetch used the browser"); }
@@ -72,7 +72,7 @@ public:
     void SetCaption(const std::string&) override { Broken("the image fetch used the browser"); }
 };
 
-class CheckingPreview : public sg::PreviewWindowPort {
+class CheckingPreview : public sg::download::PreviewWindowPort {
 public:
     void ShowPreview() override { ++shown; }
     void SetPreviewPicture(const std::string& path) override {
@@ -131,7 +131,7 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
     sgtest::FakeEventLoop loop;
     UnusedBrowser browser;
     CheckingPreview preview;
-    sg::BatchContext ctx{{state, files, window, rig.store, loop, rig.hosts}, browser, fetcher, preview};
+    sg::download::BatchContext ctx{{state, files, window, rig.store, loop, rig.hosts}, browser, fetcher, preview};
 
     // The model: "first.txt", "first2.txt", the image line and its link.
     const std::string first = "\"" + fetcher.page + "\"\r\n";
@@ -167,7 +167,7 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
 
     bool completed = false;
     try {
-        sg::DownloadBrowseImage(ctx);
+        sg::download::DownloadBrowseImage(ctx);
         completed = true;
     } catch (const sg::StepError&) {
     }

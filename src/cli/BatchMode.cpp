@@ -70,7 +70,7 @@ private:
 class FetcherEngine : public BrowserEngine {
 public:
     explicit FetcherEngine(sg::net::CurlFetcher& fetcher) : browser_(fetcher) {}
-    sg::Browser& Browser() override { return browser_; }
+    sg::download::Browser& Browser() override { return browser_; }
     void ProcessEvents() override {
         // A wait gives the processor away instead of spinning.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -109,19 +109,19 @@ void CancelSteps(ConsoleSession& session) {
     session.files.CloseAll();
     if (session.state.WorkFolder.empty()) return;
     std::error_code ec;
-    std::filesystem::remove(session.state.WorkFolder + sg::batch::kPageFile, ec);
-    std::filesystem::remove(session.state.WorkFolder + sg::batch::kLinesFile, ec);
+    std::filesystem::remove(session.state.WorkFolder + sg::download::texts::kPageFile, ec);
+    std::filesystem::remove(session.state.WorkFolder + sg::download::texts::kLinesFile, ec);
 }
 
-int ExitCodeOf(sg::BatchOutcome outcome, const sg::RunControl& control) {
+int ExitCodeOf(sg::download::BatchOutcome outcome, const sg::download::RunControl& control) {
     switch (outcome) {
-    case sg::BatchOutcome::Completed:
+    case sg::download::BatchOutcome::Completed:
         return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;
-    case sg::BatchOutcome::SignInRequired:
+    case sg::download::BatchOutcome::SignInRequired:
         return kExitSignIn;
-    case sg::BatchOutcome::NoWorkFolder:
-    case sg::BatchOutcome::Failed:
-    case sg::BatchOutcome::Stopped:
+    case sg::download::BatchOutcome::NoWorkFolder:
+    case sg::download::BatchOutcome::Failed:
+    case sg::download::BatchOutcome::Stopped:
         break;
     }
     return kExitFailed;
@@ -136,12 +136,12 @@ std::string Field(std::string text) {
 }
 
 // The results of a run: each item left without its image, then the summary.
-void PrintResults(const sg::RunLedger& ledger, std::ostream& out) {
-    for (const sg::LedgerEntry* entry : ledger.NotFetched()) {
-        out << sg::OutcomeWord(entry->outcome) << '\t' << entry->index << '\t' << Field(entry->image) << '\t'
+void PrintResults(const sg::download::RunLedger& ledger, std::ostream& out) {
+    for (const sg::download::LedgerEntry* entry : ledger.NotFetched()) {
+        out << sg::download::OutcomeWord(entry->outcome) << '\t' << entry->index << '\t' << Field(entry->image) << '\t'
             << Field(entry->reason) << '\n';
     }
-    const sg::OutcomeCounts counts = ledger.Counts();
+    const sg::download::OutcomeCounts counts = ledger.Counts();
     out << "summary: fetched " << counts.fetched << ", present " << counts.present << ", failed " << counts.failed
         << ", refused " << counts.refused << ", missing outside the range " << ledger.missingOutsideRange.size()
         << '\n';
@@ -163,7 +163,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     ConsolePreview preview;
     InterruptHandlers interrupts(fetcher);
 
-    sg::RunControl control;
+    sg::download::RunControl control;
     control.onlyMissing = args.missing;
     if (!args.report.empty()) control.reportCopyPath = args.report;
 
@@ -177,8 +177,8 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
             if (!session.TakeInFolder(listing)) return kExitFailed;
             // The missing images of the whole listing unless a range was given.
             if (args.missing && !args.from) session.window.SetText(sg::TextBox::From, "1");
-            sg::BatchContext ctx{listing, browser, fetcher, preview, &control};
-            code = ExitCodeOf(sg::RunBatch(ctx), control);
+            sg::download::BatchContext ctx{listing, browser, fetcher, preview, &control};
+            code = ExitCodeOf(sg::download::RunBatch(ctx), control);
         }
     } catch (const sg::RunEnded& end) {
         if (end.exitCode) throw;  // the program ends with the code it was told

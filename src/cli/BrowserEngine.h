@@ -3,7 +3,7 @@
 // processed between two of its operations. The embedded browser (Qt WebEngine)
 // lives in a module of its own that the program loads only when a batch needs
 // a browser (WebEngineLoader.h), so that the other modes never load the engine.
-namespace sg {
+namespace sg::download {
 class Browser;
 }
 
@@ -12,7 +12,7 @@ namespace sg::cli {
 class BrowserEngine {
 public:
     virtual ~BrowserEngine() = default;
-    virtual sg::Browser& Browser() = 0;
+    virtual sg::download::Browser& Browser() = 0;
     // Processes the events pending now, then returns.
     virtual void ProcessEvents() = 0;
     // Processes the events pending now; with none, sleeps until one arrives,

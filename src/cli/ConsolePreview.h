@@ -8,7 +8,7 @@
 
 namespace sg::cli {
 
-class ConsolePreview : public sg::PreviewWindowPort {
+class ConsolePreview : public sg::download::PreviewWindowPort {
 public:
     void ShowPreview() override {}
     void SetPreviewPicture(const std::string& path) override;

@@ -19,7 +19,7 @@ LateBrowser::LateBrowser(Starter start) : start_(std::move(start)) {}
 
 LateBrowser::~LateBrowser() = default;
 
-sg::Browser& LateBrowser::Engine() {
+sg::download::Browser& LateBrowser::Engine() {
     if (!engine_) {
         engine_ = start_();  // a failed start throws and is tried again by the next operation
         if (scope_) engine_->Browser().SetLoginScope(*scope_);
@@ -33,7 +33,7 @@ void LateBrowser::Navigate(const std::string& address) { Engine().Navigate(addre
 std::optional<std::string> LateBrowser::Title() { return Engine().Title(); }
 void LateBrowser::SetCaption(const std::string& caption) { Engine().SetCaption(caption); }
 
-void LateBrowser::SetLoginScope(const sg::LoginScope& scope) {
+void LateBrowser::SetLoginScope(const sg::download::LoginScope& scope) {
     scope_ = scope;
     if (engine_) engine_->Browser().SetLoginScope(scope);
 }

@@ -15,7 +15,7 @@ namespace sg::cli {
 // interrupt then ends a wait at once).
 void Nap(int milliseconds);
 
-class LateBrowser : public sg::Browser {
+class LateBrowser : public sg::download::Browser {
 public:
     using Starter = std::function<std::unique_ptr<BrowserEngine>()>;
     explicit LateBrowser(Starter start);
@@ -29,7 +29,7 @@ public:
     std::optional<std::string> Title() override;
     void SetCaption(const std::string& caption) override;
     // Kept for an engine that starts later, and given to one already started.
-    void SetLoginScope(const sg::LoginScope& scope) override;
+    void SetLoginScope(const sg::download::LoginScope& scope) override;
 
     // The engine's pending events; before the engine starts there are none.
     void ProcessEvents();
@@ -38,11 +38,11 @@ public:
     bool Started() const { return engine_ != nullptr; }
 
 private:
-    sg::Browser& Engine();
+    sg::download::Browser& Engine();
 
     Starter start_;
     std::unique_ptr<BrowserEngine> engine_;
-    std::optional<sg::LoginScope> scope_;
+    std::optional<sg::download::LoginScope> scope_;
 };
 
 } // namespace sg::cli

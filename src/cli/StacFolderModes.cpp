@@ -55,8 +55,8 @@ bool IsStacFolder(const std::string& folder, std::ostream& err) {
 int RunStacListMode(const CliArguments& args, const std::string& folder, std::ostream& out, std::ostream&) {
     const sg::review::SceneCatalogue catalogue = sg::review::LoadStacCatalogue(folder, args.asset);
     const int count = static_cast<int>(catalogue.rows.size());
-    const sg::StacRange range = sg::StacRunRange(args.from.value_or(""), args.to.value_or(""),
-                                                 sg::StacResumeIndex(catalogue.folder), count);
+    const sg::download::StacRange range = sg::download::StacRunRange(args.from.value_or(""), args.to.value_or(""),
+                                                 sg::download::StacResumeIndex(catalogue.folder), count);
     std::size_t links = 0, names = 0;
     std::vector<int> missing;
     for (const auto& row : catalogue.rows) {
@@ -77,21 +77,21 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
 }
 
 int RunStacBatchMode(const CliArguments& args, const std::string& folder, ConsoleWindow& window,
-                     sg::EventLoop& loop, sg::UrlFetcher& fetcher, sg::PreviewWindowPort& preview,
-                     sg::RunControl& control) {
+                     sg::EventLoop& loop, sg::download::UrlFetcher& fetcher, sg::download::PreviewWindowPort& preview,
+                     sg::download::RunControl& control) {
     window.SetText(sg::TextBox::WorkFolder, WithSeparator(folder));
     // The missing images of the whole folder unless a range was given.
     window.SetText(sg::TextBox::From, args.from.value_or(args.missing ? "1" : ""));
     window.SetText(sg::TextBox::To, args.to.value_or(""));
-    sg::StacBatchContext ctx{window, loop, fetcher, preview, &control, args.asset, args.paceSeconds};
-    const sg::BatchOutcome outcome = sg::RunStacBatch(ctx);
+    sg::download::StacBatchContext ctx{window, loop, fetcher, preview, &control, args.asset, args.paceSeconds};
+    const sg::download::BatchOutcome outcome = sg::download::RunStacBatch(ctx);
     switch (outcome) {
-    case sg::BatchOutcome::Completed:
+    case sg::download::BatchOutcome::Completed:
         return control.ledger.missingInRange.empty() ? kExitDone : kExitImagesMissing;
-    case sg::BatchOutcome::SignInRequired:
-    case sg::BatchOutcome::NoWorkFolder:
-    case sg::BatchOutcome::Failed:
-    case sg::BatchOutcome::Stopped:
+    case sg::download::BatchOutcome::SignInRequired:
+    case sg::download::BatchOutcome::NoWorkFolder:
+    case sg::download::BatchOutcome::Failed:
+    case sg::download::BatchOutcome::Stopped:
         break;
     }
     return kExitFailed;
@@ -115,7 +115,7 @@ int RunStacSearchMode(const CliArguments& args, std::ostream& out, std::ostream&
     }
     sg::net::CurlFetcher fetcher;
     auto fetch = [&fetcher](const sg::stac::SearchRequest& request) {
-        const sg::HttpAnswer answer = fetcher.Send(sg::HttpRequest{request.url, request.method, request.body, true});
+        const sg::download::HttpAnswer answer = fetcher.Send(sg::download::HttpRequest{request.url, request.method, request.body, true});
         return sg::stac::SearchAnswer{answer.status, answer.body};
     };
     auto progress = [&err](std::size_t page, std::size_t items) {

@@ -7,10 +7,13 @@
 
 namespace sg {
 class EventLoop;
+}
+
+namespace sg::download {
 class PreviewWindowPort;
 class UrlFetcher;
 struct RunControl;
-}
+} // namespace sg::download
 
 namespace sg::cli {
 struct CliArguments;
@@ -25,8 +28,8 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
 
 // The batch on a STAC folder, with the console's window, loop and fetcher.
 int RunStacBatchMode(const CliArguments& args, const std::string& folder, ConsoleWindow& window,
-                     sg::EventLoop& loop, sg::UrlFetcher& fetcher, sg::PreviewWindowPort& preview,
-                     sg::RunControl& control);
+                     sg::EventLoop& loop, sg::download::UrlFetcher& fetcher, sg::download::PreviewWindowPort& preview,
+                     sg::download::RunControl& control);
 
 // --stac-search: writes FOLDER/stac-items.geojson.
 int RunStacSearchMode(const CliArguments& args, std::ostream& out, std::ostream& err);

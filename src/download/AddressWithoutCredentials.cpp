@@ -5,8 +5,7 @@
 #include "listing/UserInfo.h"
 #include "state/TextValues.h"
 
-namespace sg {
-
+namespace sg::download {
 std::string AddressWithoutCredentials(const std::string& address) {
     const std::size_t scheme = address.find("://");
     const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
@@ -38,4 +37,4 @@ std::string TextWithoutCredentials(const std::string& text, const std::string& u
     return result;
 }
 
-} // namespace sg
+} // namespace sg::download

@@ -1,8 +1,7 @@
 #pragma once
 #include <string>
 
-namespace sg {
-
+namespace sg::download {
 // The address with any user name and password removed, for messages and reports.
 std::string AddressWithoutCredentials(const std::string& address);
 
@@ -12,4 +11,4 @@ std::string AddressWithoutCredentials(const std::string& address);
 // password's digits inside a scene's name or a number stay as they are.
 std::string TextWithoutCredentials(const std::string& text, const std::string& user, const std::string& password);
 
-} // namespace sg
+} // namespace sg::download

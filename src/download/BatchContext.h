@@ -1,7 +1,7 @@
 #pragma once
 #include "listing/ListingContext.h"
 
-namespace sg {
+namespace sg::download {
 class Browser;
 class UrlFetcher;
 class PreviewWindowPort;
@@ -17,4 +17,4 @@ struct BatchContext {
     RunControl* control = nullptr;
 };
 
-} // namespace sg
+} // namespace sg::download

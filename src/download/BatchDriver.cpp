@@ -36,10 +36,10 @@
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::download {
 namespace {
 
-using namespace batch;
+using namespace texts;
 
 std::uintmax_t SizeOf(const std::string& path) {
     std::error_code ec;
@@ -310,4 +310,4 @@ BatchOutcome RunBatch(BatchContext& ctx) {
                       });
 }
 
-} // namespace sg
+} // namespace sg::download

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace sg {
+namespace sg::download {
 struct BatchContext;
 
 enum class BatchOutcome {
@@ -19,4 +19,4 @@ enum class BatchOutcome {
 // program's exit code).
 BatchOutcome RunBatch(BatchContext& ctx);
 
-} // namespace sg
+} // namespace sg::download

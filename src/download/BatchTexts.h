@@ -8,7 +8,7 @@
 // they are matched against what the gateway sends, never translated.
 #define SG_USER_TEXT(context, text) text
 
-namespace sg::batch {
+namespace sg::download::texts {
 
 inline constexpr const char* kResetTitleFull = "USGS Landsat Project - Landsat 7 Home page";
 inline constexpr const char* kResetTitleShort = "USGS Landsat Project";
@@ -68,4 +68,4 @@ inline constexpr const char* kLinesFile = "first2.txt";
 inline constexpr const char* kResumeFile = "lastfile";
 inline constexpr const char* kImageLineMarker = "*imswww-usr*";
 
-} // namespace sg::batch
+} // namespace sg::download::texts

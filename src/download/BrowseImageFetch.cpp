@@ -21,10 +21,10 @@
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
-namespace sg {
+namespace sg::download {
 namespace {
 
-using namespace batch;
+using namespace texts;
 
 // Whatever way the call ends, both channels are free afterwards, so one bad
 // item never makes the later items of a run fail.
@@ -222,4 +222,4 @@ void DownloadBrowseImage(BatchContext& ctx) {
     FinishItem(ctx);
 }
 
-} // namespace sg
+} // namespace sg::download

@@ -7,8 +7,7 @@
 
 #include "download/LoginScope.h"
 
-namespace sg {
-
+namespace sg::download {
 inline constexpr const char* kServerNotFoundTitle = "Сервер не найден";
 
 class Browser {
@@ -25,4 +24,4 @@ public:
     virtual void SetLoginScope(const LoginScope&) {}
 };
 
-} // namespace sg
+} // namespace sg::download

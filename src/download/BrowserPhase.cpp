@@ -13,9 +13,8 @@
 #include "state/HostsConfig.h"
 #include "state/MainWindowPort.h"
 
-namespace sg {
-
-using namespace batch;
+namespace sg::download {
+using namespace texts;
 
 BrowserPhase::BrowserPhase(BatchContext& ctx, StepMode& mode, std::string imageName)
     : ctx_(ctx), mode_(mode), imageName_(std::move(imageName)) {}
@@ -220,4 +219,4 @@ void BrowserPhase::ShowProgress() {
 
 bool BrowserPhase::TitleIs(const char* title) const { return ctx_.listing.state.PageTitle == title; }
 
-} // namespace sg
+} // namespace sg::download

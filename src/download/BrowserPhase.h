@@ -8,7 +8,7 @@
 // Between two title reads the poll sleeps until the browser tells something.
 #include <string>
 
-namespace sg {
+namespace sg::download {
 struct BatchContext;
 class StepMode;
 
@@ -67,4 +67,4 @@ private:
     bool fresh_ = true;              // a Navigate or a new title since the last pump
 };
 
-} // namespace sg
+} // namespace sg::download

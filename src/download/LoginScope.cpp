@@ -3,12 +3,11 @@
 #include "download/AddressWithoutCredentials.h"
 #include "listing/GatewayLink.h"
 
-namespace sg {
-
+namespace sg::download {
 std::string AddressWithinScope(const std::string& address, const LoginScope& scope) {
     std::string plain = AddressWithoutCredentials(address);
     if (plain == address) return address;
     return listing::OnGateway(plain, scope.gatewayHost, scope.scheme) ? address : plain;
 }
 
-} // namespace sg
+} // namespace sg::download

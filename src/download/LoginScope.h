@@ -6,8 +6,7 @@
 // sends any other address without it.
 #include <string>
 
-namespace sg {
-
+namespace sg::download {
 struct LoginScope {
     std::string gatewayHost;  // empty: no gateway known, no address keeps its login
     std::string scheme;       // "http://" or "https://"
@@ -18,4 +17,4 @@ struct LoginScope {
 // its user information.
 std::string AddressWithinScope(const std::string& address, const LoginScope& scope);
 
-} // namespace sg
+} // namespace sg::download

@@ -1,8 +1,7 @@
 #pragma once
 #include <string>
 
-namespace sg {
-
+namespace sg::download {
 // The preview window frmImagePreview as the image fetch uses it.
 class PreviewWindowPort {
 public:
@@ -12,4 +11,4 @@ public:
     virtual void SetPreviewPicture(const std::string& path) = 0;
 };
 
-} // namespace sg
+} // namespace sg::download

@@ -7,8 +7,7 @@
 #include "download/RunLedger.h"
 #include "state/StopRequest.h"
 
-namespace sg {
-
+namespace sg::download {
 struct RunControl {
     // Stop: the running batch ends after its current step, with no further
     // request to the gateway, as `stopped` (Request(RunEnding::Stopped)). The
@@ -27,4 +26,4 @@ struct RunControl {
     std::string reportError;  // why the report could not be written (empty: it was)
 };
 
-} // namespace sg
+} // namespace sg::download

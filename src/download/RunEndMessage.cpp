@@ -4,7 +4,7 @@
 
 #include "download/BatchTexts.h"
 
-namespace sg {
+namespace sg::download {
 namespace {
 
 constexpr std::size_t kNamedAtMost = 5;
@@ -27,7 +27,7 @@ std::string RunEndMessage(const RunLedger& ledger) {
                " of the listing " + (absent == 1 ? "is" : "are") + " missing (see the Run report).";
     }
     const std::vector<int>& missing = ledger.missingInRange;
-    if (missing.empty()) return batch::kAllLoaded;
+    if (missing.empty()) return texts::kAllLoaded;
 
     const std::size_t count = missing.size();
     std::string text = std::to_string(count) + (count == 1 ? " image" : " images") + " of the range " +
@@ -45,4 +45,4 @@ std::string RunEndMessage(const RunLedger& ledger) {
     return text;
 }
 
-} // namespace sg
+} // namespace sg::download

@@ -3,8 +3,7 @@
 
 #include "download/RunLedger.h"
 
-namespace sg {
-
+namespace sg::download {
 // The message at the end of a run that went through its range: the known text
 // when every image of the range is present, otherwise how many images could
 // not be fetched and the first few of them with their reasons. A range that
@@ -12,4 +11,4 @@ namespace sg {
 // missing, instead.
 std::string RunEndMessage(const RunLedger& ledger);
 
-} // namespace sg
+} // namespace sg::download

@@ -12,7 +12,7 @@
 #include "state/EventLoop.h"
 #include "state/MainWindowPort.h"
 
-namespace sg {
+namespace sg::download {
 namespace {
 
 // The size of a file known to be there; 0 should it have gone meanwhile.
@@ -27,7 +27,7 @@ std::uintmax_t FileBytes(const std::string& path) {
 BatchOutcome BeginBatch(MainWindowPort& window, EventLoop& loop, RunControl* control, const BatchBody& run) {
     const std::string folder = window.Text(TextBox::WorkFolder);
     if (folder.empty() || folder.back() != '/') {
-        window.Message(batch::kNoWorkFolder, MsgIcon::Warning);
+        window.Message(texts::kNoWorkFolder, MsgIcon::Warning);
         return BatchOutcome::NoWorkFolder;
     }
     window.BatchStarted();
@@ -119,7 +119,7 @@ void RunFrame::RecordItem(ItemSoFar& item, ItemClose close, const std::string& r
         Record(item, ItemOutcome::Refused, item.refusal);
         break;
     case ItemClose::SignIn:
-        Record(item, ItemOutcome::Failed, batch::kSignInMessage);
+        Record(item, ItemOutcome::Failed, texts::kSignInMessage);
         break;
     case ItemClose::WentThrough:
         if (!item.wentForImage) {
@@ -129,7 +129,7 @@ void RunFrame::RecordItem(ItemSoFar& item, ItemClose close, const std::string& r
         } else if (saved()) {
             fetched();
         } else if (item.fetched) {
-            Record(item, ItemOutcome::Failed, batch::kNoImageLink);
+            Record(item, ItemOutcome::Failed, texts::kNoImageLink);
         } else {
             Record(item, ItemOutcome::Failed, item.failure);
         }
@@ -144,7 +144,7 @@ void RunFrame::RecordItem(ItemSoFar& item, ItemClose close, const std::string& r
         } else if (saved()) {
             fetched();
         } else if (close == ItemClose::StoppedInItsWait) {
-            Record(item, ItemOutcome::Failed, batch::kNoImageLink);
+            Record(item, ItemOutcome::Failed, texts::kNoImageLink);
         }
         break;
     case ItemClose::EndedFromOutside:
@@ -184,11 +184,11 @@ void RunFrame::Finish(RunEnding ending) {
 }
 
 std::string RunFrame::StoppedText(int index) const {
-    if (itemUnderWay_) return batch::kStoppedAtItem + std::to_string(index);
-    if (itemsDone_ > 0) return batch::kStoppedAfterItem + std::to_string(index);
-    return batch::kStoppedBeforeTheFirstItem;
+    if (itemUnderWay_) return texts::kStoppedAtItem + std::to_string(index);
+    if (itemsDone_ > 0) return texts::kStoppedAfterItem + std::to_string(index);
+    return texts::kStoppedBeforeTheFirstItem;
 }
 
 std::string RunFrame::Now() { return LocalTimeText(loop_.WallMilliseconds() / 1000); }
 
-} // namespace sg
+} // namespace sg::download

@@ -15,6 +15,9 @@
 namespace sg {
 class EventLoop;
 class MainWindowPort;
+} // namespace sg
+
+namespace sg::download {
 struct RunControl;
 
 // What an item got so far.
@@ -112,4 +115,4 @@ private:
     bool finished_ = false;
 };
 
-} // namespace sg
+} // namespace sg::download

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <utility>
 
-namespace sg {
+namespace sg::download {
 namespace {
 
 constexpr std::array<std::pair<ItemOutcome, const char*>, 4> kOutcomes = {{
@@ -93,4 +93,4 @@ std::string LocalTimeText(std::int64_t secondsSinceEpoch) {
     return result;
 }
 
-} // namespace sg
+} // namespace sg::download

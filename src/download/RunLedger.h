@@ -10,8 +10,7 @@
 
 #include "state/RunEnding.h"
 
-namespace sg {
-
+namespace sg::download {
 enum class ItemOutcome {
     Fetched,  // the image was downloaded and saved
     Present,  // skipped: the image was there already
@@ -70,4 +69,4 @@ std::optional<RunEnding> EndingFromWord(std::string_view word);
 // ISO 8601 local time with the offset from UTC, e.g. 2026-12-22T09:15:04+01:00.
 std::string LocalTimeText(std::int64_t secondsSinceEpoch);
 
-} // namespace sg
+} // namespace sg::download

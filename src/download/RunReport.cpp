@@ -10,7 +10,7 @@
 #include "state/ReplaceFile.h"
 #include "state/StepError.h"
 
-namespace sg {
+namespace sg::download {
 namespace {
 
 using nlohmann::json;
@@ -108,4 +108,4 @@ RunLedger ReadReportFile(const std::string& path) {
     }
 }
 
-} // namespace sg
+} // namespace sg::download

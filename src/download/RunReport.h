@@ -5,8 +5,7 @@
 
 #include "download/RunLedger.h"
 
-namespace sg {
-
+namespace sg::download {
 inline constexpr const char* kReportFileName = "scenegrab-report.json";
 
 std::string ReportJson(const RunLedger& ledger);
@@ -22,4 +21,4 @@ void WriteReportFile(const std::string& path, const RunLedger& ledger,
 // The report at `path`; throws StepError when it cannot be read or parsed.
 RunLedger ReadReportFile(const std::string& path);
 
-} // namespace sg
+} // namespace sg::download

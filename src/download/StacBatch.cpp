@@ -27,10 +27,10 @@
 #include "state/MainWindowPort.h"
 #include "state/StepError.h"
 
-namespace sg {
+namespace sg::download {
 namespace {
 
-using namespace batch;
+using namespace texts;
 
 constexpr const char* kBusyImageWait = "Archive busy — asking again";
 
@@ -276,7 +276,7 @@ StacRange StacRunRange(const std::string& fromText, const std::string& toText, i
 }
 
 int StacResumeIndex(const std::string& folder) {
-    std::ifstream in(folder + batch::kResumeFile);
+    std::ifstream in(folder + texts::kResumeFile);
     long long index = 0;
     if (!(in >> index) || index < 0 || index > INT32_MAX) return 0;
     return static_cast<int>(index);
@@ -289,4 +289,4 @@ BatchOutcome RunStacBatch(StacBatchContext& ctx) {
                       });
 }
 
-} // namespace sg
+} // namespace sg::download

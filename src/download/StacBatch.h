@@ -10,6 +10,9 @@
 namespace sg {
 class EventLoop;
 class MainWindowPort;
+} // namespace sg
+
+namespace sg::download {
 class PreviewWindowPort;
 class UrlFetcher;
 struct RunControl;
@@ -41,4 +44,4 @@ int StacResumeIndex(const std::string& folder);
 // throws RunEnded when the window went away or the console was interrupted.
 BatchOutcome RunStacBatch(StacBatchContext& ctx);
 
-} // namespace sg
+} // namespace sg::download

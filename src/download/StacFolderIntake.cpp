@@ -14,7 +14,7 @@
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 
-namespace sg {
+namespace sg::download {
 namespace {
 
 constexpr const char* kChooserTitle = "Choose working folder";
@@ -73,4 +73,4 @@ bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder) {
     return true;
 }
 
-} // namespace sg
+} // namespace sg::download

@@ -7,8 +7,7 @@ namespace sg::listing {
 struct ListingContext;
 } // namespace sg::listing
 
-namespace sg {
-
+namespace sg::download {
 // The entry of the server list that names a STAC folder's source, after the
 // nine of the gateway's data centres.
 inline constexpr int kStacServerIndex = 9;
@@ -32,4 +31,4 @@ ChosenListing TakeInAnyFolder(listing::ListingContext& ctx, const std::string& f
 // panel 2. False when the items cannot be read (the message was shown).
 bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder);
 
-} // namespace sg
+} // namespace sg::download

@@ -12,8 +12,7 @@
 
 #include "state/StepError.h"
 
-namespace sg {
-
+namespace sg::download {
 class StepMode {
 public:
     // `report` receives "<step> failed: <what failed>" for every failure that
@@ -54,4 +53,4 @@ private:
     std::function<void(const std::string&)> report_;
 };
 
-} // namespace sg
+} // namespace sg::download

@@ -6,8 +6,7 @@
 #include "download/RunControl.h"
 #include "state/EventLoop.h"
 
-namespace sg {
-
+namespace sg::download {
 class StopCheckingLoop : public EventLoop {
 public:
     StopCheckingLoop(EventLoop& inner, const RunControl& control) : inner_(inner), control_(control) {}
@@ -35,4 +34,4 @@ private:
     const RunControl& control_;
 };
 
-} // namespace sg
+} // namespace sg::download

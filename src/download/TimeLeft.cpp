@@ -1,7 +1,6 @@
 #include "download/TimeLeft.h"
 
-namespace sg {
-
+namespace sg::download {
 void TimeLeft::AddFetched(std::int64_t milliseconds) {
     fetchedMs_ += milliseconds > 0 ? milliseconds : 0;
     ++fetched_;
@@ -20,4 +19,4 @@ std::string TimeLeft::Text(int position, int last, int itemsLeft, int failed) co
     return text + " — about " + std::to_string(minutes) + " min left";
 }
 
-} // namespace sg
+} // namespace sg::download

@@ -5,8 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace sg {
-
+namespace sg::download {
 class TimeLeft {
 public:
     // An item that went through the browser and the fetch took `milliseconds`.
@@ -25,4 +24,4 @@ private:
     int fetched_ = 0;
 };
 
-} // namespace sg
+} // namespace sg::download

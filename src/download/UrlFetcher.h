@@ -7,8 +7,7 @@
 #include "download/LoginScope.h"
 #include "state/StepError.h"
 
-namespace sg {
-
+namespace sg::download {
 // A request whose answer is taken whatever its status (Send).
 struct HttpRequest {
     std::string address;
@@ -49,4 +48,4 @@ public:
     virtual void SetLoginScope(const LoginScope&) {}
 };
 
-} // namespace sg
+} // namespace sg::download

@@ -2,8 +2,7 @@
 
 #include "state/EventLoop.h"
 
-namespace sg {
-
+namespace sg::download {
 void WaitSeconds(EventLoop& loop, std::int16_t seconds) { WaitSeconds(loop, seconds, Countdown()); }
 
 void WaitSeconds(EventLoop& loop, std::int16_t seconds, const Countdown& countdown) {
@@ -24,4 +23,4 @@ void WaitSeconds(EventLoop& loop, std::int16_t seconds, const Countdown& countdo
     if (countdown) countdown(0);
 }
 
-} // namespace sg
+} // namespace sg::download

@@ -4,7 +4,9 @@
 
 namespace sg {
 class EventLoop;
+} // namespace sg
 
+namespace sg::download {
 // Returns once `seconds` whole seconds have passed, pumping window events throughout.
 void WaitSeconds(EventLoop& loop, std::int16_t seconds);
 
@@ -14,4 +16,4 @@ using Countdown = std::function<void(int secondsLeft)>;
 // The same wait, telling `countdown` how long it still lasts.
 void WaitSeconds(EventLoop& loop, std::int16_t seconds, const Countdown& countdown);
 
-} // namespace sg
+} // namespace sg::download

@@ -68,7 +68,7 @@ bool MentionsCredentials(const std::string& text, const std::string& address) {
 
 // The headers of the last answer (a redirect's are dropped at the next status line).
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
-    auto* answer = static_cast<HttpAnswer*>(user);
+    auto* answer = static_cast<download::HttpAnswer*>(user);
     const std::string_view line(data, size * count);
     if (line.rfind("HTTP/", 0) == 0) {
         answer->contentType.clear();
@@ -95,8 +95,8 @@ struct CurlFetcher::TransferSettings {
     long httpAuth = CURLAUTH_BASIC;  // Basic sent with the first request
     const char* userAgent = "Scenegrab";
     std::size_t keepBytes = 0;
-    const HttpRequest* request = nullptr;  // Send: method, body, netrc
-    HttpAnswer* answer = nullptr;          // Send: the answer's headers go here
+    const download::HttpRequest* request = nullptr;  // Send: method, body, netrc
+    download::HttpAnswer* answer = nullptr;          // Send: the answer's headers go here
 };
 
 // The options of a Send on top of a transfer's usual ones; the header list
@@ -108,7 +108,7 @@ public:
             curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
             curl_easy_setopt(curl, CURLOPT_HEADERDATA, settings.answer);
         }
-        const HttpRequest* request = settings.request;
+        const download::HttpRequest* request = settings.request;
         if (!request) return;
         if (request->useNetrc) curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
         if (request->method == "POST") {
@@ -160,13 +160,13 @@ std::string CurlFetcher::FetchImage(const std::string& address) {
     case jpeg::JpegState::Whole:
         return bytes;
     case jpeg::JpegState::NotJpeg:
-        throw StepError("The document at " + AddressWithoutCredentials(address) + " is not a JPEG image");
+        throw StepError("The document at " + download::AddressWithoutCredentials(address) + " is not a JPEG image");
     case jpeg::JpegState::TooLarge:
-        throw ImageRefused("The image at " + AddressWithoutCredentials(address) + " is refused: " + check.detail);
+        throw download::ImageRefused("The image at " + download::AddressWithoutCredentials(address) + " is refused: " + check.detail);
     case jpeg::JpegState::Damaged:
         break;
     }
-    throw StepError("The image at " + AddressWithoutCredentials(address) + " is not a whole JPEG image (" +
+    throw StepError("The image at " + download::AddressWithoutCredentials(address) + " is not a whole JPEG image (" +
                     check.detail + ")");
 }
 
@@ -177,16 +177,16 @@ std::string CurlFetcher::Fetch(const std::string& address) {
     std::string body;
     const long status = Perform(address, settings, body);
     if (status >= 400) {
-        throw StepError(AddressWithoutCredentials(address) + " answered HTTP " + std::to_string(status));
+        throw StepError(download::AddressWithoutCredentials(address) + " answered HTTP " + std::to_string(status));
     }
     return body;
 }
 
-HttpAnswer CurlFetcher::Send(const HttpRequest& request) {
+download::HttpAnswer CurlFetcher::Send(const download::HttpRequest& request) {
     TransferSettings settings;
     settings.keepBytes = options_.maxBodyBytes;
     settings.request = &request;
-    HttpAnswer answer;
+    download::HttpAnswer answer;
     settings.answer = &answer;
     answer.status = Perform(request.address, settings, answer.body);
     return answer;
@@ -207,8 +207,8 @@ long CurlFetcher::Perform(const std::string& requested, const TransferSettings& 
     CURL* curl = static_cast<CURL*>(handle_);
     // The login goes to its own gateway only; curl itself never sends it on
     // to another host after a redirect (CURLOPT_UNRESTRICTED_AUTH off).
-    const std::string address = scope_ ? AddressWithinScope(requested, *scope_) : requested;
-    const std::string shown = AddressWithoutCredentials(address);
+    const std::string address = scope_ ? download::AddressWithinScope(requested, *scope_) : requested;
+    const std::string shown = download::AddressWithoutCredentials(address);
 
     body.clear();
     Transfer transfer{body};

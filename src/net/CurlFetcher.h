@@ -45,7 +45,7 @@ struct CurlFetcherOptions {
     std::string caBundle;
 };
 
-class CurlFetcher : public UrlFetcher {
+class CurlFetcher : public download::UrlFetcher {
 public:
     CurlFetcher();
     explicit CurlFetcher(CurlFetcherOptions options);
@@ -60,11 +60,11 @@ public:
     void CancelTransfer() override;
     // GET or POST (with a JSON body), any status an answer; with useNetrc the
     // login of ~/.netrc for the address's host (libcurl's own netrc reading).
-    HttpAnswer Send(const HttpRequest& request) override;
+    download::HttpAnswer Send(const download::HttpRequest& request) override;
     // Every transfer from now on sends the user information of its address only
     // when the address leads to the scope's gateway. Without a scope the
     // address is used as it stands.
-    void SetLoginScope(const LoginScope& scope) override { scope_ = scope; }
+    void SetLoginScope(const download::LoginScope& scope) override { scope_ = scope; }
 
     // Loads `address` as a browser navigates to it: sent with `userAgent`, any
     // HTTP status is an answer, and the user name and password of the address
@@ -80,7 +80,7 @@ private:
     long Perform(const std::string& address, const TransferSettings& settings, std::string& body);
 
     CurlFetcherOptions options_;
-    std::optional<LoginScope> scope_;
+    std::optional<download::LoginScope> scope_;
     void* handle_ = nullptr;  // CURL*
     std::atomic<bool> transferring_{false};
     std::atomic<bool> cancelled_{false};

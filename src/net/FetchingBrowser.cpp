@@ -35,11 +35,11 @@ struct Address {
 Address ParseAddress(const std::string& address) {
     const std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
     if (!url || curl_url_set(url.get(), CURLUPART_URL, address.c_str(), CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK) {
-        throw StepError("the browser cannot open the address " + AddressWithoutCredentials(address));
+        throw StepError("the browser cannot open the address " + download::AddressWithoutCredentials(address));
     }
     Address parsed;
     parsed.host = Part(url.get(), CURLUPART_HOST);
-    const std::string withoutCredentials = AddressWithoutCredentials(address);
+    const std::string withoutCredentials = download::AddressWithoutCredentials(address);
     const std::size_t scheme = withoutCredentials.find("://");
     parsed.shown = scheme == std::string::npos ? withoutCredentials : withoutCredentials.substr(scheme + 3);
     return parsed;
@@ -49,7 +49,7 @@ Address ParseAddress(const std::string& address) {
 
 FetchingBrowser::FetchingBrowser(CurlFetcher& fetcher) : fetcher_(fetcher) {}
 
-void FetchingBrowser::SetLoginScope(const LoginScope& scope) { fetcher_.SetLoginScope(scope); }
+void FetchingBrowser::SetLoginScope(const download::LoginScope& scope) { fetcher_.SetLoginScope(scope); }
 
 void FetchingBrowser::Navigate(const std::string& address) {
     const Address parsed = ParseAddress(address);
@@ -57,7 +57,7 @@ void FetchingBrowser::Navigate(const std::string& address) {
         const PageReply reply = fetcher_.LoadPage(address, kFetchingBrowserAgent);
         title_ = DocumentTitle(reply.document).value_or(parsed.shown);
     } catch (const ServerUnreachable&) {
-        title_ = kServerNotFoundTitle;
+        title_ = download::kServerNotFoundTitle;
     } catch (const StepError&) {
         // The load failed, not the navigation: the browser shows its error page.
         title_ = parsed.host;

@@ -17,7 +17,7 @@ class CurlFetcher;
 
 inline constexpr const char* kFetchingBrowserAgent = "Mozilla/5.0 (X11; Linux x86_64) Scenegrab page loader";
 
-class FetchingBrowser : public Browser {
+class FetchingBrowser : public download::Browser {
 public:
     explicit FetchingBrowser(CurlFetcher& fetcher);
 
@@ -28,7 +28,7 @@ public:
     std::optional<std::string> Title() override { return title_; }
     void SetCaption(const std::string&) override {}
     // The pages load through the fetcher: its scope is the browser's.
-    void SetLoginScope(const LoginScope& scope) override;
+    void SetLoginScope(const download::LoginScope& scope) override;
 
 private:
     CurlFetcher& fetcher_;

@@ -8,7 +8,7 @@
 
 namespace sg::ui {
 
-class BrowserHost : public sg::Browser {
+class BrowserHost : public sg::download::Browser {
 public:
     // Creates the window when there is none, then shows it (modeless, no owner).
     virtual void ShowWindow() = 0;

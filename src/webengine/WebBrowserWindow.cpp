@@ -58,7 +58,7 @@ void WebBrowserWindow::Load(const QUrl& url) {
 
 std::optional<QString> WebBrowserWindow::DocumentTitle() const {
     if (!tracker_->HasDocument()) return std::nullopt;
-    if (tracker_->ServerNotFound()) return QString::fromUtf8(sg::kServerNotFoundTitle);
+    if (tracker_->ServerNotFound()) return QString::fromUtf8(sg::download::kServerNotFoundTitle);
     if (tracker_->LoadingTitle()) return *tracker_->LoadingTitle();
     return ui_->WebBrowser->page()->title();
 }

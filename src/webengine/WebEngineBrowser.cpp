@@ -32,7 +32,7 @@ bool WebEngineBrowser::Busy() { return EnsureWindow().Busy(); }
 void WebEngineBrowser::Stop() { EnsureWindow().StopLoading(); }
 
 void WebEngineBrowser::Navigate(const std::string& requested) {
-    const std::string address = scope_ ? sg::AddressWithinScope(requested, *scope_) : requested;
+    const std::string address = scope_ ? sg::download::AddressWithinScope(requested, *scope_) : requested;
     const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())),
                    QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().isEmpty())

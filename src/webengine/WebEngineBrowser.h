@@ -30,7 +30,7 @@ public:
     void Navigate(const std::string& address) override;
     std::optional<std::string> Title() override;
     void SetCaption(const std::string& caption) override;
-    void SetLoginScope(const sg::LoginScope& scope) override { scope_ = scope; }
+    void SetLoginScope(const sg::download::LoginScope& scope) override { scope_ = scope; }
 
     void ShowWindow() override;
     void HideWindow() override;
@@ -45,7 +45,7 @@ private:
 
     QPointer<WebBrowserWindow> window_;
     std::function<void()> closed_;
-    std::optional<sg::LoginScope> scope_;
+    std::optional<sg::download::LoginScope> scope_;
 };
 
 } // namespace sg::ui

@@ -37,7 +37,7 @@ public:
     WebEngine(const WebEngine&) = delete;
     WebEngine& operator=(const WebEngine&) = delete;
 
-    sg::Browser& Browser() override { return *browser_; }
+    sg::download::Browser& Browser() override { return *browser_; }
     void ProcessEvents() override { QCoreApplication::processEvents(QEventLoop::AllEvents); }
     void AwaitEvents(int milliseconds) override {
         QTimer timer;  // its event ends the sleep when nothing else comes

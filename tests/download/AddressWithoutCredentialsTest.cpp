@@ -18,7 +18,7 @@ TEST(AddressWithoutCredentials, RemovesUserNameAndPasswordOnly) {
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sg::AddressWithoutCredentials(c.address), c.shown) << c.address;
+        EXPECT_EQ(sg::download::AddressWithoutCredentials(c.address), c.shown) << c.address;
     }
 }
 
@@ -48,7 +48,7 @@ TEST(TextWithoutCredentials, RemovesTheUserInformationWhereItStandsAndNothingEls
         {"", "u", "pw", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(sg::TextWithoutCredentials(c.text, c.user, c.password), c.shown) << c.text;
+        EXPECT_EQ(sg::download::TextWithoutCredentials(c.text, c.user, c.password), c.shown) << c.text;
     }
 }
 

@@ -95,7 +95,7 @@ inline constexpr const char* kThrowTitle = "<throw>";
 // Gives the scripted titles one per read: nullopt is a failed read (no
 // document), kThrowTitle a read that throws. When the script is used up the
 // reads fail.
-class FakeBrowser : public sg::Browser {
+class FakeBrowser : public sg::download::Browser {
 public:
     explicit FakeBrowser(Trace& trace) : trace_(trace) {}
 
@@ -141,7 +141,7 @@ private:
 
 // Pages by address (a default page with an image line otherwise) and images by
 // link (JPEG signature followed by the link otherwise).
-class FakeFetcher : public sg::UrlFetcher {
+class FakeFetcher : public sg::download::UrlFetcher {
 public:
     explicit FakeFetcher(Trace& trace) : trace_(trace) {}
 
@@ -156,7 +156,7 @@ public:
         trace_.push_back("fetch-image:" + address);
         if (onFetchImage) onFetchImage(address);
         if (imageFailures.count(address)) throw sg::StepError("image fetch failed");
-        if (imageRefusals.count(address)) throw sg::ImageRefused("the image is too large");
+        if (imageRefusals.count(address)) throw sg::download::ImageRefused("the image is too large");
         auto it = images.find(address);
         if (it != images.end()) return it->second;
         return DefaultImage(address);
@@ -183,7 +183,7 @@ private:
 };
 
 // Loads a picture the way the real window does: a missing or empty file fails.
-class FakePreview : public sg::PreviewWindowPort {
+class FakePreview : public sg::download::PreviewWindowPort {
 public:
     explicit FakePreview(Trace& trace) : trace_(trace) {}
     void ShowPreview() override { trace_.push_back("preview-show"); }

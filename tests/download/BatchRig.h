@@ -56,7 +56,7 @@ struct BatchRig {
     FakeBrowser browser{trace};
     FakeFetcher fetcher{trace};
     FakePreview preview{trace};
-    sg::BatchContext ctx{sg::listing::ListingContext{state, files, window, settings, loop, hosts}, browser, fetcher,
+    sg::download::BatchContext ctx{sg::listing::ListingContext{state, files, window, settings, loop, hosts}, browser, fetcher,
                          preview};
 };
 

@@ -41,7 +41,7 @@ TEST(BatchRun, WithoutWorkingFolderOnlyTheMessageIsShown) {
     sgtest::WriteListing(rig, {DateCell(1)});
     rig.window.texts[sg::TextBox::WorkFolder] = "Working Dir";
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::NoWorkFolder);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::NoWorkFolder);
 
     EXPECT_EQ(rig.trace, (Trace{"msg:You need to choose working directory first"}));
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Warning);
@@ -55,7 +55,7 @@ TEST(BatchRun, CompleteRunFetchesEveryItemThenShowsTheEndAndDeletesThePageFiles)
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     EXPECT_EQ(Count(events, "status3:1"), 1);
@@ -88,7 +88,7 @@ class EmptyRange : public ::testing::TestWithParam<EmptyRangeCase> {};
 TEST_P(EmptyRange, FetchesNothingAndSaysWhy) {
     const EmptyRangeCase& c = GetParam();
     BatchRig rig;
-    sg::RunControl control;
+    sg::download::RunControl control;
     rig.ctx.control = &control;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
     for (int i = 1; i <= c.present; ++i) rig.dir.write(NameOf(i), "jpeg");
@@ -97,7 +97,7 @@ TEST_P(EmptyRange, FetchesNothingAndSaysWhy) {
     rig.dir.write("first.txt", "old");
     rig.dir.write("first2.txt", "old");
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const Trace all = sgtest::CollapseWaits(rig.trace);
     EXPECT_FALSE(HasBrowserActivity(all));
@@ -138,7 +138,7 @@ TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
     StraightTitles(rig, 2);
     rig.loop.onPump = [&] { rig.window.texts[sg::TextBox::To] = "1"; };
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
 }
 
@@ -148,7 +148,7 @@ TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
     rig.dir.write(NameOf(1), "image one");
     rig.dir.write(NameOf(2), "image two");
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const Trace expected = {
         "status3:1", "status2:File already loaded...skipping", "pause 500", "wait 1", "status2:File received",
@@ -165,20 +165,20 @@ TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
 // image), the second is fetched under the name with its index.
 TEST(BatchRun, SceneWhoseNameIsTakenIsFetchedUnderItsIndex) {
     BatchRig rig;
-    sg::RunControl control;
+    sg::download::RunControl control;
     rig.ctx.control = &control;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(1)});
     rig.dir.write(NameOf(1), "image one");
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const std::string renamed = "110100_102233-2.jpg";
     EXPECT_EQ(rig.dir.read(NameOf(1)), "image one");
     EXPECT_TRUE(rig.dir.exists(renamed));
     ASSERT_EQ(control.ledger.items.size(), 2u);
-    EXPECT_EQ(control.ledger.items[0].outcome, sg::ItemOutcome::Present);
-    EXPECT_EQ(control.ledger.items[1].outcome, sg::ItemOutcome::Fetched);
+    EXPECT_EQ(control.ledger.items[0].outcome, sg::download::ItemOutcome::Present);
+    EXPECT_EQ(control.ledger.items[1].outcome, sg::download::ItemOutcome::Fetched);
     EXPECT_EQ(control.ledger.items[1].image, renamed);
     EXPECT_NE(rig.dir.read("scenegrab-report.json").find("\"image\": \"" + renamed + "\""), std::string::npos)
         << rig.dir.read("scenegrab-report.json");
@@ -188,18 +188,18 @@ TEST(BatchRun, SceneWhoseNameIsTakenIsFetchedUnderItsIndex) {
 // An image refused from its header is a refused item, with the fetcher's reason.
 TEST(BatchRun, ImageBeyondTheLimitsIsRefused) {
     BatchRig rig;
-    sg::RunControl control;
+    sg::download::RunControl control;
     rig.ctx.control = &control;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
     rig.fetcher.imageRefusals.insert(sgtest::ImageLinkOf(1));
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     ASSERT_EQ(control.ledger.items.size(), 2u);
-    EXPECT_EQ(control.ledger.items[0].outcome, sg::ItemOutcome::Refused);
+    EXPECT_EQ(control.ledger.items[0].outcome, sg::download::ItemOutcome::Refused);
     EXPECT_EQ(control.ledger.items[0].reason, "the image is too large");
-    EXPECT_EQ(control.ledger.items[1].outcome, sg::ItemOutcome::Fetched);
+    EXPECT_EQ(control.ledger.items[1].outcome, sg::download::ItemOutcome::Fetched);
     EXPECT_FALSE(rig.dir.exists(NameOf(1)));
     EXPECT_EQ(control.ledger.missingInRange, std::vector<int>{1});
 }
@@ -210,7 +210,7 @@ TEST(BatchRun, EmptyImageFileIsFetchedAgain) {
     rig.dir.write(NameOf(1), "");
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     EXPECT_TRUE(rig.Traced("nav:" + PageUrl(1)));
     EXPECT_EQ(rig.dir.read(NameOf(1)), sgtest::FakeFetcher::DefaultImage(sgtest::ImageLinkOf(1)));
@@ -227,7 +227,7 @@ TEST(BatchRun, FailingSizeReadStopsAStrictRun) {
     MakeSizelessImage(rig, 1);
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
     EXPECT_NE(rig.window.messages[0].text.find(NameOf(1)), std::string::npos) << rig.window.messages[0].text;
@@ -240,7 +240,7 @@ TEST(BatchRun, FailingSizeReadInTolerantModeCountsAsPresent) {
     MakeSizelessImage(rig, 2);
     StraightTitles(rig, 2);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     const auto item2 = std::find(events.begin(), events.end(), "status3:2");
@@ -260,7 +260,7 @@ TEST(BatchRun, FailureInsideTheImageFetchIsPassedOverInTolerantMode) {
     StraightTitles(rig, 2);
     rig.fetcher.textFailures.insert(PageUrl(1));
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     EXPECT_FALSE(rig.dir.exists(NameOf(1)));
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
@@ -274,7 +274,7 @@ TEST(BatchRun, FailingImageLinkLeavesNoChannelBusyForTheNextItem) {
     StraightTitles(rig, 2);
     rig.fetcher.pages[PageUrl(1)] = "<html>\r\nxxxxxxxxxxx/imswww-usr/no-link\r\n";
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     EXPECT_FALSE(rig.dir.exists(NameOf(1)));
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
@@ -289,7 +289,7 @@ TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
     rig.dir.write("first.txt", "old");
     StraightTitles(rig, 2);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -303,7 +303,7 @@ TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});
     rig.window.texts[sg::TextBox::From] = "40000";
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
@@ -312,7 +312,7 @@ TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
 TEST(BatchRun, MissingListingStopsAStrictRunNamingTheStep) {
     BatchRig rig;
     rig.state.Temp0Path = rig.dir.file("temp0.txt");  // never written
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
     EXPECT_NE(rig.window.messages[0].text.find("temp0.txt"), std::string::npos) << rig.window.messages[0].text;
@@ -324,7 +324,7 @@ TEST(BatchRun, BrowserFailureBeforeTheFirstTitleReadStopsTheRun) {
     rig.browser.navigateFailures = {1};
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -339,7 +339,7 @@ TEST(BatchRun, BrowserFailuresAfterTheFirstTitleReadArePassedOver) {
     rig.browser.navigateFailures = {2, 3};  // item 1's page load, item 2's reset load
     rig.browser.busyFailures = {2};         // item 2's busy test: counts as busy
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     const auto item2 = std::find(events.begin(), events.end(), "status3:2");
@@ -365,7 +365,7 @@ TEST(BatchRun, FailingImageFetchOfAPresentItemStopsAStrictRun) {
     rig.window.previewTicked = true;
     rig.preview.failAlways = true;
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -380,7 +380,7 @@ TEST(BatchRun, PumpAfterTheWindowClosedEndsTheRunAtOnce) {
     StraightTitles(rig, 1);
     rig.loop.stopAfterPumps = 1;
 
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
 
     EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sgtest::kResetUrl, "pump"}));
     EXPECT_TRUE(rig.window.messages.empty());
@@ -393,7 +393,7 @@ TEST(BatchRun, WindowClosingDuringTheItemWaitEndsTheRunBeforeTheResumeIndex) {
     rig.dir.write(NameOf(1), "image");
     rig.loop.stopAfterPumps = 1;  // the first pump is the one of WaitSeconds(1)
 
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
     EXPECT_FALSE(rig.dir.exists("lastfile"));
     EXPECT_TRUE(rig.window.messages.empty());
 }
@@ -402,7 +402,7 @@ TEST(BatchRun, UnknownGatewayVersionEndsTheProgram) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});
     rig.state.GatewayVersion = "3.6.0";
-    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::RunBatch(rig.ctx); });
+    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
     EXPECT_TRUE(rig.window.ended);
@@ -415,7 +415,7 @@ TEST(BatchRun, UnsafeImageNameIsRefusedAndTheRunGoesOn) {
     ASSERT_FALSE(std::filesystem::exists(rig.dir.path().parent_path() / "escaped.jpg"));
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     ASSERT_GE(events.size(), 3u);
@@ -430,7 +430,7 @@ TEST(BatchRun, UnsafeImageNameIsRefusedAndTheRunGoesOn) {
 TEST(BatchRun, UnsafeOnlyItemWritesNoResumeIndex) {
     BatchRig rig;
     sgtest::WriteListing(rig, {"a/b"});
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_FALSE(rig.dir.exists("lastfile"));
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
 }
@@ -446,7 +446,7 @@ TEST(BatchRun, ItemWithoutANameInTolerantModeIsPassedOverWithANotice) {
     rig.window.texts[sg::TextBox::To] = "2";
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     EXPECT_TRUE(rig.Traced("status2:No link or image name for item 2"));
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");

@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(BrowseImageFetch, FetchedItemRunsItsStepsAndPausesInOrder) {
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
 
     const Trace expected = {
         "status2:Downloading BROWSE product page...",
@@ -83,7 +83,7 @@ TEST_F(BrowseImageFetch, FetchedItemRunsItsStepsAndPausesInOrder) {
 
 TEST_F(BrowseImageFetch, LfOnlyPageBecomesOneQuotedLineThenThreeLines) {
     Page("a\nb\nc");
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
 
     EXPECT_EQ(rig.dir.read("first.txt"), "\"a\nb\nc\"\r\n");
     EXPECT_EQ(rig.dir.read("first2.txt"), "\"a\rb\rc\"\r\n");
@@ -102,7 +102,7 @@ TEST_F(BrowseImageFetch, LfOnlyPageBecomesOneQuotedLineThenThreeLines) {
 
 TEST_F(BrowseImageFetch, LinkIsSchemeGatewayHostAndLinePartFromTwelfthCharacterToJpg) {
     Page("<html>\r\nxxxxxxxxxxx/imswww-usr/b/x.jpg\"\r\n");
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_EQ(ImageFetches(), (std::vector<std::string>{"http://gw.test:8080/imswww-usr/b/x.jpg"}));
     for (const auto& s : rig.window.statusHistory[2]) EXPECT_NE(s, "Illegal character");
 }
@@ -110,7 +110,7 @@ TEST_F(BrowseImageFetch, LinkIsSchemeGatewayHostAndLinePartFromTwelfthCharacterT
 TEST_F(BrowseImageFetch, QuoteOfTheQuotedWritingCountsOnThePagesFirstLine) {
     // Ten x's: with the opening double quote the image part again starts at the 12th character.
     Page("xxxxxxxxxx/imswww-usr/b/x.jpg\r\n");
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_EQ(ImageFetches(), (std::vector<std::string>{"http://gw.test:8080/imswww-usr/b/x.jpg"}));
 }
 
@@ -129,21 +129,21 @@ TEST_F(BrowseImageFetch, SchemeIsHttpsOnlyForHostKeyImsExactly) {
         rig.trace.clear();
         rig.state.HostKey = c.hostKey;
         Page("<html>\r\nxxxxxxxxxxx/imswww-usr/b/x.jpg\"");
-        sg::DownloadBrowseImage(rig.ctx);
+        sg::download::DownloadBrowseImage(rig.ctx);
         EXPECT_EQ(ImageFetches(), (std::vector<std::string>{c.link}));
     }
 }
 
 TEST_F(BrowseImageFetch, OnlyTheFirstImageLineIsUsed) {
     Page("before the image\r\nxxxxxxxxxxx/imswww-usr/one.jpg\r\nxxxxxxxxxxx/imswww-usr/two.jpg\r\n");
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_EQ(ImageFetches(), (std::vector<std::string>{"http://gw.test:8080/imswww-usr/one.jpg"}));
 }
 
 TEST_F(BrowseImageFetch, LinkNotEndingInGGetsANoticeAndIsFetchedAnyway) {
     // ".jpg" at position 8: the line part is empty and the link ends with the port.
     Page("<html>\r\n1234567.jpg imswww-usr\r\n");
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     const auto& history = rig.window.statusHistory[2];
     ASSERT_GE(history.size(), 5u);
     EXPECT_EQ(history[3], "Begin file downloading ...\\" + NameOf(1));
@@ -163,7 +163,7 @@ TEST_F(BrowseImageFetch, ImageLineWithoutUsableJpgFailsTheLinkStep) {
         SCOPED_TRACE(line);
         rig.trace.clear();
         Page("<html>\r\n" + std::string(line) + "\r\n");
-        EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+        EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
         EXPECT_TRUE(ImageFetches().empty());
         EXPECT_FALSE(rig.dir.exists("lastfile"));
         EXPECT_EQ(rig.window.countCaption, "0 of 0");
@@ -187,7 +187,7 @@ TEST_F(BrowseImageFetch, FromBoxFollowsToBoxWhenGreater) {
         SCOPED_TRACE(std::string(c.from) + " / " + c.to);
         rig.window.texts[sg::TextBox::From] = c.from;
         rig.window.texts[sg::TextBox::To] = c.to;
-        sg::DownloadBrowseImage(rig.ctx);
+        sg::download::DownloadBrowseImage(rig.ctx);
         EXPECT_EQ(rig.window.texts[sg::TextBox::From], c.fromAfter);
         EXPECT_EQ(rig.window.texts[sg::TextBox::To], c.to);
     }
@@ -195,7 +195,7 @@ TEST_F(BrowseImageFetch, FromBoxFollowsToBoxWhenGreater) {
 
 TEST_F(BrowseImageFetch, ResumeIndexAndProgressNameTheItem) {
     Items(7, 12);
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_EQ(rig.dir.read("lastfile"), " 7 \r\n");
     EXPECT_EQ(rig.window.countCaption, "0 of 0");  // the count of images is the driver's
     EXPECT_EQ(rig.window.progressValue, 7);
@@ -207,7 +207,7 @@ TEST_F(BrowseImageFetch, ImageIsSavedByteExactAndNoPartialFileStays) {
     const std::string bytes("\xFF\xD8\xFF\xE0\0\r\n\x1A\n\r\0\xFF\xD9", 13);
     rig.fetcher.images[kLink1] = bytes;
     rig.dir.write(NameOf(1), "");  // an empty image left by an earlier run is replaced
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_EQ(rig.dir.read(NameOf(1)), bytes);
     EXPECT_EQ(FolderFiles(), (std::set<std::string>{"first.txt", "first2.txt", "lastfile", NameOf(1)}));
 }
@@ -215,7 +215,7 @@ TEST_F(BrowseImageFetch, ImageIsSavedByteExactAndNoPartialFileStays) {
 TEST_F(BrowseImageFetch, FailedPageFetchWritesNothing) {
     rig.dir.write("lastfile", " 3 \r\n");
     rig.fetcher.textFailures.insert(PageAddress(1));
-    EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_EQ(FolderFiles(), (std::set<std::string>{"lastfile"}));
     EXPECT_EQ(rig.dir.read("lastfile"), " 3 \r\n");
     EXPECT_EQ(rig.window.countCaption, "0 of 0");
@@ -226,7 +226,7 @@ TEST_F(BrowseImageFetch, FailedPageFetchWritesNothing) {
 TEST_F(BrowseImageFetch, FailedImageFetchLeavesNoImageAndNoResumeChange) {
     rig.dir.write("lastfile", " 3 \r\n");
     rig.fetcher.imageFailures.insert(kLink1);
-    EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_EQ(FolderFiles(), (std::set<std::string>{"first.txt", "first2.txt", "lastfile"}));
     EXPECT_EQ(rig.dir.read("lastfile"), " 3 \r\n");
     EXPECT_TRUE(ChannelsFree());
@@ -237,7 +237,7 @@ TEST_F(BrowseImageFetch, ResumeIndexThatCannotBeWrittenKeepsTheOneBefore) {
     // The replacement cannot be created (a folder stands in its way): the
     // resume index must not be emptied on the way.
     std::filesystem::create_directory(rig.dir.path() / ".lastfile.part");
-    EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_EQ(rig.dir.read("lastfile"), " 3 \r\n");
     EXPECT_TRUE(rig.dir.exists(NameOf(1)));
     EXPECT_TRUE(ChannelsFree());
@@ -245,7 +245,7 @@ TEST_F(BrowseImageFetch, ResumeIndexThatCannotBeWrittenKeepsTheOneBefore) {
 
 TEST_F(BrowseImageFetch, PreviewShowsTheSavedImage) {
     rig.window.previewTicked = true;
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     const Trace events = Events();
     const auto image = std::find(events.begin(), events.end(), "fetch-image:" + kLink1);
     ASSERT_NE(image, events.end());
@@ -259,7 +259,7 @@ TEST_F(BrowseImageFetch, FailingPreviewEndsTheItemBeforeProgressAndResumeIndex) 
     rig.window.previewTicked = true;
     rig.preview.failAlways = true;
     rig.dir.write("lastfile", " 3 \r\n");
-    EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_TRUE(rig.dir.exists(NameOf(1)));
     EXPECT_EQ(rig.dir.read("lastfile"), " 3 \r\n");
     EXPECT_EQ(rig.window.progressValue, 0);
@@ -271,11 +271,11 @@ TEST_F(BrowseImageFetch, FailingPreviewEndsTheItemBeforeProgressAndResumeIndex) 
 TEST_F(BrowseImageFetch, ChannelsAreFreeAfterAFailureSoTheNextItemWorks) {
     Items(1, 2);
     Page("<html>\r\nxxxxxxxxxxx/imswww-usr/no-image-here\r\n");
-    EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_TRUE(ChannelsFree());
 
     rig.state.CurrentIndex = 2;
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
     EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
 }
@@ -286,7 +286,7 @@ TEST_F(BrowseImageFetch, MegabytePageOnOneLineIsHandled) {
     while (page.size() < (1u << 20)) page += std::string(99, 'a') + "\n";
     page += "xxxxxxxxxxx/imswww-usr/big.jpg\n</html>";
     Page(page);
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
 
     EXPECT_EQ(rig.dir.read("first.txt").size(), page.size() + 4);
     const std::string lines = rig.dir.read("first2.txt");
@@ -299,7 +299,7 @@ TEST_F(BrowseImageFetch, MegabytePageOnOneLineIsHandled) {
 TEST_F(BrowseImageFetch, PresentItemIsOnlyReported) {
     rig.dir.write(NameOf(1), "old image");
     rig.state.SkipCurrent = true;
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     const Trace expected = {
         "status2:File already loaded...skipping",
         "pause 500",
@@ -317,13 +317,13 @@ TEST_F(BrowseImageFetch, PresentItemShowsItsImageInThePreview) {
     rig.dir.write(NameOf(1), "old image");
     rig.state.SkipCurrent = true;
     rig.window.previewTicked = true;
-    sg::DownloadBrowseImage(rig.ctx);
+    sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_TRUE(rig.Traced("preview-picture:" + rig.dir.folder() + NameOf(1)));
 }
 
 TEST_F(BrowseImageFetch, ImageNameLeadingOutOfTheFolderIsRefused) {
     rig.state.ImageNames[0] = "../escaped.jpg";
-    EXPECT_THROW(sg::DownloadBrowseImage(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_FALSE(std::filesystem::exists(rig.dir.path().parent_path() / "escaped.jpg"));
     EXPECT_FALSE(rig.dir.exists("lastfile"));
 }

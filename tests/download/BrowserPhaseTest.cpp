@@ -19,7 +19,7 @@ const std::string SHORT = "USGS Landsat Project";
 const std::string PRODUCT = "EOS Data Gateway: Browse Product";
 const std::string SIGNIN = "EOS Data Gateway: EOS Data Gateway Sign-in";
 const std::string COMPLETED = "EOS Data Gateway: Browse Completed";
-const std::string NOTFOUND = sg::kServerNotFoundTitle;
+const std::string NOTFOUND = sg::download::kServerNotFoundTitle;
 const std::string ERROR_PAGE = "500 Internal Server Error";
 
 const std::string NAV_RESET = std::string("nav:") + sgtest::kResetUrl;
@@ -59,7 +59,7 @@ TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
     rig.browser.titles.assign(c.titles.begin(), c.titles.end());
     rig.browser.busy = c.loading;
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     ASSERT_FALSE(events.empty());
@@ -216,7 +216,7 @@ TEST(BrowserPhase, BusyBrowserIsStoppedBeforeTheResetPageIsLoaded) {
     sgtest::WriteListing(rig, {sgtest::DateCell(1)});
     rig.browser.busy = true;
     rig.browser.titles = {FULL, PRODUCT};
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     const Trace events = rig.Events();
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(Trace(events.begin() + 1, events.begin() + 4), (Trace{"busy", "stop", NAV_RESET}));
@@ -226,7 +226,7 @@ TEST(BrowserPhase, UnexpectedPageWaitNamesThePageAndCountsDown) {
     sgtest::BatchRig rig;
     sgtest::WriteListing(rig, {sgtest::DateCell(1)});
     rig.browser.titles = {FULL, ERROR_PAGE, FULL, PRODUCT};
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     const std::string what = "Unexpected page \"" + ERROR_PAGE + "\" — going through the reset page again";
     ASSERT_GE(rig.window.waitTexts.size(), 2u);
     EXPECT_EQ(rig.window.waitTexts.front(), what + " in 15 s");
@@ -243,7 +243,7 @@ TEST(BrowserPhase, PollsSleepUntilTheNextEventOnceTheTitleStands) {
         sgtest::BatchRig rig;
         sgtest::WriteListing(rig, {sgtest::DateCell(1)});
         rig.browser.titles.assign(titles.begin(), titles.end());
-        EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+        EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
         return rig.loop.awaits;
     };
     EXPECT_EQ(awaits({FULL, SHORT, SHORT, SHORT, PRODUCT}) - awaits({FULL, SHORT, PRODUCT}), 2);
@@ -256,7 +256,7 @@ TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
     rig.dir.write("first2.txt", "page");
     rig.browser.titles = {FULL, SIGNIN};
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::SignInRequired);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::SignInRequired);
 
     const Trace expected = {
         "status3:1", "busy", NAV_RESET, "pump", T(FULL),

@@ -34,7 +34,7 @@ TEST_P(PlantedLink, IsReplacedAndItsTargetLeftAlone) {
     if (!c.dangling) outside.write("authorized_keys", "ssh-ed25519 AAAA precious\n");
     fs::create_symlink(target, rig.dir.path() / c.name);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     if (c.dangling) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "created through the link";
@@ -58,7 +58,7 @@ std::vector<PlantedCase> Cases() {
                  {"first.txt", false},
                  {"first2.txt", false},
                  {"lastfile", true},
-                 {sg::kReportFileName, true},
+                 {sg::download::kReportFileName, true},
                  {"." + sgtest::NameOf(1) + ".part", false},  // the image's temporary name
              }) {
             cases.push_back({name, dangling, kept});

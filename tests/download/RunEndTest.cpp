@@ -20,7 +20,7 @@
 
 namespace {
 
-using sg::ItemOutcome;
+using sg::download::ItemOutcome;
 using sg::RunEnding;
 
 enum class When {
@@ -55,10 +55,10 @@ void PrintTo(Batch batch, std::ostream* os) { *os << (batch == Batch::Gateway ? 
 
 // What a run left, however it ended.
 struct Ended {
-    std::optional<sg::BatchOutcome> returned;
+    std::optional<sg::download::BatchOutcome> returned;
     std::optional<RunEnding> thrown;
-    sg::RunLedger ledger;  // RunControl's
-    sg::RunLedger report;  // "scenegrab-report.json"
+    sg::download::RunLedger ledger;  // RunControl's
+    sg::download::RunLedger report;  // "scenegrab-report.json"
     std::string reportError;
     bool firstImageThere = false;
     bool secondAskedFor = false;  // any request for the second item
@@ -67,7 +67,7 @@ struct Ended {
 };
 
 // Asks once, as the case says.
-void Ask(const EndCase& c, sg::RunControl& control, sg::StopRequest& loopStop, bool& asked) {
+void Ask(const EndCase& c, sg::download::RunControl& control, sg::StopRequest& loopStop, bool& asked) {
     if (asked) return;
     asked = true;
     (c.byTheCaller ? control.stop : loopStop).Request(c.asked);
@@ -80,7 +80,7 @@ void RunAndCatch(Ended& ended, Run&& run) {
 
 Ended RunGatewayBatch(const EndCase& c) {
     sgtest::BatchRig rig;
-    sg::RunControl control;
+    sg::download::RunControl control;
     rig.ctx.control = &control;
     sgtest::WriteListing(rig, {sgtest::DateCell(1), sgtest::DateCell(2)});
     sgtest::StraightTitles(rig, 2);
@@ -96,10 +96,10 @@ Ended RunGatewayBatch(const EndCase& c) {
         };
     }
     Ended ended;
-    RunAndCatch(ended, [&] { return sg::RunBatch(rig.ctx); });
+    RunAndCatch(ended, [&] { return sg::download::RunBatch(rig.ctx); });
     EXPECT_TRUE(asked) << "the stop was never asked for";
     ended.ledger = control.ledger;
-    ended.report = sg::ReadReportFile(rig.dir.file(sg::kReportFileName));
+    ended.report = sg::download::ReadReportFile(rig.dir.file(sg::download::kReportFileName));
     ended.reportError = control.reportError;
     ended.firstImageThere = rig.dir.exists(sgtest::NameOf(1));
     ended.secondAskedFor = rig.Traced("fetch-text:" + sgtest::PageUrl(2)) ||
@@ -130,7 +130,7 @@ Ended RunStacBatch(const EndCase& c) {
     RunAndCatch(ended, [&] { return rig.Run(); });
     EXPECT_TRUE(asked) << "the stop was never asked for";
     ended.ledger = rig.control.ledger;
-    ended.report = sg::ReadReportFile(rig.dir.file(sg::kReportFileName));
+    ended.report = sg::download::ReadReportFile(rig.dir.file(sg::download::kReportFileName));
     ended.reportError = rig.control.reportError;
     ended.firstImageThere = rig.dir.exists("a.jpg");
     ended.secondAskedFor = std::count(rig.fetcher.requests.begin(), rig.fetcher.requests.end(),
@@ -147,7 +147,7 @@ TEST_P(RunEnds, BothBatchesRecordTheSameAndWriteTheReport) {
     const Ended ended = std::get<1>(GetParam()) == Batch::Gateway ? RunGatewayBatch(c) : RunStacBatch(c);
 
     if (c.returnsStopped) {
-        EXPECT_EQ(ended.returned, sg::BatchOutcome::Stopped);
+        EXPECT_EQ(ended.returned, sg::download::BatchOutcome::Stopped);
         EXPECT_FALSE(ended.thrown.has_value());
         EXPECT_EQ(ended.status2, c.stoppedText);
     } else {
@@ -160,7 +160,7 @@ TEST_P(RunEnds, BothBatchesRecordTheSameAndWriteTheReport) {
 
     // The same ledger in the control and in the report, however the run ended.
     EXPECT_EQ(ended.reportError, "");
-    for (const sg::RunLedger* ledger : {&ended.ledger, &ended.report}) {
+    for (const sg::download::RunLedger* ledger : {&ended.ledger, &ended.report}) {
         EXPECT_EQ(ledger->endedBy, c.asked);
         EXPECT_EQ(ledger->from, 1);
         EXPECT_EQ(ledger->to, 2);

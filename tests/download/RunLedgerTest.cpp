@@ -32,8 +32,8 @@ const std::string kAllLoaded = "Все загружено, блин";
 // A rig whose run reports into `control`.
 struct LedgerRig : BatchRig {
     LedgerRig() { ctx.control = &control; }
-    json Report() const { return json::parse(dir.read(sg::kReportFileName)); }
-    sg::RunControl control;
+    json Report() const { return json::parse(dir.read(sg::download::kReportFileName)); }
+    sg::download::RunControl control;
 };
 
 TEST(RunLedger, EachOutcomeIsRecordedWithItsReasonAndTheCounts) {
@@ -45,7 +45,7 @@ TEST(RunLedger, EachOutcomeIsRecordedWithItsReasonAndTheCounts) {
     rig.fetcher.textFailures.insert(PageUrl(3));
     rig.fetcher.pages[PageUrl(4)] = "<html>\r\nno image here\r\n</html>\r\n";
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     const json report = rig.Report();
     ASSERT_EQ(report["items"].size(), 5u);
@@ -99,7 +99,7 @@ TEST(RunLedger, RunWithEveryImagePresentKeepsTheKnownMessage) {
     rig.dir.write(NameOf(1), "here");
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.window.messages.back().text, kAllLoaded);
     EXPECT_EQ(rig.window.messages.back().icon, sg::MsgIcon::None);
     EXPECT_TRUE(rig.control.ledger.missingInRange.empty());
@@ -114,7 +114,7 @@ TEST(RunLedger, MissingImagesOutsideTheRangeAreListedInOrder) {
     rig.window.texts[sg::TextBox::To] = "3";
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.Report()["missing_outside_range"], (json{1, 4, 5}));
     EXPECT_EQ(rig.Report()["range"], (json{{"from", 3}, {"to", 3}}));
 }
@@ -122,7 +122,7 @@ TEST(RunLedger, MissingImagesOutsideTheRangeAreListedInOrder) {
 struct EndingCase {
     const char* name;
     void (*arrange)(LedgerRig&);
-    sg::BatchOutcome outcome;  // when the run returns
+    sg::download::BatchOutcome outcome;  // when the run returns
     bool throwsStopped;        // the run ends by RunEnded (the window went) instead
     const char* endedBy;
     int closingMessages;  // messages after the window was told that the run ended
@@ -130,21 +130,21 @@ struct EndingCase {
 void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 
 const EndingCase kEndings[] = {
-    {"Completed", [](LedgerRig& r) { StraightTitles(r, 2); }, sg::BatchOutcome::Completed, false, "completed", 1},
+    {"Completed", [](LedgerRig& r) { StraightTitles(r, 2); }, sg::download::BatchOutcome::Completed, false, "completed", 1},
     {"SignIn",
      [](LedgerRig& r) {
          r.browser.titles = {FULL, SIGN_IN};
      },
-     sg::BatchOutcome::SignInRequired, false, "sign-in", 1},
-    {"StrictFailure", [](LedgerRig& r) { r.browser.navigateFailures.insert(1); }, sg::BatchOutcome::Failed, false,
+     sg::download::BatchOutcome::SignInRequired, false, "sign-in", 1},
+    {"StrictFailure", [](LedgerRig& r) { r.browser.navigateFailures.insert(1); }, sg::download::BatchOutcome::Failed, false,
      "failed", 1},
     {"Stopped",
      [](LedgerRig& r) {
          StraightTitles(r, 2);
          r.loop.onPump = [&r] { r.control.stop.Request(sg::RunEnding::Stopped); };
      },
-     sg::BatchOutcome::Stopped, false, "stopped", 0},
-    {"Interrupted", [](LedgerRig& r) { r.loop.stopAfterPumps = 1; }, sg::BatchOutcome::Completed, true,
+     sg::download::BatchOutcome::Stopped, false, "stopped", 0},
+    {"Interrupted", [](LedgerRig& r) { r.loop.stopAfterPumps = 1; }, sg::download::BatchOutcome::Completed, true,
      "interrupted", 0},
     {"Cancelled",
      [](LedgerRig& r) {
@@ -152,7 +152,7 @@ const EndingCase kEndings[] = {
          r.loop.onPump = [&r] { r.loop.stop.Request(sg::RunEnding::Cancelled); };
          r.loop.stopAfterPumps = 1;
      },
-     sg::BatchOutcome::Completed, true, "cancelled", 0},
+     sg::download::BatchOutcome::Completed, true, "cancelled", 0},
 };
 
 class RunEndings : public ::testing::TestWithParam<EndingCase> {};
@@ -161,17 +161,17 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
     const EndingCase& c = GetParam();
     LedgerRig rig;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
-    rig.dir.write(sg::kReportFileName, "an older report");
+    rig.dir.write(sg::download::kReportFileName, "an older report");
     c.arrange(rig);
     std::string reportWhenEnded;
-    rig.window.onBatchEnded = [&] { reportWhenEnded = rig.dir.read(sg::kReportFileName); };
+    rig.window.onBatchEnded = [&] { reportWhenEnded = rig.dir.read(sg::download::kReportFileName); };
 
     if (c.throwsStopped) {
-        const std::optional<sg::RunEnding> ending = sgtest::EndingThrownBy([&] { sg::RunBatch(rig.ctx); });
+        const std::optional<sg::RunEnding> ending = sgtest::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); });
         ASSERT_TRUE(ending);
-        EXPECT_EQ(sg::EndingWord(*ending), std::string(c.endedBy));
+        EXPECT_EQ(sg::download::EndingWord(*ending), std::string(c.endedBy));
     } else {
-        EXPECT_EQ(sg::RunBatch(rig.ctx), c.outcome);
+        EXPECT_EQ(sg::download::RunBatch(rig.ctx), c.outcome);
     }
 
     const json report = rig.Report();
@@ -181,7 +181,7 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
                             "missing_outside_range"}) {
         EXPECT_TRUE(report.contains(key)) << key;
     }
-    EXPECT_FALSE(rig.dir.exists(std::string(".") + sg::kReportFileName + ".part"));
+    EXPECT_FALSE(rig.dir.exists(std::string(".") + sg::download::kReportFileName + ".part"));
     EXPECT_EQ(rig.control.reportError, "");
 
     if (c.throwsStopped) {
@@ -193,7 +193,7 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
     // closing message (so that Begin no longer reads Stop under the message box).
     ASSERT_EQ(rig.window.batchEndedAtMessage.size(), 1u);
     EXPECT_EQ(rig.window.messages.size() - rig.window.batchEndedAtMessage[0], std::size_t(c.closingMessages));
-    EXPECT_EQ(reportWhenEnded, rig.dir.read(sg::kReportFileName));
+    EXPECT_EQ(reportWhenEnded, rig.dir.read(sg::download::kReportFileName));
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),
@@ -203,11 +203,11 @@ TEST(RunLedger, UnknownGatewayVersionWritesTheReportBeforeTheProgramEnds) {
     LedgerRig rig;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.state.GatewayVersion = "3.6.0";
-    rig.dir.write(sg::kReportFileName, "the report of an earlier run");
+    rig.dir.write(sg::download::kReportFileName, "the report of an earlier run");
     std::string reportWhenEnded;
-    rig.window.onEndProgram = [&] { reportWhenEnded = rig.dir.read(sg::kReportFileName); };
+    rig.window.onEndProgram = [&] { reportWhenEnded = rig.dir.read(sg::download::kReportFileName); };
 
-    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::RunBatch(rig.ctx); });
+    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
 
@@ -230,7 +230,7 @@ TEST(RunLedger, StopEndsTheRunWithoutAnotherRequestToTheGateway) {
         if (rig.dir.exists(NameOf(1))) rig.control.stop.Request(sg::RunEnding::Stopped);
     };
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
 
     EXPECT_FALSE(rig.Traced("nav:" + PageUrl(2)));
     EXPECT_FALSE(rig.Traced("fetch-text:" + PageUrl(2)));
@@ -247,7 +247,7 @@ TEST(RunLedger, SignInItemIsRecordedAsFailedWithTheGatewaysRequest) {
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.browser.titles = {FULL, SIGN_IN};
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::SignInRequired);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::SignInRequired);
     const json report = rig.Report();
     ASSERT_EQ(report["items"].size(), 1u);
     EXPECT_EQ(report["items"][0]["outcome"], "failed");
@@ -264,10 +264,10 @@ TEST(RunLedger, ReportHoldsNeitherUserNameNorPassword) {
     StraightTitles(rig, 2);
     rig.fetcher.textFailures.insert(signedUrl);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     ASSERT_EQ(rig.state.BrowseUrls.at(1), signedUrl);  // the run did use the credentials
 
-    const std::string text = rig.dir.read(sg::kReportFileName);
+    const std::string text = rig.dir.read(sg::download::kReportFileName);
     EXPECT_EQ(text.find("alice"), std::string::npos) << text;
     EXPECT_EQ(text.find("s3cr3t-pw"), std::string::npos) << text;
     const json report = json::parse(text);
@@ -288,7 +288,7 @@ TEST(RunLedger, OnlyMissingRunsOverTheMissingItemsAndKeepsTheResumeIndexAhead) {
     rig.control.onlyMissing = true;
     StraightTitles(rig, 2);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     EXPECT_FALSE(rig.Traced("status3:1"));
     EXPECT_FALSE(rig.Traced("status3:3"));
@@ -313,7 +313,7 @@ TEST(RunLedger, OnlyMissingNeverMovesTheResumeIndexBackwards) {
     rig.control.onlyMissing = true;
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_TRUE(rig.dir.exists(NameOf(1)));
     EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
 }
@@ -324,8 +324,8 @@ TEST(RunLedger, ReportCopyIsWrittenToo) {
     rig.dir.write(NameOf(1), "here");
     rig.control.reportCopyPath = rig.dir.file("copy.json");
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
-    EXPECT_EQ(rig.dir.read("copy.json"), rig.dir.read(sg::kReportFileName));
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(rig.dir.read("copy.json"), rig.dir.read(sg::download::kReportFileName));
 }
 
 TEST(RunLedger, UnwritableReportIsToldToTheCaller) {
@@ -334,12 +334,12 @@ TEST(RunLedger, UnwritableReportIsToldToTheCaller) {
     rig.dir.write(NameOf(1), "here");
     rig.control.reportCopyPath = rig.dir.file("no-such-folder/copy.json");
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_NE(rig.control.reportError.find("copy.json"), std::string::npos) << rig.control.reportError;
 }
 
 TEST(RunReport, ReadsBackWhatItWrote) {
-    sg::RunLedger ledger;
+    sg::download::RunLedger ledger;
     ledger.dataCentre = "EDC";
     ledger.gatewayVersion = "3.6.2";
     ledger.started = "2026-12-22T09:00:00+01:00";
@@ -347,11 +347,11 @@ TEST(RunReport, ReadsBackWhatItWrote) {
     ledger.from = 2;
     ledger.to = 3;
     ledger.endedBy = sg::RunEnding::Stopped;
-    ledger.items = {{2, "a.jpg", "http://h/2", sg::ItemOutcome::Fetched, "", 1234, 6.5},
-                    {3, "b.jpg", "http://h/3", sg::ItemOutcome::Refused, "why", 0, 0}};
+    ledger.items = {{2, "a.jpg", "http://h/2", sg::download::ItemOutcome::Fetched, "", 1234, 6.5},
+                    {3, "b.jpg", "http://h/3", sg::download::ItemOutcome::Refused, "why", 0, 0}};
     ledger.missingOutsideRange = {1, 4};
 
-    const sg::RunLedger back = sg::ParseReportJson(sg::ReportJson(ledger));
+    const sg::download::RunLedger back = sg::download::ParseReportJson(sg::download::ReportJson(ledger));
     EXPECT_EQ(back.dataCentre, "EDC");
     EXPECT_EQ(back.started, ledger.started);
     EXPECT_EQ(back.from, 2);
@@ -360,7 +360,7 @@ TEST(RunReport, ReadsBackWhatItWrote) {
     ASSERT_EQ(back.items.size(), 2u);
     EXPECT_EQ(back.items[0].bytes, 1234u);
     EXPECT_DOUBLE_EQ(back.items[0].seconds, 6.5);
-    EXPECT_EQ(back.items[1].outcome, sg::ItemOutcome::Refused);
+    EXPECT_EQ(back.items[1].outcome, sg::download::ItemOutcome::Refused);
     EXPECT_EQ(back.items[1].reason, "why");
     EXPECT_EQ(back.missingOutsideRange, (std::vector<int>{1, 4}));
     EXPECT_EQ(back.Counts().fetched, 1);
@@ -368,9 +368,9 @@ TEST(RunReport, ReadsBackWhatItWrote) {
 }
 
 TEST(RunReport, KeysStandInTheirDocumentedOrder) {
-    sg::RunLedger ledger;
-    ledger.items = {{1, "a.jpg", "http://h/1", sg::ItemOutcome::Failed, "why", 0, 1.5}};
-    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(sg::ReportJson(ledger));
+    sg::download::RunLedger ledger;
+    ledger.items = {{1, "a.jpg", "http://h/1", sg::download::ItemOutcome::Failed, "why", 0, 1.5}};
+    const nlohmann::ordered_json report = nlohmann::ordered_json::parse(sg::download::ReportJson(ledger));
     const auto keys = [](const nlohmann::ordered_json& object) {
         std::vector<std::string> names;
         for (const auto& [key, value] : object.items()) names.push_back(key);
@@ -387,7 +387,7 @@ TEST(RunReport, KeysStandInTheirDocumentedOrder) {
 TEST(RunReport, TextThatIsNoReportIsAFailure) {
     for (const char* text : {"", "not json", "[]", "{\"range\":{\"from\":1,\"to\":2}}",
                              "{\"range\":{\"from\":1,\"to\":2},\"ended_by\":\"exploded\",\"items\":[]}"}) {
-        EXPECT_THROW(sg::ParseReportJson(text), sg::StepError) << text;
+        EXPECT_THROW(sg::download::ParseReportJson(text), sg::StepError) << text;
     }
 }
 
@@ -406,7 +406,7 @@ TEST(RunReport, TimesCarryTheOffsetWithAColon) {
     for (const auto& c : kCases) {
         ::setenv("TZ", c.zone, 1);
         ::tzset();
-        EXPECT_EQ(sg::LocalTimeText(1797926400), c.text) << c.zone;  // 2026-12-22 08:00:00 UTC
+        EXPECT_EQ(sg::download::LocalTimeText(1797926400), c.text) << c.zone;  // 2026-12-22 08:00:00 UTC
     }
     if (saved) {
         ::setenv("TZ", before.c_str(), 1);

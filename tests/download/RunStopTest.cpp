@@ -33,7 +33,7 @@ struct StopRig : BatchRig {
         control.stop.Request(sg::RunEnding::Stopped);
         mark = trace.size();
     }
-    sg::RunControl control;
+    sg::download::RunControl control;
     std::size_t mark = 0;
 
     // Since the request: no page load, no fetch, no further pump; the run
@@ -56,7 +56,7 @@ TEST(RunStop, DuringAPollTheRunEndsAtThatPumpWithoutAnotherRequest) {
         if (rig.loop.pumps == 2) rig.Stop();
     };
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
 
     rig.ExpectEndedRightAfterTheRequest(1);
     EXPECT_EQ(rig.window.progressTexts.back(), "");  // no item got through
@@ -78,7 +78,7 @@ TEST(RunStop, DuringAFifteenSecondWaitTheWaitEndsAtOnce) {
         }
     };
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
 
     rig.ExpectEndedRightAfterTheRequest(1);
 }
@@ -92,7 +92,7 @@ TEST(RunStop, AfterThePageWasFetchedTheImageIsNotAskedFor) {
         if (ms == 1500 && rig.Traced("fetch-text:" + sgtest::PageUrl(1))) rig.Stop();
     };
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
 
     EXPECT_FALSE(rig.Traced("fetch-image:" + sgtest::ImageLinkOf(1)));
     EXPECT_TRUE(rig.Traced("fetch-text:" + sgtest::PageUrl(1)));
@@ -124,7 +124,7 @@ TEST_P(RunStopInTheClosingWait, TheItemCountsAndTheResumeIndexMovesPastIt) {
         if (rig.window.progressValue == 1) rig.Stop();
     };
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
 
     ASSERT_NE(rig.mark, 0u) << "the stop was never asked for";
     const Trace after(rig.trace.begin() + static_cast<long>(rig.mark), rig.trace.end());
@@ -134,7 +134,7 @@ TEST_P(RunStopInTheClosingWait, TheItemCountsAndTheResumeIndexMovesPastIt) {
     EXPECT_EQ(rig.window.status.at(2), "Stopped after item 1");
     EXPECT_EQ(rig.window.progressTexts.back(), "1 of 2");
     ASSERT_EQ(rig.control.ledger.items.size(), 1u);
-    EXPECT_EQ(sg::OutcomeWord(rig.control.ledger.items[0].outcome), std::string(c.outcome));
+    EXPECT_EQ(sg::download::OutcomeWord(rig.control.ledger.items[0].outcome), std::string(c.outcome));
     EXPECT_EQ(rig.control.ledger.missingInRange, std::vector<int>{2});
     EXPECT_FALSE(rig.dir.exists("first.txt"));
 }
@@ -154,7 +154,7 @@ TEST(RunStop, TheProgressBarKeepsHowFarTheRunGotWithoutTheTimeLeft) {
         if (rig.Traced("status3:2")) rig.Stop();
     };
 
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
 
     ASSERT_GE(rig.window.progressTexts.size(), 2u);
     EXPECT_EQ(rig.window.progressTexts[rig.window.progressTexts.size() - 2], "2 of 3 — about 10 s left");  // item 2 told from its start
@@ -166,7 +166,7 @@ TEST(RunStop, DuringTheLinkExtractionNoItemBegins) {
     StopRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});
     rig.loop.onPause = [&](int) { rig.Stop(); };  // the pause after "URLs Collected: "
-    EXPECT_EQ(sg::RunBatch(rig.ctx), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
     EXPECT_EQ(rig.window.status[2], "Stopped before the first item");
     EXPECT_FALSE(rig.Traced("busy"));
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-using sg::HttpAnswer;
-using sg::ItemOutcome;
+using sg::download::HttpAnswer;
+using sg::download::ItemOutcome;
 
 using sgtest::Item;
 using sgtest::StacRig;
@@ -32,7 +32,7 @@ TEST(StacBatch, EachItemEndsAsFetchedPresentFailedOrRefused) {
     rig.fetcher.scripts["http://a.test/6.jpg"] = {{200, kJpeg.substr(0, kJpeg.size() / 2), "image/jpeg", ""}};
     rig.fetcher.scripts["http://a.test/7.jpg"] = {{403, "no", "text/plain", ""}};
 
-    EXPECT_EQ(rig.Run(), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Completed);
 
     EXPECT_EQ(rig.dir.read("one.jpg"), kJpeg);
     EXPECT_EQ(rig.dir.read("two.jpg"), "already here");
@@ -54,7 +54,7 @@ TEST(StacBatch, EachItemEndsAsFetchedPresentFailedOrRefused) {
     };
     ASSERT_EQ(rig.control.ledger.items.size(), std::size(expected));
     for (const Expected& e : expected) {
-        const sg::LedgerEntry& entry = rig.Entry(e.index);
+        const sg::download::LedgerEntry& entry = rig.Entry(e.index);
         EXPECT_EQ(entry.outcome, e.outcome) << e.index;
         EXPECT_NE(entry.reason.find(e.reason), std::string::npos) << e.index << ": " << entry.reason;
     }
@@ -66,7 +66,7 @@ TEST(StacBatch, EachItemEndsAsFetchedPresentFailedOrRefused) {
     // The resume index moved with the last item whose image is there.
     EXPECT_EQ(rig.dir.read("lastfile"), "2\r\n");
 
-    const sg::RunLedger report = sg::ReadReportFile(rig.dir.file("scenegrab-report.json"));
+    const sg::download::RunLedger report = sg::download::ReadReportFile(rig.dir.file("scenegrab-report.json"));
     EXPECT_EQ(report.dataCentre, "STAC");
     EXPECT_EQ(report.gatewayVersion, "1.0.0");
     EXPECT_EQ(report.endedBy, sg::RunEnding::Completed);
@@ -87,7 +87,7 @@ TEST(StacBatch, BusyAnswersWaitForRetryAfterOrBackOffThenGiveUp) {
     rig.fetcher.scripts["http://a.test/b.jpg"] = {{503, "", "", ""}};  // always busy
     rig.fetcher.scripts["http://a.test/c.jpg"] = {{200, kJpeg, "", ""}};
 
-    EXPECT_EQ(rig.Run(), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.Entry(1).outcome, ItemOutcome::Fetched);
     EXPECT_EQ(rig.Entry(2).outcome, ItemOutcome::Failed);
     EXPECT_NE(rig.Entry(2).reason.find("answered HTTP 503 5 times"), std::string::npos) << rig.Entry(2).reason;
@@ -118,7 +118,7 @@ TEST(StacBatch, RetryAfterAsAnHttpDate) {
     StacRig rig({Item("a", "http://a.test/a.jpg")});
     // The fake time of day starts at 1000 s after 1970: 00:16:40 on 1 January 1970.
     rig.fetcher.scripts["http://a.test/a.jpg"] = {{429, "", "", "Thu, 01 Jan 1970 00:17:30 GMT"}, {200, kJpeg, "", ""}};
-    EXPECT_EQ(rig.Run(), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Completed);
     ASSERT_FALSE(rig.window.waitSecondsLeft.empty());
     EXPECT_EQ(rig.window.waitSecondsLeft.front(), 50);
     EXPECT_EQ(rig.Entry(1).outcome, ItemOutcome::Fetched);
@@ -132,7 +132,7 @@ TEST(StacBatch, RequestsKeepThePaceApart) {
         for (const char* url : {"http://a.test/a.jpg", "http://a.test/b.jpg", "http://a.test/c.jpg"}) {
             rig.fetcher.scripts[url] = {{200, kJpeg, "", ""}};
         }
-        EXPECT_EQ(rig.Run(pace), sg::BatchOutcome::Completed);
+        EXPECT_EQ(rig.Run(pace), sg::download::BatchOutcome::Completed);
         ASSERT_EQ(rig.fetcher.requestTimes.size(), 3u);
         long pausedBefore = 0;
         for (int ms : rig.loop.pauses) pausedBefore += ms;
@@ -152,7 +152,7 @@ TEST(StacBatch, RangeMissingOnlyAndTheResumeIndex) {
     rig.dir.write("lastfile", "3\r\n");
     rig.dir.write("b.jpg", kJpeg);
     // From the resume index when From is empty.
-    EXPECT_EQ(rig.Run(), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.fetcher.requests, (std::vector<std::string>{"http://a.test/c.jpg", "http://a.test/d.jpg"}));
     EXPECT_EQ(rig.control.ledger.missingOutsideRange, (std::vector<int>{1}));
     EXPECT_EQ(rig.dir.read("lastfile"), "4\r\n");
@@ -160,14 +160,14 @@ TEST(StacBatch, RangeMissingOnlyAndTheResumeIndex) {
     rig.fetcher.requests.clear();
     rig.control.onlyMissing = true;
     rig.window.texts[sg::TextBox::From] = "1";
-    EXPECT_EQ(rig.Run(), sg::BatchOutcome::Completed);
+    EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.fetcher.requests, (std::vector<std::string>{"http://a.test/a.jpg"}));
     EXPECT_EQ(rig.dir.read("lastfile"), "4\r\n");
 
-    EXPECT_EQ(sg::StacRunRange("", "", 3, 4).from, 3);
-    EXPECT_EQ(sg::StacRunRange("", "", 9, 4).from, 1);
-    EXPECT_EQ(sg::StacRunRange("2", "99", 3, 4).to, 4);
-    EXPECT_THROW(sg::StacRunRange("x", "", 0, 4), sg::StepError);
+    EXPECT_EQ(sg::download::StacRunRange("", "", 3, 4).from, 3);
+    EXPECT_EQ(sg::download::StacRunRange("", "", 9, 4).from, 1);
+    EXPECT_EQ(sg::download::StacRunRange("2", "99", 3, 4).to, 4);
+    EXPECT_THROW(sg::download::StacRunRange("x", "", 0, 4), sg::StepError);
 }
 
 TEST(StacBatch, AStopEndsTheRunBetweenRequestsAndTheReportTellsIt) {
@@ -176,9 +176,9 @@ TEST(StacBatch, AStopEndsTheRunBetweenRequestsAndTheReportTellsIt) {
     rig.loop.onPump = [&] {
         if (rig.loop.pumps == 3) rig.control.stop.Request(sg::RunEnding::Stopped);
     };
-    EXPECT_EQ(rig.Run(), sg::BatchOutcome::Stopped);
+    EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Stopped);
     EXPECT_EQ(rig.fetcher.requests.size(), 1u);
-    const sg::RunLedger report = sg::ReadReportFile(rig.dir.file("scenegrab-report.json"));
+    const sg::download::RunLedger report = sg::download::ReadReportFile(rig.dir.file("scenegrab-report.json"));
     EXPECT_EQ(report.endedBy, sg::RunEnding::Stopped);
     EXPECT_EQ(rig.window.status[2], "Stopped at item 1");
 }
@@ -186,10 +186,10 @@ TEST(StacBatch, AStopEndsTheRunBetweenRequestsAndTheReportTellsIt) {
 TEST(StacBatch, AFolderWithoutItemsFailsWithItsReport) {
     StacRig rig({});
     rig.dir.write("stac-items.geojson", "{not json");
-    EXPECT_EQ(rig.Run(), sg::BatchOutcome::Failed);
+    EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Failed);
     ASSERT_FALSE(rig.window.messages.empty());
     EXPECT_NE(rig.window.messages.back().text.find("not valid JSON"), std::string::npos);
-    EXPECT_EQ(sg::ReadReportFile(rig.dir.file("scenegrab-report.json")).endedBy, sg::RunEnding::Failed);
+    EXPECT_EQ(sg::download::ReadReportFile(rig.dir.file("scenegrab-report.json")).endedBy, sg::RunEnding::Failed);
 }
 
 } // namespace

@@ -23,23 +23,23 @@ namespace sgtest {
 
 // Answers each address from its script, one answer per request; the last
 // answer of a script repeats.
-class ScriptedFetcher : public sg::UrlFetcher {
+class ScriptedFetcher : public sg::download::UrlFetcher {
 public:
     std::string FetchText(const std::string&) override { throw sg::StepError("no pages here"); }
     std::string FetchImage(const std::string&) override { throw sg::StepError("no images here"); }
     void CancelTransfer() override {}
-    sg::HttpAnswer Send(const sg::HttpRequest& request) override {
+    sg::download::HttpAnswer Send(const sg::download::HttpRequest& request) override {
         requests.push_back(request.address);
         requestTimes.push_back(loop->now * 1000 + loop->pausedMs);
         if (onSend) onSend(request.address);
         EXPECT_TRUE(request.useNetrc);
         auto& script = scripts[request.address];
         if (script.empty()) throw sg::StepError("Fetching " + request.address + " failed: Couldn't connect");
-        sg::HttpAnswer answer = script.front();
+        sg::download::HttpAnswer answer = script.front();
         if (script.size() > 1) script.pop_front();
         return answer;
     }
-    std::map<std::string, std::deque<sg::HttpAnswer>> scripts;
+    std::map<std::string, std::deque<sg::download::HttpAnswer>> scripts;
     std::vector<std::string> requests;
     std::vector<long> requestTimes;  // fake milliseconds
     std::function<void(const std::string&)> onSend;  // runs inside every request, with its address
@@ -62,11 +62,11 @@ struct StacRig {
         loop.stopAfterPumps = 100000;
         fetcher.loop = &loop;
     }
-    sg::BatchOutcome Run(double pace = 1.0) {
-        sg::StacBatchContext ctx{window, loop, fetcher, preview, &control, "", pace};
-        return sg::RunStacBatch(ctx);
+    sg::download::BatchOutcome Run(double pace = 1.0) {
+        sg::download::StacBatchContext ctx{window, loop, fetcher, preview, &control, "", pace};
+        return sg::download::RunStacBatch(ctx);
     }
-    const sg::LedgerEntry& Entry(int index) const {
+    const sg::download::LedgerEntry& Entry(int index) const {
         for (const auto& e : control.ledger.items) {
             if (e.index == index) return e;
         }
@@ -78,7 +78,7 @@ struct StacRig {
     sgtest::Trace trace;
     sgtest::FakePreview preview{trace};
     ScriptedFetcher fetcher;
-    sg::RunControl control;
+    sg::download::RunControl control;
 };
 
 } // namespace sgtest

@@ -13,7 +13,7 @@ TEST(WaitSeconds, PumpsUntilTheSecondsHavePassed) {
     for (int seconds : {1, 15}) {
         sgtest::FakeEventLoop loop;
         const auto start = loop.now;
-        sg::WaitSeconds(loop, static_cast<std::int16_t>(seconds));
+        sg::download::WaitSeconds(loop, static_cast<std::int16_t>(seconds));
         EXPECT_EQ(loop.now - start, seconds);
         EXPECT_EQ(loop.pumps, seconds);
         EXPECT_EQ(loop.awaits, seconds) << "every pump of a wait sleeps until the next event";
@@ -23,7 +23,7 @@ TEST(WaitSeconds, PumpsUntilTheSecondsHavePassed) {
 
 TEST(WaitSeconds, ZeroSecondsReturnsWithoutPumping) {
     sgtest::FakeEventLoop loop;
-    sg::WaitSeconds(loop, 0);
+    sg::download::WaitSeconds(loop, 0);
     EXPECT_EQ(loop.pumps, 0);
 }
 
@@ -34,7 +34,7 @@ TEST(WaitSeconds, KeepsPumpingWhileTheClockStands) {
     loop.onPump = [&] {
         if (loop.pumps % 4 == 0) ++loop.now;
     };
-    sg::WaitSeconds(loop, 2);
+    sg::download::WaitSeconds(loop, 2);
     EXPECT_EQ(loop.pumps, 8);
 }
 
@@ -42,14 +42,14 @@ TEST(WaitSeconds, LetsAClickRunDuringTheWait) {
     sgtest::FakeEventLoop loop;
     int clicks = 0;
     loop.onPump = [&] { ++clicks; };
-    sg::WaitSeconds(loop, 1);
+    sg::download::WaitSeconds(loop, 1);
     EXPECT_EQ(clicks, 1);
 }
 
 TEST(WaitSeconds, StopsWhenTheWindowHasGone) {
     sgtest::FakeEventLoop loop;
     loop.stopAfterPumps = 3;
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::WaitSeconds(loop, 15); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::download::WaitSeconds(loop, 15); }), sg::RunEnding::Interrupted);
     EXPECT_EQ(loop.pumps, 3);
 }
 
@@ -60,7 +60,7 @@ TEST(WaitSeconds, CountsDownEachWholeSecondLeftThenZero) {
         if (loop.pumps % 2 == 0) ++loop.now;
     };
     std::vector<int> told;
-    sg::WaitSeconds(loop, 3, [&](int left) { told.push_back(left); });
+    sg::download::WaitSeconds(loop, 3, [&](int left) { told.push_back(left); });
     EXPECT_EQ(told, (std::vector<int>{3, 2, 1, 0}));
     EXPECT_EQ(loop.pumps, 6);
 }

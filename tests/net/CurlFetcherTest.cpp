@@ -189,7 +189,7 @@ TEST_F(CurlFetcherTest, ImageBeyondTheLimitsIsRefusedNamingItsSize) {
     try {
         fetcher.FetchImage(server.Url("/image-huge"));
         ADD_FAILURE() << "the image was taken";
-    } catch (const sg::ImageRefused& e) {
+    } catch (const sg::download::ImageRefused& e) {
         EXPECT_NE(std::string(e.what()).find("is refused: the image is 12000 x 12000 pixels (144.0 megapixels)"),
                   std::string::npos)
             << e.what();
@@ -202,19 +202,19 @@ TEST_F(CurlFetcherTest, ImageWithBytesAfterItsEndIsKeptAsFetched) {
 }
 
 TEST_F(CurlFetcherTest, SendGivesEveryStatusWithItsHeadersAndPostsJson) {
-    sg::HttpAnswer answer = fetcher.Send(sg::HttpRequest{server.Url("/busy")});
+    sg::download::HttpAnswer answer = fetcher.Send(sg::download::HttpRequest{server.Url("/busy")});
     EXPECT_EQ(answer.status, 503);
     EXPECT_EQ(answer.body, "busy");
     EXPECT_EQ(answer.retryAfter, "7");
     EXPECT_EQ(answer.contentType, "text/plain");
-    answer = fetcher.Send(sg::HttpRequest{server.Url("/missing")});
+    answer = fetcher.Send(sg::download::HttpRequest{server.Url("/missing")});
     EXPECT_EQ(answer.status, 404);
     EXPECT_EQ(answer.retryAfter, "");
-    answer = fetcher.Send(sg::HttpRequest{server.Url("/echo"), "POST", R"({"limit":2})"});
+    answer = fetcher.Send(sg::download::HttpRequest{server.Url("/echo"), "POST", R"({"limit":2})"});
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.body, R"(application/json|{"limit":2})");
     EXPECT_EQ(answer.contentType, "application/geo+json");
-    EXPECT_THROW(fetcher.Send(sg::HttpRequest{server.Url("/echo"), "PUT"}), sg::StepError);
+    EXPECT_THROW(fetcher.Send(sg::download::HttpRequest{server.Url("/echo"), "PUT"}), sg::StepError);
 }
 
 TEST_F(CurlFetcherTest, NetrcLoginGoesToItsOwnHostOnly) {
@@ -224,7 +224,7 @@ TEST_F(CurlFetcherTest, NetrcLoginGoesToItsOwnHostOnly) {
     const std::string before = saved ? saved : "";
     ::setenv("HOME", home.path().c_str(), 1);
     const std::string basic = "Basic bmV0dXNlcjpzM2NyZXRQdw==";  // netuser:s3cretPw
-    sg::HttpRequest request{server.Url("/auth-echo")};
+    sg::download::HttpRequest request{server.Url("/auth-echo")};
     EXPECT_EQ(fetcher.Send(request).body, "none");  // not asked for
     request.useNetrc = true;
     EXPECT_EQ(fetcher.Send(request).body, basic);
@@ -242,12 +242,12 @@ TEST_F(CurlFetcherTest, SendsCredentialsOfTheAddressAsBasic) {
 
 TEST_F(CurlFetcherTest, CredentialsGoOnlyToTheLoginsGateway) {
     const std::string port = std::to_string(server.Port());
-    fetcher.SetLoginScope(sg::LoginScope{"127.0.0.1:" + port, "http://"});
+    fetcher.SetLoginScope(sg::download::LoginScope{"127.0.0.1:" + port, "http://"});
     EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo", "user:pw@")), "Basic dXNlcjpwdw==");
     EXPECT_EQ(fetcher.FetchText("http://user:pw@sg.localhost:" + port + "/auth-echo"), "none");
-    fetcher.SetLoginScope(sg::LoginScope{"127.0.0.1", "http://"});  // port 80
+    fetcher.SetLoginScope(sg::download::LoginScope{"127.0.0.1", "http://"});  // port 80
     EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo", "user:pw@")), "none");
-    fetcher.SetLoginScope(sg::LoginScope{"", "http://"});  // no gateway known
+    fetcher.SetLoginScope(sg::download::LoginScope{"", "http://"});  // no gateway known
     EXPECT_EQ(fetcher.FetchText(server.Url("/auth-echo", "user:pw@")), "none");
 }
 

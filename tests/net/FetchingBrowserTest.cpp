@@ -143,16 +143,16 @@ TEST_F(FetchingBrowserTest, BasicChallengeIsAnsweredWithTheUserAndPasswordOfTheA
 // another name) or another port asks in vain: no credentials go with the answer.
 TEST_F(FetchingBrowserTest, BasicChallengeIsAnsweredOnlyForTheLoginsGateway) {
     const std::string port = std::to_string(server.Port());
-    browser.SetLoginScope(sg::LoginScope{"127.0.0.1:" + port, "http://"});
+    browser.SetLoginScope(sg::download::LoginScope{"127.0.0.1:" + port, "http://"});
     const std::string login = kUser + ":" + kPassword + "@";
     browser.Navigate("http://" + login + "edc.look-alike.localhost:" + port + "/browse?granule=1");
     EXPECT_EQ(browser.Title(), kSignInTitle);
-    browser.SetLoginScope(sg::LoginScope{"127.0.0.1:1" + port, "http://"});
+    browser.SetLoginScope(sg::download::LoginScope{"127.0.0.1:1" + port, "http://"});
     browser.Navigate(server.Url("/browse?granule=1", login));
     EXPECT_EQ(browser.Title(), kSignInTitle);
     for (const std::string& auth : server.Authorizations()) EXPECT_EQ(auth, "");
 
-    browser.SetLoginScope(sg::LoginScope{"127.0.0.1:" + port, "http://"});
+    browser.SetLoginScope(sg::download::LoginScope{"127.0.0.1:" + port, "http://"});
     browser.Navigate(server.Url("/browse?granule=1", login));
     EXPECT_EQ(browser.Title(), kProductTitle);
     EXPECT_EQ(server.Authorizations().back(), kBasicLogin);
@@ -176,7 +176,7 @@ TEST_F(FetchingBrowserTest, OnlyABasicChallengeGetsTheCredentials) {
 
 TEST_F(FetchingBrowserTest, UnreachableServerShowsServerNotFoundUntilAPageLoads) {
     browser.Navigate("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/");
-    EXPECT_EQ(browser.Title(), sg::kServerNotFoundTitle);
+    EXPECT_EQ(browser.Title(), sg::download::kServerNotFoundTitle);
     browser.Navigate(server.Url("/page"));
     EXPECT_EQ(browser.Title(), "A page");
 }
@@ -227,7 +227,7 @@ TEST_P(SecureConnection, ThatCannotBeSetUpShowsServerNotFound) {
     sg::net::CurlFetcher fetcher(options);
     sg::net::FetchingBrowser browser(fetcher);
     browser.Navigate(c.plainServer ? "https://127.0.0.1:" + std::to_string(plain.Port()) + "/page" : secure.Url());
-    EXPECT_EQ(browser.Title(), sg::kServerNotFoundTitle);
+    EXPECT_EQ(browser.Title(), sg::download::kServerNotFoundTitle);
 
     // With the authority that vouches for the server, the same fetcher gets the page.
     sg::net::CurlFetcherOptions trusting;
@@ -266,7 +266,7 @@ TEST_F(FetchingBrowserTest, ServerThatAnswersSlowerThanTheTimeOutCountsAsUnreach
     sg::net::CurlFetcher quick(options);
     sg::net::FetchingBrowser impatient(quick);
     impatient.Navigate("http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/");
-    EXPECT_EQ(impatient.Title(), sg::kServerNotFoundTitle);
+    EXPECT_EQ(impatient.Title(), sg::download::kServerNotFoundTitle);
     ::close(fd);
 }
 

@@ -26,7 +26,7 @@ class CatalogueOfLocale : public ::testing::TestWithParam<LocaleCase> {};
 TEST_P(CatalogueOfLocale, GivesTheAllDoneTextInTheLocalesLanguage) {
     const LocaleCase& c = GetParam();
     const sg::ui::TextCatalogue catalogue{QLocale(QString::fromLatin1(c.name))};
-    EXPECT_EQ(catalogue.BatchText(sg::batch::kAllLoaded), c.allLoaded);
+    EXPECT_EQ(catalogue.BatchText(sg::download::texts::kAllLoaded), c.allLoaded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, CatalogueOfLocale,
@@ -41,8 +41,8 @@ TEST(TextCatalogue, EnglishIsFoundBesideTheProgramAndLeavesThePageTitlesAlone) {
     const sg::ui::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
     ASSERT_TRUE(english.Loaded()) << sg::ui::TextCatalogue::TranslationsFolder().toStdString();
     // The titles the batch matches against the gateway's pages are data.
-    for (const char* title : {sg::kServerNotFoundTitle, sg::batch::kSignInTitle, sg::batch::kBrowseCompletedTitle,
-                              sg::batch::kBrowseProductTitle, sg::batch::kResetTitleFull}) {
+    for (const char* title : {sg::download::kServerNotFoundTitle, sg::download::texts::kSignInTitle, sg::download::texts::kBrowseCompletedTitle,
+                              sg::download::texts::kBrowseProductTitle, sg::download::texts::kResetTitleFull}) {
         EXPECT_EQ(english.BatchText(title), title);
     }
     // A text that is no text of the working procedures passes as it is.
@@ -55,13 +55,13 @@ TEST(TextCatalogue, WindowShowsTheWorkingProceduresTextsThroughTheInstalledCatal
     {
         sg::ui::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
         ASSERT_TRUE(QCoreApplication::installTranslator(english.Translator()));
-        window.Message(sg::batch::kAllLoaded);
+        window.Message(sg::download::texts::kAllLoaded);
         EXPECT_EQ(rig.dialogs.texts().back(), "All images downloaded");
         QCoreApplication::removeTranslator(english.Translator());
     }
     // Without it, as written.
-    window.Message(sg::batch::kAllLoaded);
-    EXPECT_EQ(rig.dialogs.texts().back(), sg::batch::kAllLoaded);
+    window.Message(sg::download::texts::kAllLoaded);
+    EXPECT_EQ(rig.dialogs.texts().back(), sg::download::texts::kAllLoaded);
 }
 
 } // namespace

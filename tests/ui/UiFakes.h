@@ -69,7 +69,7 @@ private:
     void record(const char* call) { calls.emplace_back(call); }
 };
 
-class FakeFetcher : public sg::UrlFetcher {
+class FakeFetcher : public sg::download::UrlFetcher {
 public:
     std::string FetchText(const std::string& address) override {
         fetched.push_back(address);
@@ -82,14 +82,14 @@ public:
         throw sg::StepError("no network in tests");
     }
     void CancelTransfer() override { ++cancels; }
-    sg::HttpAnswer Send(const sg::HttpRequest& request) override {
+    sg::download::HttpAnswer Send(const sg::download::HttpRequest& request) override {
         fetched.push_back(request.address);
         if (onFetch) onFetch();
         const auto it = answers.find(request.address);
         if (it == answers.end()) throw sg::StepError("no network in tests");
         return it->second;
     }
-    std::map<std::string, sg::HttpAnswer> answers;  // what Send answers, by address
+    std::map<std::string, sg::download::HttpAnswer> answers;  // what Send answers, by address
     std::function<void()> onFetch;  // runs inside every fetch
     std::vector<std::string> fetched;
     int cancels = 0;

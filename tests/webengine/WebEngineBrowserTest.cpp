@@ -143,12 +143,12 @@ TEST(WebEngineBrowser, AnUnreachableServerIsTitledServerNotFoundUntilTheNextNavi
         SCOPED_TRACE(address);
         WebEngineBrowser browser;
         browser.Navigate(address);
-        ASSERT_TRUE(TitleBecomes(browser, sg::kServerNotFoundTitle)) << browser.Title().value_or("<none>");
+        ASSERT_TRUE(TitleBecomes(browser, sg::download::kServerNotFoundTitle)) << browser.Title().value_or("<none>");
         SettleLoading(browser);
-        EXPECT_EQ(browser.Title(), sg::kServerNotFoundTitle);
+        EXPECT_EQ(browser.Title(), sg::download::kServerNotFoundTitle);
 
         browser.Navigate(server.Url("/page/USGS Landsat Project"));
-        EXPECT_NE(browser.Title(), sg::kServerNotFoundTitle);
+        EXPECT_NE(browser.Title(), sg::download::kServerNotFoundTitle);
         ASSERT_TRUE(TitleBecomes(browser, "USGS Landsat Project"));
     }
 }
@@ -184,7 +184,7 @@ TEST(WebEngineBrowser, CredentialsInTheAddressAnswerTheServersBasicChallenge) {
     const std::vector<std::string> later = server.Authorizations();
     EXPECT_LE(later.size() - before, 2u);  // the challenge, then the one answer
     EXPECT_EQ(later.back(), "Basic " + QByteArray("scene.user:wrong").toBase64().toStdString());
-    EXPECT_NE(other.Title(), sg::kServerNotFoundTitle);
+    EXPECT_NE(other.Title(), sg::download::kServerNotFoundTitle);
 }
 
 // With the login kept to its gateway, a look-alike host (the same server under
@@ -195,7 +195,7 @@ TEST(WebEngineBrowser, CredentialsGoOnlyToTheLoginsGateway) {
     server.expectedAuthorization = "Basic " + QByteArray("scene.user:s3cret!").toBase64().toStdString();
     const std::string gateway = server.Url("").substr(std::string("http://").size());  // 127.0.0.1:port
     WebEngineBrowser browser;
-    browser.SetLoginScope(sg::LoginScope{gateway, "http://"});
+    browser.SetLoginScope(sg::download::LoginScope{gateway, "http://"});
     std::string lookAlike = server.UrlWithUser("scene.user:s3cret!", "/signin");
     lookAlike.replace(lookAlike.find("127.0.0.1"), 9, "edc.look-alike.localhost");
     browser.Navigate(lookAlike);

@@ -19,10 +19,10 @@ std::string LocalTimeText(const std::string& isoTime) {
     return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat).toStdString();
 }
 
-std::string RunSummaryText(const sg::RunLedger& ledger) {
-    const sg::OutcomeCounts counts = ledger.Counts();
+std::string RunSummaryText(const sg::download::RunLedger& ledger) {
+    const sg::download::OutcomeCounts counts = ledger.Counts();
     return "Items " + std::to_string(ledger.from) + " to " + std::to_string(ledger.to) + ", " +
-           sg::EndingWord(ledger.endedBy) + " " + LocalTimeText(ledger.ended) + "\nfetched " + std::to_string(counts.fetched) +
+           sg::download::EndingWord(ledger.endedBy) + " " + LocalTimeText(ledger.ended) + "\nfetched " + std::to_string(counts.fetched) +
            ", present " + std::to_string(counts.present) + ", failed " + std::to_string(counts.failed) +
            ", refused " + std::to_string(counts.refused) + ", missing outside the range " +
            std::to_string(ledger.missingOutsideRange.size());
@@ -47,7 +47,7 @@ RunReportWindow::RunReportWindow(std::function<void()> fetchMissing, QWidget* pa
 
 RunReportWindow::~RunReportWindow() = default;
 
-void RunReportWindow::ShowReport(const std::optional<sg::RunLedger>& ledger, const std::string& note) {
+void RunReportWindow::ShowReport(const std::optional<sg::download::RunLedger>& ledger, const std::string& note) {
     ui_->tblItems->setRowCount(0);
     if (!ledger) {
         ui_->lblSummary->setText(QString::fromStdString(note));
@@ -56,17 +56,17 @@ void RunReportWindow::ShowReport(const std::optional<sg::RunLedger>& ledger, con
     ui_->lblSummary->setText(QString::fromStdString(RunSummaryText(*ledger)));
     ui_->tblItems->setRowCount(static_cast<int>(ledger->items.size()));
     int row = 0;
-    for (const sg::LedgerEntry& entry : ledger->items) {
+    for (const sg::download::LedgerEntry& entry : ledger->items) {
         auto* index = new QTableWidgetItem;
         index->setData(Qt::DisplayRole, entry.index);
         ui_->tblItems->setItem(row, 0, index);
         ui_->tblItems->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(entry.image)));
-        ui_->tblItems->setItem(row, 2, new QTableWidgetItem(sg::OutcomeWord(entry.outcome)));
+        ui_->tblItems->setItem(row, 2, new QTableWidgetItem(sg::download::OutcomeWord(entry.outcome)));
         auto* reason = new QTableWidgetItem(QString::fromStdString(entry.reason));
         reason->setToolTip(reason->text());
         ui_->tblItems->setItem(row, 3, reason);
         // The rows that did not bring their image stand out.
-        if (entry.outcome == sg::ItemOutcome::Failed || entry.outcome == sg::ItemOutcome::Refused) {
+        if (entry.outcome == sg::download::ItemOutcome::Failed || entry.outcome == sg::download::ItemOutcome::Refused) {
             for (int column = 0; column < 4; ++column) {
                 ui_->tblItems->item(row, column)->setBackground(QColor(255, 222, 214));
                 ui_->tblItems->item(row, column)->setForeground(QColor(120, 20, 0));

@@ -23,7 +23,7 @@ public:
     ~RunReportWindow() override;
 
     // Shows `ledger`, or only `note` (why there is no report) without one.
-    void ShowReport(const std::optional<sg::RunLedger>& ledger, const std::string& note);
+    void ShowReport(const std::optional<sg::download::RunLedger>& ledger, const std::string& note);
 
 signals:
     // "Scenes" was pressed: the Scenes window is wanted.
@@ -36,7 +36,7 @@ private:
 
 // The line above the table: the run's range, how it ended, when (in local
 // time, as the user's locale writes it), and its counts.
-std::string RunSummaryText(const sg::RunLedger& ledger);
+std::string RunSummaryText(const sg::download::RunLedger& ledger);
 // An ISO 8601 time ("2026-12-24T05:53:22+00:00") in local time as the locale
 // writes it; a text that is no such time as it stands.
 std::string LocalTimeText(const std::string& isoTime);

@@ -38,8 +38,8 @@ StacSearchRunner CurlStacSearchRunner() {
               const sg::stac::SearchProgress& progress) {
         sg::net::CurlFetcher fetcher;
         auto fetch = [&fetcher](const sg::stac::SearchRequest& request) {
-            const sg::HttpAnswer answer =
-                fetcher.Send(sg::HttpRequest{request.url, request.method, request.body, true});
+            const sg::download::HttpAnswer answer =
+                fetcher.Send(sg::download::HttpRequest{request.url, request.method, request.body, true});
             return sg::stac::SearchAnswer{answer.status, answer.body};
         };
         return sg::stac::SearchAllPages(apiUrl, parameters, 0, fetch, progress);

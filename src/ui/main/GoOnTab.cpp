@@ -21,7 +21,7 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Go
     for (int position = 0; position <= sg::listing::kUndeterminedPosition; ++position) {
         ui_->cmbServer->addItem(QString::fromLatin1(sg::listing::ServerName(position)));
     }
-    static_assert(sg::kStacServerIndex == sg::listing::kUndeterminedPosition + 1);
+    static_assert(sg::download::kStacServerIndex == sg::listing::kUndeterminedPosition + 1);
     ui_->cmbServer->addItem("STAC");  // a folder of STAC items
 
     connect(ui_->cmdBrowse, &QPushButton::clicked, this, &GoOnTab::browseClicked);

@@ -284,8 +284,8 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
 void StartWindow::OnBrowse() {
     RunOperation([this] {
         sg::listing::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
-        const sg::ChosenListing listing = sg::BrowseForAnyWorkFolder(ctx);
-        if (listing == sg::ChosenListing::None) return;
+        const sg::download::ChosenListing listing = sg::download::BrowseForAnyWorkFolder(ctx);
+        if (listing == sg::download::ChosenListing::None) return;
         TakeListing(listing);
         TellMissingBeforeResume();
     });
@@ -294,17 +294,17 @@ void StartWindow::OnBrowse() {
 void StartWindow::OpenWorkFolder(const std::string& folder) {
     RunOperation([this, folder] {
         sg::listing::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
-        const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
-        if (listing == sg::ChosenListing::None) return;
+        const sg::download::ChosenListing listing = sg::download::TakeInAnyFolder(ctx, folder);
+        if (listing == sg::download::ChosenListing::None) return;
         TakeListing(listing);
         TellMissingBeforeResume();
     });
 }
 
-void StartWindow::TakeListing(sg::ChosenListing listing) {
+void StartWindow::TakeListing(sg::download::ChosenListing listing) {
     listing_ = listing;
     // A STAC folder's images come straight through the URL fetcher: no browser to watch.
-    const bool stac = listing == sg::ChosenListing::Stac;
+    const bool stac = listing == sg::download::ChosenListing::Stac;
     if (stac) ui_->tabGoOn->SetEnlargeTicked(false);
     ui_->tabGoOn->SetEnlargeEnabled(!stac);
 }
@@ -317,8 +317,8 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
                                                RunOperation([this, folder] {
                                                    sg::listing::ListingContext ctx{state_, files_, *this, services_.settings,
                                                                           services_.loop, services_.hosts};
-                                                   const sg::ChosenListing listing = sg::TakeInAnyFolder(ctx, folder);
-                                                   if (listing == sg::ChosenListing::None) return;
+                                                   const sg::download::ChosenListing listing = sg::download::TakeInAnyFolder(ctx, folder);
+                                                   if (listing == sg::download::ChosenListing::None) return;
                                                    TakeListing(listing);
                                                    TellMissingBeforeResume();
                                                });
@@ -374,7 +374,7 @@ void StartWindow::OnFetchMissing() {
 void StartWindow::RunBatchOperation(bool onlyMissing) {
     bool showReport = false;
     RunOperation([this, onlyMissing, &showReport] {
-        sg::BatchContext ctx{
+        sg::download::BatchContext ctx{
             sg::listing::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
             services_.browser, services_.fetcher, preview_, &runControl_};
         // One run per working folder: one that another run holds is left alone.
@@ -388,21 +388,21 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
                 return;
             }
         }
-        runControl_ = sg::RunControl{};
+        runControl_ = sg::download::RunControl{};
         runControl_.onlyMissing = onlyMissing;
         batchRunning_ = true;  // Begin reads "Stop" from BatchStarted() on
         struct Reset {
             StartWindow& window;
             ~Reset() { window.BatchEnded(); }
         } reset{*this};
-        sg::StacBatchContext stac{.window = *this, .loop = services_.loop, .fetcher = services_.fetcher,
+        sg::download::StacBatchContext stac{.window = *this, .loop = services_.loop, .fetcher = services_.fetcher,
                                   .preview = preview_, .control = &runControl_};
-        const sg::BatchOutcome outcome =
-            listing_ == sg::ChosenListing::Stac ? sg::RunStacBatch(stac) : sg::RunBatch(ctx);
-        if (outcome == sg::BatchOutcome::NoWorkFolder) return;
+        const sg::download::BatchOutcome outcome =
+            listing_ == sg::download::ChosenListing::Stac ? sg::download::RunStacBatch(stac) : sg::download::RunBatch(ctx);
+        if (outcome == sg::download::BatchOutcome::NoWorkFolder) return;
         if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);
         // A run that went through its range but left images missing shows what is missing.
-        showReport = outcome == sg::BatchOutcome::Completed && runControl_.ledger.ImagesMissing();
+        showReport = outcome == sg::download::BatchOutcome::Completed && runControl_.ledger.ImagesMissing();
         if (runReport_ && runReport_->isVisible()) showReport = true;
     });
     if (endAfterBatch_) {
@@ -420,8 +420,8 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
 void StartWindow::OnCancel() {
     files_.CloseAll();
     if (!state_.WorkFolder.empty()) {
-        DeleteQuietly(state_.WorkFolder + sg::batch::kPageFile);
-        DeleteQuietly(state_.WorkFolder + sg::batch::kLinesFile);
+        DeleteQuietly(state_.WorkFolder + sg::download::texts::kPageFile);
+        DeleteQuietly(state_.WorkFolder + sg::download::texts::kLinesFile);
     }
     // During a batch the program ends as soon as the run has unwound from the
     // pump it is in, so that its report says it was cancelled.
@@ -493,18 +493,18 @@ void StartWindow::ShowRunReport() {
         runReport_->setAttribute(Qt::WA_DeleteOnClose);
         connect(runReport_, &RunReportWindow::scenesRequested, this, &StartWindow::ShowScenes);
     }
-    std::optional<sg::RunLedger> ledger;
+    std::optional<sg::download::RunLedger> ledger;
     std::string note;
     if (state_.WorkFolder.empty()) {
         note = "No working folder has been chosen yet.";
     } else {
-        const std::string path = state_.WorkFolder + sg::kReportFileName;
+        const std::string path = state_.WorkFolder + sg::download::kReportFileName;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
             note = "No run report in " + state_.WorkFolder + " yet.";
         } else {
             try {
-                ledger = sg::ReadReportFile(path);
+                ledger = sg::download::ReadReportFile(path);
             } catch (const std::exception& e) {
                 note = e.what();
             }

@@ -29,9 +29,12 @@ class QLineEdit;
 
 namespace sg {
 class SettingsStore;
-class UrlFetcher;
 struct HostsConfig;
 } // namespace sg
+
+namespace sg::download {
+class UrlFetcher;
+} // namespace sg::download
 
 namespace sg::ui {
 class BrowserHost;
@@ -48,7 +51,7 @@ class StartWindow;
 struct StartWindowServices {
     sg::SettingsStore& settings;
     const sg::HostsConfig& hosts;
-    sg::UrlFetcher& fetcher;
+    sg::download::UrlFetcher& fetcher;
     QtEventLoop& loop;
     BrowserHost& browser;
     ProgramStarter& starter;
@@ -93,7 +96,7 @@ public:
     // A batch runs; Begin reads "Stop" meanwhile.
     bool BatchRunning() const { return batchRunning_; }
     // The requests to the batch under way (a stop) and the ledger of the last run.
-    sg::RunControl& Run() { return runControl_; }
+    sg::download::RunControl& Run() { return runControl_; }
     LoginPropDialog* LoginDialog() const { return loginDialog_; }
     ServersInfoWindow* ServersInfo() const { return serversInfo_; }
     RunReportWindow* RunReport() const { return runReport_; }
@@ -110,7 +113,7 @@ public:
     // What runs the dialog's searches (the URL fetcher over libcurl unless set).
     void SetStacSearchRunner(StacSearchRunner runner) { stacRunner_ = std::move(runner); }
     // The kind of listing the last folder choice took in.
-    sg::ChosenListing Listing() const { return listing_; }
+    sg::download::ChosenListing Listing() const { return listing_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -128,7 +131,7 @@ private:
 
     void OnBrowse();
     // After a folder choice: the browser box goes with the gateway's listings only.
-    void TakeListing(sg::ChosenListing listing);
+    void TakeListing(sg::download::ChosenListing listing);
     // Panel 2 tells of images missing before the resume index in the From box.
     void TellMissingBeforeResume();
     void OnBegin();
@@ -157,7 +160,7 @@ private:
     ImagePreviewHost preview_;
     WelcomeLauncher launcher_;
     bool operationRunning_ = false;
-    sg::RunControl runControl_;
+    sg::download::RunControl runControl_;
     bool batchRunning_ = false;
     bool endAfterBatch_ = false;  // Cancel came during a batch: end once it has unwound
 
@@ -171,7 +174,7 @@ private:
     QPointer<ScenesWindow> scenes_;
     QPointer<StacSearchDialog> stacSearch_;
     StacSearchRunner stacRunner_ = CurlStacSearchRunner();
-    sg::ChosenListing listing_ = sg::ChosenListing::None;
+    sg::download::ChosenListing listing_ = sg::download::ChosenListing::None;
 };
 
 } // namespace sg::ui

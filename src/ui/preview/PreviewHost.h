@@ -8,7 +8,7 @@
 
 namespace sg::ui {
 
-class PreviewHost : public sg::PreviewWindowPort {
+class PreviewHost : public sg::download::PreviewWindowPort {
 public:
     // Hides the window; it keeps its picture. No window: nothing.
     virtual void HidePreview() = 0;

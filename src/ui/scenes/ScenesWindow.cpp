@@ -61,11 +61,11 @@ std::string WithExtension(std::string path, const char* extension) {
 std::set<int> FailedInLastRun(const std::string& folder) {
     std::set<int> failed;
     std::error_code ec;
-    const std::string path = folder + sg::kReportFileName;
+    const std::string path = folder + sg::download::kReportFileName;
     if (!std::filesystem::exists(path, ec)) return failed;
     try {
-        for (const sg::LedgerEntry& entry : sg::ReadReportFile(path).items) {
-            if (entry.outcome == sg::ItemOutcome::Failed) failed.insert(entry.index);
+        for (const sg::download::LedgerEntry& entry : sg::download::ReadReportFile(path).items) {
+            if (entry.outcome == sg::download::ItemOutcome::Failed) failed.insert(entry.index);
         }
     } catch (const std::exception&) {
         // A report that does not read marks nothing.

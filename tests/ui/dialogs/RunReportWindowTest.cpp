@@ -90,12 +90,12 @@ TEST(RunReportWindow, OpensAfterARunWithMissingImagesAndFetchMissingRunsOnlyThem
 }
 
 TEST(RunReportWindow, FailedRowsStandOutTimesAreLocalAndAScreenOfRowsShows) {
-    sg::RunLedger ledger;
+    sg::download::RunLedger ledger;
     ledger.from = 1;
     ledger.to = 30;
     ledger.ended = "2026-12-24T05:53:22+00:00";
     for (int i = 1; i <= 30; ++i) {
-        ledger.items.push_back({i, "x.jpg", "l", i % 3 == 0 ? sg::ItemOutcome::Failed : sg::ItemOutcome::Fetched,
+        ledger.items.push_back({i, "x.jpg", "l", i % 3 == 0 ? sg::download::ItemOutcome::Failed : sg::download::ItemOutcome::Fetched,
                                 i % 3 == 0 ? "HTTP 500" : "", 10, 1.0});
     }
     sg::ui::RunReportWindow window({}, nullptr);

@@ -39,7 +39,7 @@ TEST(StacWindow, FolderOfItemsIsTakenInAndBeginFetchesThem) {
     rig.dialogs.folderReplies.push_back(work.path().string());
     rig.Button("cmdBrowse")->click();
 
-    EXPECT_EQ(window.Listing(), sg::ChosenListing::Stac);
+    EXPECT_EQ(window.Listing(), sg::download::ChosenListing::Stac);
     EXPECT_EQ(window.ServerText(), "STAC");
     EXPECT_EQ(window.GatewayVerCaption(), "STAC version: 1.0.0");
     EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), work.folder());
@@ -63,7 +63,7 @@ TEST(StacWindow, FolderOfItemsIsTakenInAndBeginFetchesThem) {
                                gateway.path() / "EOS Data Gateway Listing.htm");
     rig.dialogs.folderReplies.push_back(gateway.path().string());
     rig.Button("cmdBrowse")->click();
-    EXPECT_EQ(window.Listing(), sg::ChosenListing::Gateway);
+    EXPECT_EQ(window.Listing(), sg::download::ChosenListing::Gateway);
     EXPECT_EQ(window.ServerText(), "EDC");
     EXPECT_EQ(window.GatewayVerCaption(), "EOS Gateway Ver:  3.6.2");
     EXPECT_TRUE(rig.Check("chkEnlargeWebbrowser")->isEnabled());
@@ -129,7 +129,7 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     EXPECT_TRUE(dialog->findChild<QLabel*>("lblProgress")->text().startsWith("2 items in 1 page, written to "))
         << dialog->findChild<QLabel*>("lblProgress")->text().toStdString();
     // Opened as "..." opens a folder.
-    EXPECT_EQ(window.Listing(), sg::ChosenListing::Stac);
+    EXPECT_EQ(window.Listing(), sg::download::ChosenListing::Stac);
     EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), work.folder());
     EXPECT_EQ(window.ServerText(), "STAC");
     // The address is remembered for the next dialog.

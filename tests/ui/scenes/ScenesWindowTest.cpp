@@ -646,19 +646,19 @@ TEST(ScenesWindow, EscClosesIt) {
 }
 
 void WriteReport(const sgtest::TempDir& work) {
-    sg::RunLedger ledger;
+    sg::download::RunLedger ledger;
     ledger.from = 1;
     ledger.to = 3;
-    ledger.items = {{1, "150100_102233.jpg", "l1", sg::ItemOutcome::Fetched, "", 10, 1.0},
-                    {2, "50100_102257.jpg", "l2", sg::ItemOutcome::Failed, "HTTP 404", 0, 1.0},
-                    {3, "301001_102805.jpg", "l3", sg::ItemOutcome::Refused, "no link", 0, 0.0}};
-    sg::WriteReportFile(work.file(sg::kReportFileName), ledger);
+    ledger.items = {{1, "150100_102233.jpg", "l1", sg::download::ItemOutcome::Fetched, "", 10, 1.0},
+                    {2, "50100_102257.jpg", "l2", sg::download::ItemOutcome::Failed, "HTTP 404", 0, 1.0},
+                    {3, "301001_102805.jpg", "l3", sg::download::ItemOutcome::Refused, "no link", 0, 0.0}};
+    sg::download::WriteReportFile(work.file(sg::download::kReportFileName), ledger);
 }
 
 TEST(ScenesWindow, FailedInLastRunReadsTheReportOfTheFolder) {
     sgtest::TempDir work;
     EXPECT_TRUE(sg::ui::FailedInLastRun(work.folder()).empty());
-    work.write(sg::kReportFileName, "{ not a report");
+    work.write(sg::download::kReportFileName, "{ not a report");
     EXPECT_TRUE(sg::ui::FailedInLastRun(work.folder()).empty());
     WriteReport(work);
     EXPECT_EQ(sg::ui::FailedInLastRun(work.folder()), (std::set<int>{2}));
