@@ -13,7 +13,7 @@ enum class SettingsUse { ReadWrite, ReadOnly };
 
 struct ConsoleSettings {
     explicit ConsoleSettings(SettingsUse use = SettingsUse::ReadWrite);
-    sg::ui::QtSettingsBackend backend;
+    sg::qtshared::QtSettingsBackend backend;
     sg::ReadOnlySettings readOnly;  // over `backend`, used by the store in a read-only mode
     sg::PasswordSeal seal;
     sg::SettingsStore store;

@@ -63,7 +63,7 @@ private:
     bool waiting_ = false;  // a wait's first line was written
     int serverIndex_ = 8;
     double progressMin_ = 0, progressMax_ = 0, progressValue_ = 0;
-    sg::ui::TextCatalogue catalogue_{QLocale::system()};
+    sg::qtshared::TextCatalogue catalogue_{QLocale::system()};
 };
 
 } // namespace sg::cli

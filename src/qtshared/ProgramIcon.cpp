@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace sg::ui {
+namespace sg::qtshared {
 
 QPixmap ProgramPicture(int size) {
     QPixmap pixmap(size, size);
@@ -46,4 +46,4 @@ QIcon ProgramIcon() {
     return icon;
 }
 
-} // namespace sg::ui
+} // namespace sg::qtshared

@@ -4,9 +4,9 @@
 #include <QIcon>
 #include <QPixmap>
 
-namespace sg::ui {
+namespace sg::qtshared {
 
 QPixmap ProgramPicture(int size);
 QIcon ProgramIcon();
 
-} // namespace sg::ui
+} // namespace sg::qtshared

@@ -7,7 +7,7 @@
 
 #include "state/StepError.h"
 
-namespace sg::ui {
+namespace sg::qtshared {
 namespace {
 
 QString SettingsKey(const std::string& section, const std::string& key) {
@@ -57,4 +57,4 @@ void QtSettingsBackend::SetAll(const std::string& section,
         throw sg::StepError("cannot write the settings file " + iniFile_.string());
 }
 
-} // namespace sg::ui
+} // namespace sg::qtshared

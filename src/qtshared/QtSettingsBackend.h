@@ -4,7 +4,7 @@
 
 #include "state/SettingsBackend.h"
 
-namespace sg::ui {
+namespace sg::qtshared {
 
 class QtSettingsBackend : public sg::SettingsBackend {
 public:
@@ -18,4 +18,4 @@ private:
     std::filesystem::path iniFile_;
 };
 
-} // namespace sg::ui
+} // namespace sg::qtshared

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace sg::ui {
+namespace sg::qtshared {
 
 TextCatalogue::TextCatalogue(const QLocale& locale, const QString& folder) {
     // The C locale names no language: its texts are the ones written.
@@ -29,4 +29,4 @@ std::string BatchText(const std::string& source) {
     return QCoreApplication::translate(kBatchTextContext, source.c_str()).toStdString();
 }
 
-} // namespace sg::ui
+} // namespace sg::qtshared

@@ -9,7 +9,7 @@
 #include <QTranslator>
 #include <string>
 
-namespace sg::ui {
+namespace sg::qtshared {
 
 // The translation context of the texts the working procedures show
 // (SG_USER_TEXT in download/BatchTexts.h).
@@ -38,4 +38,4 @@ private:
 // catalogues installed in the application.
 std::string BatchText(const std::string& source);
 
-} // namespace sg::ui
+} // namespace sg::qtshared

@@ -6,7 +6,7 @@
 
 #include "download/Browser.h"
 
-namespace sg::ui {
+namespace sg::webengine {
 
 class BrowserHost : public sg::download::Browser {
 public:
@@ -20,4 +20,4 @@ public:
     virtual void SetClosedHandler(std::function<void()> handler) = 0;
 };
 
-} // namespace sg::ui
+} // namespace sg::webengine

@@ -5,7 +5,7 @@
 
 #include "webengine/UnreachableServer.h"
 
-namespace sg::ui {
+namespace sg::webengine {
 namespace {
 
 // An address as the engine shows it, for comparing two: no user information,
@@ -79,4 +79,4 @@ void PageLoadTracker::OnLoadingChanged(const QWebEngineLoadingInfo& info) {
         serverNotFound_ = true;
 }
 
-} // namespace sg::ui
+} // namespace sg::webengine

@@ -9,7 +9,7 @@
 class QWebEnginePage;
 class QWebEngineLoadingInfo;
 
-namespace sg::ui {
+namespace sg::webengine {
 
 class PageLoadTracker : public QObject {
     Q_OBJECT
@@ -47,4 +47,4 @@ private:
     bool sameAddress_ = false;  // sent again to the address it showed
 };
 
-} // namespace sg::ui
+} // namespace sg::webengine

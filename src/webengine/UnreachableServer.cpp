@@ -1,6 +1,6 @@
 #include "webengine/UnreachableServer.h"
 
-namespace sg::ui {
+namespace sg::webengine {
 namespace {
 
 // Chromium's net error codes of a server that could not be reached.
@@ -23,4 +23,4 @@ bool ServerUnreachable(QWebEngineLoadingInfo::ErrorDomain domain, int errorCode)
     }
 }
 
-} // namespace sg::ui
+} // namespace sg::webengine

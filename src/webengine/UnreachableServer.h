@@ -4,8 +4,8 @@
 // timed out. A server that answered (any HTTP status) did not fail this way.
 #include <QWebEngineLoadingInfo>
 
-namespace sg::ui {
+namespace sg::webengine {
 
 bool ServerUnreachable(QWebEngineLoadingInfo::ErrorDomain domain, int errorCode);
 
-} // namespace sg::ui
+} // namespace sg::webengine

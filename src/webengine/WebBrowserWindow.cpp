@@ -11,7 +11,7 @@
 #include "qtshared/ProgramIcon.h"
 #include "ui_WebBrowserWindow.h"
 
-namespace sg::ui {
+namespace sg::webengine {
 
 WebBrowserWindow::WebBrowserWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -20,7 +20,7 @@ WebBrowserWindow::WebBrowserWindow(QWidget* parent)
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QString());
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(qtshared::ProgramIcon());
     // The batch drives the page while the window is hidden: keep it running.
     QWebEnginePage* page = ui_->WebBrowser->page();
     page->setLifecycleState(QWebEnginePage::LifecycleState::Active);
@@ -69,4 +69,4 @@ void WebBrowserWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-} // namespace sg::ui
+} // namespace sg::webengine

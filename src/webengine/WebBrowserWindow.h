@@ -9,7 +9,7 @@
 class QWebEngineView;
 class QUrl;
 
-namespace sg::ui {
+namespace sg::webengine {
 class PageLoadTracker;
 namespace Ui {
 class WebBrowserWindow;
@@ -42,4 +42,4 @@ private:
     PageLoadTracker* tracker_ = nullptr;
 };
 
-} // namespace sg::ui
+} // namespace sg::webengine

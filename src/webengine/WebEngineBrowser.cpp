@@ -6,7 +6,7 @@
 #include "state/StepError.h"
 #include "webengine/WebBrowserWindow.h"
 
-namespace sg::ui {
+namespace sg::webengine {
 
 WebEngineBrowser::~WebEngineBrowser() {
     if (window_) {
@@ -67,4 +67,4 @@ void WebEngineBrowser::CloseWindow() {
     if (window_) window_->close();
 }
 
-} // namespace sg::ui
+} // namespace sg::webengine

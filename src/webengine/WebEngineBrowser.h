@@ -11,7 +11,7 @@
 #include "webengine/BrowserHost.h"
 #include "webengine/WebBrowserWindow.h"
 
-namespace sg::ui {
+namespace sg::webengine {
 class WebBrowserWindow;
 
 class WebEngineBrowser : public BrowserHost {
@@ -48,4 +48,4 @@ private:
     std::optional<sg::download::LoginScope> scope_;
 };
 
-} // namespace sg::ui
+} // namespace sg::webengine

@@ -23,12 +23,12 @@ public:
         if (const char* platform = std::getenv("QT_QPA_PLATFORM"); platform == nullptr || *platform == '\0') {
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
         }
-        sg::ui::PrepareWebEngine();
+        sg::webengine::PrepareWebEngine();
         // The engine's own messages are not progress of the run.
-        if (quiet) sg::ui::QuietWebEngine();
+        if (quiet) sg::webengine::QuietWebEngine();
         app_ = std::make_unique<QApplication>(argc_, argv_.data());
         QApplication::setApplicationName("Scenegrab");
-        browser_ = std::make_unique<sg::ui::WebEngineBrowser>();
+        browser_ = std::make_unique<sg::webengine::WebEngineBrowser>();
     }
     ~WebEngine() override {
         browser_.reset();  // the browser window goes before the application
@@ -51,7 +51,7 @@ private:
     int argc_;                  // QApplication keeps a reference to it
     std::vector<char*> argv_;
     std::unique_ptr<QApplication> app_;
-    std::unique_ptr<sg::ui::WebEngineBrowser> browser_;
+    std::unique_ptr<sg::webengine::WebEngineBrowser> browser_;
 };
 
 } // namespace

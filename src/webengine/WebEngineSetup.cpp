@@ -7,7 +7,7 @@
 #include <QtGlobal>
 #include <cstdio>
 
-namespace sg::ui {
+namespace sg::webengine {
 
 namespace {
 
@@ -51,4 +51,4 @@ void QuietWebEngine() {
     if (previous != DropRoutineMessages) g_shownBy = previous;
 }
 
-} // namespace sg::ui
+} // namespace sg::webengine

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace sg::ui {
+namespace sg::webengine {
 
 // Call before the QApplication is created. Turns Qt WebEngine's sandbox off
 // only when the process runs as root (Chromium refuses to start as root with
@@ -14,4 +14,4 @@ void PrepareWebEngine();
 // Call before the QApplication is created.
 void QuietWebEngine();
 
-} // namespace sg::ui
+} // namespace sg::webengine

@@ -86,7 +86,7 @@ TEST(BatchLogin, EmptyLineStoresAnEmptyPasswordNoLineFails) {
 
 // What the desktop program reads back for the centre's password.
 std::string StoredPassword(const CliRig& rig, const std::string& centre) {
-    sg::ui::QtSettingsBackend backend(rig.config.path() / "Scenegrab" / "Scenegrab.conf");
+    sg::qtshared::QtSettingsBackend backend(rig.config.path() / "Scenegrab" / "Scenegrab.conf");
     sg::PasswordSeal seal(rig.config.path() / "Scenegrab" / "Scenegrab.key");
     sg::SettingsStore store(backend, seal);
     return store.ReadSetting(sg::kSectionUser, sg::kUserPasswordPrefix + centre);

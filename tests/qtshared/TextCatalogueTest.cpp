@@ -25,7 +25,7 @@ class CatalogueOfLocale : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(CatalogueOfLocale, GivesTheAllDoneTextInTheLocalesLanguage) {
     const LocaleCase& c = GetParam();
-    const sg::ui::TextCatalogue catalogue{QLocale(QString::fromLatin1(c.name))};
+    const sg::qtshared::TextCatalogue catalogue{QLocale(QString::fromLatin1(c.name))};
     EXPECT_EQ(catalogue.BatchText(sg::download::texts::kAllLoaded), c.allLoaded);
 }
 
@@ -38,8 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, CatalogueOfLocale,
                          [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
 
 TEST(TextCatalogue, EnglishIsFoundBesideTheProgramAndLeavesThePageTitlesAlone) {
-    const sg::ui::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
-    ASSERT_TRUE(english.Loaded()) << sg::ui::TextCatalogue::TranslationsFolder().toStdString();
+    const sg::qtshared::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
+    ASSERT_TRUE(english.Loaded()) << sg::qtshared::TextCatalogue::TranslationsFolder().toStdString();
     // The titles the batch matches against the gateway's pages are data.
     for (const char* title : {sg::download::kServerNotFoundTitle, sg::download::texts::kSignInTitle, sg::download::texts::kBrowseCompletedTitle,
                               sg::download::texts::kBrowseProductTitle, sg::download::texts::kResetTitleFull}) {
@@ -53,7 +53,7 @@ TEST(TextCatalogue, WindowShowsTheWorkingProceduresTextsThroughTheInstalledCatal
     sgtest::WindowRig rig;
     sg::ui::StartWindow& window = rig.Open();
     {
-        sg::ui::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
+        sg::qtshared::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};
         ASSERT_TRUE(QCoreApplication::installTranslator(english.Translator()));
         window.Message(sg::download::texts::kAllLoaded);
         EXPECT_EQ(rig.dialogs.texts().back(), "All images downloaded");

@@ -26,7 +26,7 @@ long FamilyRssKb() {
 }
 
 // Navigates and pumps events until the browser shows `title`; false after 30 s.
-bool Visit(sg::ui::WebEngineBrowser& browser, const std::string& address, const std::string& title) {
+bool Visit(sg::webengine::WebEngineBrowser& browser, const std::string& address, const std::string& title) {
     browser.Navigate(address);
     QElapsedTimer timer;
     timer.start();
@@ -49,7 +49,7 @@ TEST(BrowserSoak, ResidentMemoryStaysBoundedOverManyBrowsePages) {
                         s.granule + "&sid=EDC");
     }
 
-    sg::ui::WebEngineBrowser browser;
+    sg::webengine::WebEngineBrowser browser;
     long startKb = 0;
     long halfKb = 0;
     long peakKb = 0;

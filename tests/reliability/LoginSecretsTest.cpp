@@ -51,7 +51,7 @@ struct Settings {
 };
 
 std::string StoredPassword(const Settings& s, const std::string& centre) {
-    sg::ui::QtSettingsBackend backend(s.conf);
+    sg::qtshared::QtSettingsBackend backend(s.conf);
     sg::PasswordSeal seal(s.key);
     sg::SettingsStore store(backend, seal);
     return store.ReadSetting(sg::kSectionUser, sg::kUserPasswordPrefix + centre);
@@ -60,7 +60,7 @@ std::string StoredPassword(const Settings& s, const std::string& centre) {
 TEST(LoginSecrets, DialogSaveKeepsThePasswordSealedInPrivateFiles) {
     Settings s;
     {
-        sg::ui::QtSettingsBackend backend(s.conf);
+        sg::qtshared::QtSettingsBackend backend(s.conf);
         sg::PasswordSeal seal(s.key);
         sg::SettingsStore store(backend, seal);
         sg::ui::LoginPropDialog dialog(store);
@@ -113,7 +113,7 @@ TEST(LoginSecrets, SealedValueMovedToAnotherCentreDoesNotOpen) {
         out << ini;
     }
 
-    sg::ui::QtSettingsBackend backend(s.conf);
+    sg::qtshared::QtSettingsBackend backend(s.conf);
     ASSERT_EQ(backend.Get(sg::kSectionUser, "User password-ASF"), value) << ini;  // the copy is in place
     EXPECT_EQ(StoredPassword(s, "ASF"), "");
     EXPECT_EQ(StoredPassword(s, "EDC"), kSecret);

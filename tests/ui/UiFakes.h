@@ -15,7 +15,7 @@
 
 namespace sgtest {
 
-class FakeBrowserHost : public sg::ui::BrowserHost {
+class FakeBrowserHost : public sg::webengine::BrowserHost {
 public:
     bool Busy() override { return record("Busy"), busy; }
     void Stop() override { record("Stop"); }

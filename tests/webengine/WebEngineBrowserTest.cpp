@@ -24,7 +24,7 @@
 
 namespace {
 
-using sg::ui::WebEngineBrowser;
+using sg::webengine::WebEngineBrowser;
 using sgtest::LocalServer;
 
 // Lets events run until `done` holds or the time is up.
@@ -248,14 +248,14 @@ TEST(WebEngineBrowser, ClosingTheWindowGivesAFreshBlankHiddenBrowserToTheNextOpe
     ASSERT_TRUE(TitleBecomes(browser, "First"));
     browser.SetCaption("First");
     browser.ShowWindow();
-    QPointer<sg::ui::WebBrowserWindow> old = browser.Window();
+    QPointer<sg::webengine::WebBrowserWindow> old = browser.Window();
 
     old->close();
     EXPECT_EQ(closedNotices, 1);
     ASSERT_TRUE(WaitFor([&] { return old.isNull(); }));
 
     EXPECT_EQ(browser.Title(), std::nullopt);
-    sg::ui::WebBrowserWindow* fresh = browser.Window();
+    sg::webengine::WebBrowserWindow* fresh = browser.Window();
     ASSERT_NE(fresh, nullptr);
     EXPECT_FALSE(fresh->isVisible());
     EXPECT_TRUE(fresh->windowTitle().isEmpty());
@@ -269,7 +269,7 @@ TEST(WebEngineBrowser, ClosingTheWindowGivesAFreshBlankHiddenBrowserToTheNextOpe
 TEST(WebEngineBrowser, TheWindowHoldsTheBrowserAtAFixedPlaceAndSize) {
     WebEngineBrowser browser;
     browser.ShowWindow();
-    sg::ui::WebBrowserWindow* window = browser.Window();
+    sg::webengine::WebBrowserWindow* window = browser.Window();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), "frmWebbrowser");
     EXPECT_EQ(window->size(), QSize(660, 557));

@@ -33,7 +33,7 @@ RunReportWindow::RunReportWindow(std::function<void()> fetchMissing, QWidget* pa
     // The table cuts a long reason in the middle: its end stays in view, where
     // the cause stands ("answered HTTP 404").
     ui_->setupUi(this);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(qtshared::ProgramIcon());
     CloseOnEscape(this);
     connect(ui_->cmdFetchMissing, &QPushButton::clicked, this, [this] {
         if (fetchMissing_) fetchMissing_();

@@ -7,7 +7,7 @@ namespace sg::ui {
 
 AboutTab::AboutTab(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::AboutTab>()) {
     ui_->setupUi(this);
-    ui_->Image1->setPixmap(ProgramPicture(100));
+    ui_->Image1->setPixmap(qtshared::ProgramPicture(100));
     connect(ui_->lblVersion, &ClickableLabel::clicked, this, &AboutTab::versionClicked);
 }
 

@@ -101,7 +101,7 @@ StartWindow::StartWindow(StartWindowServices services, QWidget* parent)
                 [this](const std::string& text) { services_.dialogs.Notice(this, text, sg::MsgIcon::Warning); }),
       ui_(std::make_unique<Ui::StartWindow>()),
       sceneDialogs_(services.dialogs) {
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(qtshared::ProgramIcon());
     // Before the form, so that every control takes it; a form holds neither
     // fractions of a point nor a letter width.
     setFont(ControlFont());

@@ -36,8 +36,11 @@ namespace sg::download {
 class UrlFetcher;
 } // namespace sg::download
 
-namespace sg::ui {
+namespace sg::webengine {
 class BrowserHost;
+} // namespace sg::webengine
+
+namespace sg::ui {
 class LoginPropDialog;
 class ProgramStarter;
 class QtEventLoop;
@@ -53,7 +56,7 @@ struct StartWindowServices {
     const sg::HostsConfig& hosts;
     sg::download::UrlFetcher& fetcher;
     QtEventLoop& loop;
-    BrowserHost& browser;
+    webengine::BrowserHost& browser;
     ProgramStarter& starter;
     WindowDialogs& dialogs;
 };

@@ -80,14 +80,14 @@ void StartWindow::SetProgressValue(double value) { ui_->tabGoOn->SetProgressValu
 void StartWindow::SetStatusText(int panel, const std::string& text) {
     if (panel < 1 || panel > 3) throw sg::StepError("the status bar has no panel " + std::to_string(panel));
     // A long message is cut out in the middle; its tooltip holds it whole.
-    const QString whole = FromBytes(BatchText(text));
+    const QString whole = FromBytes(qtshared::BatchText(text));
     panels_[panel - 1]->setText(whole);
     SetLiveToolTip(panels_[panel - 1], whole);
 }
 
 void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
     SetStatusText(2, text);
-    ui_->tabGoOn->SetWarningToolTip(FromBytes(BatchText(text)));
+    ui_->tabGoOn->SetWarningToolTip(FromBytes(qtshared::BatchText(text)));
 }
 
 void StartWindow::SetProgressText(const std::string& text) { ui_->tabGoOn->SetProgressText(FromBytes(text)); }
@@ -114,7 +114,7 @@ void StartWindow::SelectTab(int index) {
 
 sg::MsgAnswer StartWindow::Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
                                    sg::MsgAnswer defaultAnswer) {
-    return services_.dialogs.Message(this, BatchText(text), icon, buttons, defaultAnswer);
+    return services_.dialogs.Message(this, qtshared::BatchText(text), icon, buttons, defaultAnswer);
 }
 
 std::optional<std::string> StartWindow::ChooseFolder(const std::string& title, const std::string& startFolder) {

@@ -69,23 +69,23 @@ WindowArguments ReadWindowArguments(const QStringList& words) {
 // The program from its first window to its last; `signalNumber` tells the
 // SIGINT or SIGTERM that ended it (0: none).
 int RunProgram(int argc, char* argv[], int& signalNumber) {
-    sg::ui::PrepareWebEngine();
+    sg::webengine::PrepareWebEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Scenegrab");
     QApplication::setApplicationVersion(QString::fromLatin1(sg::kVersionText));
-    QApplication::setWindowIcon(sg::ui::ProgramIcon());
+    QApplication::setWindowIcon(sg::qtshared::ProgramIcon());
     QGuiApplication::setDesktopFileName("scenegrab");
     // The texts in the user's language, where there is a catalogue for it.
-    sg::ui::TextCatalogue catalogue(QLocale::system());
+    sg::qtshared::TextCatalogue catalogue(QLocale::system());
     QCoreApplication::installTranslator(catalogue.Translator());
 
     const sg::HostsConfig hosts = sg::LoadHostsConfig(sg::HostsFile());
-    sg::ui::QtSettingsBackend backend(sg::SettingsFile());
+    sg::qtshared::QtSettingsBackend backend(sg::SettingsFile());
     sg::PasswordSeal seal(sg::KeyFile());
     sg::SettingsStore settings(backend, seal);
     sg::net::CurlFetcher fetcher;
     sg::ui::QtEventLoop loop;
-    sg::ui::WebEngineBrowser browser;
+    sg::webengine::WebEngineBrowser browser;
     sg::ui::QtProgramStarter starter;
     sg::ui::QtWindowDialogs dialogs;
 

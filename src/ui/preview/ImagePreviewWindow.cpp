@@ -16,7 +16,7 @@ ImagePreviewWindow::ImagePreviewWindow(QWidget* parent)
       ui_(std::make_unique<Ui::ImagePreviewWindow>()) {
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(qtshared::ProgramIcon());
     move(508, 251);
 }
 

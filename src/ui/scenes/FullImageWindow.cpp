@@ -15,7 +15,7 @@ namespace sg::ui {
 
 FullImageWindow::FullImageWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("frmFullImage");
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(qtshared::ProgramIcon());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     scroll_ = new QScrollArea(this);

@@ -78,7 +78,7 @@ ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
       jobPage_(std::make_shared<std::atomic<int>>(0)), jobPages_(std::make_shared<std::atomic<int>>(0)) {
     setObjectName("frmScenes");
     setWindowTitle("Scenes - Scenegrab");
-    setWindowIcon(ProgramIcon());
+    setWindowIcon(qtshared::ProgramIcon());
     CloseOnEscape(this);
     scenes_ = new SceneListModel(this);
     view_ = new SceneFilterModel(this);

@@ -39,7 +39,7 @@ public:
 // Settings in an INI file of a temporary folder, sealed under a key file there.
 struct IniRig {
     sgtest::TempDir dir;
-    sg::ui::QtSettingsBackend backend{dir.path() / "Scenegrab.conf"};
+    sg::qtshared::QtSettingsBackend backend{dir.path() / "Scenegrab.conf"};
     sg::PasswordSeal seal{dir.path() / "Scenegrab.key"};
     sg::SettingsStore store{backend, seal};
 };
@@ -165,7 +165,7 @@ TEST(LoginPropDialog, SavedPairComesBackForItsCentreOnly) {
     EXPECT_EQ(ini.find("s3cret"), std::string::npos) << ini;
 
     // A fresh store over the same file, as after a restart.
-    sg::ui::QtSettingsBackend backend(rig.dir.path() / "Scenegrab.conf");
+    sg::qtshared::QtSettingsBackend backend(rig.dir.path() / "Scenegrab.conf");
     sg::SettingsStore store(backend, rig.seal);
     EXPECT_EQ(store.ReadSetting("User Properties", "Username-DLR"), "anna");
     EXPECT_EQ(store.ReadSetting("User Properties", "User password-DLR"), "s3cret word");

@@ -36,7 +36,7 @@ using sgtest::TempDir;
 TEST(QtSettingsBackend, KeepsTextsBySectionAndKeyInAnIniFileUnderAPrivateFolder) {
     TempDir home;
     const std::filesystem::path ini = home.path() / "Scenegrab" / "Scenegrab.conf";
-    sg::ui::QtSettingsBackend backend(ini);
+    sg::qtshared::QtSettingsBackend backend(ini);
     EXPECT_EQ(backend.Get("Directories", "Workfolder"), "");
 
     backend.Set("Directories", "Workfolder", "/data/Сцены, 2000/");
@@ -48,7 +48,7 @@ TEST(QtSettingsBackend, KeepsTextsBySectionAndKeyInAnIniFileUnderAPrivateFolder)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     // A new backend reads what the first one wrote.
-    sg::ui::QtSettingsBackend again(ini);
+    sg::qtshared::QtSettingsBackend again(ini);
     EXPECT_EQ(again.Get("Directories", "Workfolder"), "/data/Сцены, 2000/");
     EXPECT_EQ(again.Get("User Properties", "Username-EDC"), "scene user");
     EXPECT_EQ(again.Get("User Properties", "User password-EDC"), "sealed:AbC+/=");
@@ -61,7 +61,7 @@ TEST(QtSettingsBackend, KeepsTextsBySectionAndKeyInAnIniFileUnderAPrivateFolder)
 TEST(QtSettingsBackend, AFileThatCannotBeWrittenFails) {
     TempDir home;
     std::filesystem::create_directories(home.path() / "Scenegrab.conf");  // a folder in its place
-    sg::ui::QtSettingsBackend backend(home.path() / "Scenegrab.conf");
+    sg::qtshared::QtSettingsBackend backend(home.path() / "Scenegrab.conf");
     EXPECT_THROW(backend.Set("Directories", "Workfolder", "/x/"), sg::StepError);
 }
 
@@ -214,8 +214,8 @@ TEST(PrepareWebEngine, AddsEachQuietFlagOnceAndTurnsTheSandboxOffOnlyForRoot) {
     const QByteArray savedSandbox = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
     qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --lang=en");
     qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
-    sg::ui::PrepareWebEngine();
-    sg::ui::PrepareWebEngine();
+    sg::webengine::PrepareWebEngine();
+    sg::webengine::PrepareWebEngine();
     const QList<QByteArray> flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS").split(' ');
     for (const char* flag : {"--disable-background-networking", "--disable-component-update", "--disable-sync",
                              "--no-first-run", "--disable-gpu", "--lang=en"})
@@ -241,8 +241,8 @@ TEST(QuietWebEngine, DropsRoutineMessagesKeepsCriticalOnesAndQuietsTheEngineProc
     std::vector<std::pair<QtMsgType, QString>> shown;
     g_shown = &shown;
     qInstallMessageHandler(Record);
-    sg::ui::QuietWebEngine();
-    sg::ui::QuietWebEngine();
+    sg::webengine::QuietWebEngine();
+    sg::webengine::QuietWebEngine();
     qInfo("Sandboxing disabled by user.");
     qWarning("No suitable graphics backend found");
     qDebug("debug");
@@ -280,7 +280,7 @@ TEST(ServerUnreachable, OnlyLoadsThatNeverReachedTheServer) {
         {D::NoErrorDomain, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(sg::ui::ServerUnreachable(c.domain, c.code), c.unreachable) << c.domain << " " << c.code;
+        EXPECT_EQ(sg::webengine::ServerUnreachable(c.domain, c.code), c.unreachable) << c.domain << " " << c.code;
 }
 
 TEST(ImagePreviewHost, StretchesThePictureAndKeepsItWhenAFileCannotBeDecoded) {

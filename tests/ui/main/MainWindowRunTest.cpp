@@ -91,7 +91,7 @@ TEST(MainWindowRun, DownloadsEveryImageOfTheListingAndShowsItsProgress) {
     rig.store.WriteSetting("User Properties", "Username-EDC", "demo");
     rig.store.WriteSetting("User Properties", "User password-EDC", "Run7pass");
     sg::net::CurlFetcher fetcher;
-    sg::ui::WebEngineBrowser browser;
+    sg::webengine::WebEngineBrowser browser;
     sg::ui::StartWindow window({rig.store, rig.hosts, fetcher, rig.loop, browser, rig.starter, rig.dialogs});
     window.show();
     window.findChild<QCheckBox*>("chkShow")->setChecked(true);
@@ -150,7 +150,7 @@ TEST(MainWindowRun, EmptyRangeSaysWhyInsteadOfAllDone) {
     rig.store.WriteSetting("User Properties", "Username-EDC", "demo");
     rig.store.WriteSetting("User Properties", "User password-EDC", "pw");
     sg::net::CurlFetcher fetcher;
-    sg::ui::WebEngineBrowser browser;
+    sg::webengine::WebEngineBrowser browser;
     sg::ui::StartWindow window({rig.store, rig.hosts, fetcher, rig.loop, browser, rig.starter, rig.dialogs});
     window.show();
     rig.dialogs.folderReplies.push_back(work.path().string());
