@@ -31,6 +31,7 @@
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
 #include "state/FileExists.h"
+#include "state/FileSize.h"
 #include "state/MainWindowPort.h"
 #include "state/RunEnding.h"
 #include "state/StepError.h"
@@ -40,13 +41,6 @@ namespace sg::download {
 namespace {
 
 using namespace texts;
-
-std::uintmax_t SizeOf(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec) throw StepError("Cannot read the size of \"" + path + "\": " + ec.message());
-    return size;
-}
 
 class BatchRun : public RunFrame {
 public:
@@ -179,7 +173,7 @@ private:
         item.path = state_.WorkFolder + name;
         bool present = true;  // a failing test counts as true
         mode_.Step("Testing whether the image of item " + number + " is present", [&] {
-            present = FileExists(ctx_.listing.files, item.path) && SizeOf(item.path) != 0;
+            present = FileExists(ctx_.listing.files, item.path) && FileSize(item.path) != 0;
         });
 
         if (present) {

@@ -1,8 +1,5 @@
 #include "download/RunFrame.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include "download/AddressWithoutCredentials.h"
 #include "download/BatchTexts.h"
 #include "download/RunControl.h"
@@ -10,19 +7,10 @@
 #include "download/StopCheckingLoop.h"
 #include "listing/MissingImages.h"
 #include "state/EventLoop.h"
+#include "state/FileSize.h"
 #include "state/MainWindowPort.h"
 
 namespace sg::download {
-namespace {
-
-// The size of a file known to be there; 0 should it have gone meanwhile.
-std::uintmax_t FileBytes(const std::string& path) {
-    std::error_code ec;
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    return ec ? 0 : size;
-}
-
-} // namespace
 
 BatchOutcome BeginBatch(MainWindowPort& window, EventLoop& loop, RunControl* control, const BatchBody& run) {
     const std::string folder = window.Text(TextBox::WorkFolder);
@@ -111,7 +99,7 @@ void RunFrame::RecordItem(ItemSoFar& item, ItemClose close, const std::string& r
     if (item.recorded) return;
     const auto saved = [&] { return item.wentForImage && listing::ImagePresent(item.path); };
     const auto fetched = [&] {
-        item.entry.bytes = FileBytes(item.path);
+        item.entry.bytes = FileSizeOrZero(item.path);
         Record(item, ItemOutcome::Fetched, "");
     };
     switch (close) {
