@@ -13,7 +13,7 @@
 #include "cli/ConsolePreview.h"
 #include "cli/ConsoleSession.h"
 #include "cli/ExitCodes.h"
-#include "cli/LateBrowser.h"
+#include "cli/OnDemandBrowser.h"
 #include "cli/StacFolderModes.h"
 #include "cli/WebEngineLoader.h"
 #include "download/BatchContext.h"
@@ -43,7 +43,7 @@ extern "C" void OnInterrupt(int) {
 // as interrupted.
 class ConsoleEventLoop : public sg::EventLoop {
 public:
-    explicit ConsoleEventLoop(LateBrowser& browser) : browser_(browser) {}
+    explicit ConsoleEventLoop(OnDemandBrowser& browser) : browser_(browser) {}
 
     void Pump() override {
         const bool interrupted = g_interrupted != 0;
@@ -61,7 +61,7 @@ public:
     std::int64_t NowSeconds() override { return sg::ClockSeconds(); }
 
 private:
-    LateBrowser& browser_;
+    OnDemandBrowser& browser_;
     sg::StopRequest stop_;
 };
 
@@ -155,7 +155,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     session.window.SetEchoCountCaption(true);
     sg::net::CurlFetcher fetcher;
     // The browser's engine starts with the first browser operation.
-    LateBrowser browser([&args, &fetcher, argc, argv]() -> std::unique_ptr<BrowserEngine> {
+    OnDemandBrowser browser([&args, &fetcher, argc, argv]() -> std::unique_ptr<BrowserEngine> {
         if (args.engine == Engine::Fetcher) return std::make_unique<FetcherEngine>(fetcher);
         return LoadWebEngine(argc, argv, !args.verbose);
     });

@@ -1,4 +1,4 @@
-#include "cli/LateBrowser.h"
+#include "cli/OnDemandBrowser.h"
 
 #include <poll.h>
 
@@ -15,11 +15,11 @@ void Nap(int milliseconds) {
     ::poll(nullptr, 0, milliseconds);
 }
 
-LateBrowser::LateBrowser(Starter start) : start_(std::move(start)) {}
+OnDemandBrowser::OnDemandBrowser(Starter start) : start_(std::move(start)) {}
 
-LateBrowser::~LateBrowser() = default;
+OnDemandBrowser::~OnDemandBrowser() = default;
 
-sg::download::Browser& LateBrowser::Engine() {
+sg::download::Browser& OnDemandBrowser::Engine() {
     if (!engine_) {
         engine_ = start_();  // a failed start throws and is tried again by the next operation
         if (scope_) engine_->Browser().SetLoginScope(*scope_);
@@ -27,18 +27,18 @@ sg::download::Browser& LateBrowser::Engine() {
     return engine_->Browser();
 }
 
-bool LateBrowser::Busy() { return Engine().Busy(); }
-void LateBrowser::Stop() { Engine().Stop(); }
-void LateBrowser::Navigate(const std::string& address) { Engine().Navigate(address); }
-std::optional<std::string> LateBrowser::Title() { return Engine().Title(); }
-void LateBrowser::SetCaption(const std::string& caption) { Engine().SetCaption(caption); }
+bool OnDemandBrowser::Busy() { return Engine().Busy(); }
+void OnDemandBrowser::Stop() { Engine().Stop(); }
+void OnDemandBrowser::Navigate(const std::string& address) { Engine().Navigate(address); }
+std::optional<std::string> OnDemandBrowser::Title() { return Engine().Title(); }
+void OnDemandBrowser::SetCaption(const std::string& caption) { Engine().SetCaption(caption); }
 
-void LateBrowser::SetLoginScope(const sg::download::LoginScope& scope) {
+void OnDemandBrowser::SetLoginScope(const sg::download::LoginScope& scope) {
     scope_ = scope;
     if (engine_) engine_->Browser().SetLoginScope(scope);
 }
 
-void LateBrowser::ProcessEvents() {
+void OnDemandBrowser::ProcessEvents() {
     if (engine_) {
         engine_->ProcessEvents();
     } else {
@@ -47,7 +47,7 @@ void LateBrowser::ProcessEvents() {
     }
 }
 
-void LateBrowser::AwaitEvents(int milliseconds) {
+void OnDemandBrowser::AwaitEvents(int milliseconds) {
     if (engine_) {
         engine_->AwaitEvents(milliseconds);
     } else {

@@ -15,13 +15,13 @@ namespace sg::cli {
 // interrupt then ends a wait at once).
 void Nap(int milliseconds);
 
-class LateBrowser : public sg::download::Browser {
+class OnDemandBrowser : public sg::download::Browser {
 public:
     using Starter = std::function<std::unique_ptr<BrowserEngine>()>;
-    explicit LateBrowser(Starter start);
-    ~LateBrowser() override;
-    LateBrowser(const LateBrowser&) = delete;
-    LateBrowser& operator=(const LateBrowser&) = delete;
+    explicit OnDemandBrowser(Starter start);
+    ~OnDemandBrowser() override;
+    OnDemandBrowser(const OnDemandBrowser&) = delete;
+    OnDemandBrowser& operator=(const OnDemandBrowser&) = delete;
 
     bool Busy() override;
     void Stop() override;
