@@ -1,0 +1,26 @@
+#pragma once
+// The controls of the "Go on" tab that the listing intake reads and fills in:
+// the working folder and the range boxes, the server list, the version label
+// and the range caption.
+#include <string>
+
+namespace sg {
+
+enum class ListingBox { WorkFolder, From, To };
+
+class ListingView {
+public:
+    virtual ~ListingView() = default;
+
+    virtual std::string Text(ListingBox box) = 0;
+    virtual void SetText(ListingBox box, const std::string& text) = 0;
+
+    virtual void SelectServer(int index) = 0;  // cmbServer: 0..7 the data centres, 8 "undetermined", 9 STAC
+    virtual std::string ServerText() = 0;
+
+    virtual std::string GatewayVerCaption() = 0;  // lblGatewayVer
+    virtual void SetGatewayVerCaption(const std::string& caption) = 0;
+    virtual void SetCountCaption(const std::string& caption) = 0;  // CountTxt
+};
+
+} // namespace sg
