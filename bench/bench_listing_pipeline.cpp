@@ -30,11 +30,14 @@
 #include "listing/ListingContext.h"
 #include "listing/ListingIntake.h"
 #include "listing/ListingRead.h"
+#include "listing/ListingView.h"
+#include "listing/ProgressView.h"
+#include "state/Dialogs.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
 #include "state/HostsConfig.h"
-#include "state/MainWindowPort.h"
+#include "state/ProgramEnd.h"
 #include "state/PasswordSeal.h"
 #include "state/SettingsBackend.h"
 #include "state/SettingsStore.h"
@@ -47,24 +50,23 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScenes = 32000;
 
 // The least a main window must do for the listing procedures.
-class BenchWindow : public sg::MainWindowPort {
+class BenchWindow : public sg::listing::ListingView, public sg::listing::ProgressView, public sg::Dialogs, public sg::ProgramEnd {
 public:
-    std::string Text(sg::TextBox box) override { return box == sg::TextBox::From ? from : box == sg::TextBox::To ? to : ""; }
-    void SetText(sg::TextBox box, const std::string& text) override {
-        if (box == sg::TextBox::From) from = text;
-        if (box == sg::TextBox::To) to = text;
+    std::string Text(sg::listing::ListingBox box) override {
+        return box == sg::listing::ListingBox::From ? from : box == sg::listing::ListingBox::To ? to : "";
+    }
+    void SetText(sg::listing::ListingBox box, const std::string& text) override {
+        if (box == sg::listing::ListingBox::From) from = text;
+        if (box == sg::listing::ListingBox::To) to = text;
     }
     std::string GatewayVerCaption() override { return caption; }
     void SetGatewayVerCaption(const std::string& c) override { caption = c; }
     void SetCountCaption(const std::string& c) override { count = c; }
-    void SetWarningVisible(bool) override {}
     void SelectServer(int index) override { server = index; }
     std::string ServerText() override { return server == 2 ? "EDC" : "undetermined"; }
     void SetProgressRange(double, double) override {}
     void SetProgressValue(double) override {}
     void SetStatusText(int, const std::string&) override {}
-    bool PreviewTicked() override { return false; }
-    void SelectTab(int) override {}
     sg::MsgAnswer Message(const std::string&, sg::MsgIcon, sg::MsgButtons, sg::MsgAnswer) override {
         ++messages;
         return sg::MsgAnswer::Ok;
@@ -217,7 +219,7 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
         sg::FileChannels files;
         BenchWindow window;
         NoPauseLoop loop;
-        sg::listing::ListingContext ctx{state, files, window, store, loop, hosts};
+        sg::listing::ListingContext ctx{state, files, window, window, window, window, store, loop, hosts};
         const double t0 = CpuSeconds();
         if (!sg::listing::IntakeFolder(ctx, folder.string())) throw std::runtime_error("no listing");
         const double t1 = CpuSeconds();

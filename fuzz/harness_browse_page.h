@@ -31,7 +31,7 @@
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "support/FakeEventLoop.h"
-#include "support/FakeWindow.h"
+#include "support/FakeBatchWindow.h"
 #include "support/MemorySettings.h"
 #include "support/TempDir.h"
 
@@ -102,7 +102,7 @@ inline Rig& TheRig() {
 
 inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
     using namespace page_model;
-    using sg::TextBox;
+    using sg::listing::ListingBox;
     Rig& rig = TheRig();
     const unsigned options = size > 0 ? data[0] : 0;
 
@@ -124,14 +124,15 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
     state.GatewayHost = kGatewayHost;
     state.HostKey = hostKey;
     sg::FileChannels files;
-    sgtest::FakeWindow window;
+    sgtest::FakeBatchWindow window;
     window.previewTicked = (options & 4u) != 0;
-    window.texts[TextBox::From] = box[0];
-    window.texts[TextBox::To] = box[1];
+    window.texts[ListingBox::From] = box[0];
+    window.texts[ListingBox::To] = box[1];
     sgtest::FakeEventLoop loop;
     UnusedBrowser browser;
     CheckingPreview preview;
-    sg::download::BatchContext ctx{{state, files, window, rig.store, loop, rig.hosts}, browser, fetcher, preview};
+    sg::download::BatchContext ctx{{state, files, window, window, window, window, rig.store, loop, rig.hosts},
+                         window, browser, fetcher, preview};
 
     // The model: "first.txt", "first2.txt", the image line and its link.
     const std::string first = "\"" + fetcher.page + "\"\r\n";
@@ -206,7 +207,7 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
         Check(window.countCaption == "0 of 0", "the fetch set the count, which is the driver's");
         Check(window.progressValue == 1, "wrong progress value");
         const std::string from = box[0] == std::string("12") ? "9" : box[0];
-        Check(window.texts[TextBox::From] == from, "wrong From box after the item");
+        Check(window.texts[ListingBox::From] == from, "wrong From box after the item");
         std::vector<int> pauses = {1500, 1500};
         if (imageLine) pauses.push_back(1000);
         Check(loop.pauses == pauses, "wrong pauses");

@@ -226,7 +226,7 @@ inline Rig& TheRig() {
 
 inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     using namespace listing_model;
-    using sg::TextBox;
+    using sg::listing::ListingBox;
     Rig& rig = TheRig();
     const unsigned options = size > 0 ? data[0] : 0;
     const std::string body = size > 0 ? Bytes(data + 1, size - 1) : std::string();
@@ -252,12 +252,12 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     sg::DownloadState state;
     sg::FileChannels files(kChannelBuffer);
     sgtest::FakeWindow window;
-    window.texts[TextBox::To] = toText;
-    window.texts[TextBox::From] = fromText;
+    window.texts[ListingBox::To] = toText;
+    window.texts[ListingBox::From] = fromText;
     sgtest::FakeEventLoop loop;
     sgtest::MemorySettings noCredentials;
     sg::SettingsStore store(credentials ? rig.withCredentials : noCredentials, rig.seal);
-    sg::listing::ListingContext ctx{state, files, window, store, loop, rig.hosts};
+    sg::listing::ListingContext ctx{state, files, window, window, window, window, store, loop, rig.hosts};
 
     // The model of what the steps give.
     const std::vector<std::string_view> listingLines = LineViews(listing);
@@ -372,7 +372,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(state.UserName == (withCredentials ? kUser : ""), "wrong user name");
         Check(state.UserPassword == (withCredentials ? kPassword : ""), "wrong password");
         Check((window.messages.size() == 1) == !withCredentials, "the credentials message is wrong");
-        Check(window.texts[TextBox::From] == (lastFile ? "3" : fromText), "wrong resume index");
+        Check(window.texts[ListingBox::From] == (lastFile ? "3" : fromText), "wrong resume index");
         Check(rig.work.read("temp0.txt") == temp0, "temp0.txt differs from the listing with CR LF line ends");
         Check(state.GatewayVersion == version, "wrong gateway version");
         Check(window.gatewayVerCaption == caption, "wrong version caption");
@@ -396,8 +396,8 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         const double toIndex = toAfter == "abc" ? 0 : std::stod(toAfter);
         const std::string fromBefore = lastFile ? "3" : fromText;
         const double fromIndex = fromBefore.empty() ? 1 : std::stod(fromBefore);
-        Check(window.texts[TextBox::To] == toAfter, "wrong To box");
-        Check(window.texts[TextBox::From] == (fromBefore.empty() ? "1" : fromBefore), "wrong From box");
+        Check(window.texts[ListingBox::To] == toAfter, "wrong To box");
+        Check(window.texts[ListingBox::From] == (fromBefore.empty() ? "1" : fromBefore), "wrong From box");
         Check(state.FromIndex == fromIndex && state.ToIndex == toIndex, "wrong range");
         Check(window.countCaption == RealText(fromIndex) + " of " + RealText(toIndex), "wrong range caption");
         Check(window.progressMin == 0 && window.progressMax == static_cast<float>(toIndex),

@@ -13,11 +13,11 @@
 #include "query/PlainNumberText.h"
 #include "query/QueryHandlers.h"
 #include "state/DownloadState.h"
+#include "state/Dialogs.h"
 #include "state/FileChannels.h"
-#include "state/MainWindowPort.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
-#include "support/FakeWindow.h"
+#include "support/FakeQueryWindow.h"
 #include "support/TempDir.h"
 
 namespace sgfuzz {
@@ -93,7 +93,7 @@ inline Rig& TheRig() {
 
 inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
     using namespace query_model;
-    using sg::TextBox;
+    using sg::query::QueryBox;
     Rig& rig = TheRig();
     const std::string text = Bytes(data, size);
     ClearFolder(rig.dir.path());
@@ -102,30 +102,30 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
 
     sg::DownloadState state;
     sg::FileChannels files;
-    sgtest::FakeWindow window;
-    const std::map<TextBox, std::string> initial = {
-        {TextBox::QueryFolder, "Dir where to place file"}, {TextBox::QueryName, "Query Name"},
-        {TextBox::NLat, "North Latitude"}, {TextBox::SLat, "South Latitude"},
-        {TextBox::WLon, "West Longitude"}, {TextBox::ELon, "East Longitude"},
-        {TextBox::WorkFolder, "Working Dir"}};
+    sgtest::FakeQueryWindow window;
+    const std::map<QueryBox, std::string> initial = {
+        {QueryBox::QueryFolder, "Dir where to place file"}, {QueryBox::QueryName, "Query Name"},
+        {QueryBox::NLat, "North Latitude"}, {QueryBox::SLat, "South Latitude"},
+        {QueryBox::WLon, "West Longitude"}, {QueryBox::ELon, "East Longitude"},
+        {QueryBox::WorkFolder, "Working Dir"}};
     window.texts = initial;
     window.tab = 0;
     window.openReplies.push_back(sg::ChosenFile{path, kTitle});
     sg::query::QueryMemory memory;
-    sg::query::QueryContext ctx{state, files, window, memory};
+    sg::query::QueryContext ctx{state, files, window, window, memory};
 
     // The model: the boxes as the fields set them, up to the first failing field.
-    std::map<TextBox, std::string> expected = initial;
-    expected[TextBox::QueryFolder] = rig.dir.folder();
+    std::map<QueryBox, std::string> expected = initial;
+    expected[QueryBox::QueryFolder] = rig.dir.folder();
     struct Key {
         const char* word;
-        TextBox box;
+        QueryBox box;
         const char* suffix;
     };
-    static const Key keys[] = {{"NORTH", TextBox::NLat, "_LATITUDE"},
-                               {"SOUTH", TextBox::SLat, "_LATITUDE"},
-                               {"EAST", TextBox::ELon, "_LONGITUDE"},
-                               {"WEST", TextBox::WLon, "_LONGITUDE"}};
+    static const Key keys[] = {{"NORTH", QueryBox::NLat, "_LATITUDE"},
+                               {"SOUTH", QueryBox::SLat, "_LATITUDE"},
+                               {"EAST", QueryBox::ELon, "_LONGITUDE"},
+                               {"WEST", QueryBox::WLon, "_LONGITUDE"}};
     bool failed = false;
     for (const std::string& field : Fields(text)) {
         for (const Key& key : keys) {
@@ -156,7 +156,7 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
     Check(state.QueryFolder.empty() && state.WorkFolder.empty(), "Load query changed the folders");
     Check(memory.lastPath == path && memory.lastTitle == kTitle, "the dialog's choice was not kept");
     Check(window.texts == expected, "the boxes differ from the fields of the file");
-    for (TextBox box : {TextBox::NLat, TextBox::SLat, TextBox::WLon, TextBox::ELon}) {
+    for (QueryBox box : {QueryBox::NLat, QueryBox::SLat, QueryBox::WLon, QueryBox::ELon}) {
         const std::string& shown = window.texts[box];
         Check(shown == initial.at(box) || IsPlainNumber(shown), "a box holds no plain number text");
     }

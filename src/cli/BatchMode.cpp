@@ -176,8 +176,8 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
         } else {
             if (!session.TakeInFolder(listing)) return kExitFailed;
             // The missing images of the whole listing unless a range was given.
-            if (args.missing && !args.from) session.window.SetText(sg::TextBox::From, "1");
-            sg::download::BatchContext ctx{listing, browser, fetcher, preview, &control};
+            if (args.missing && !args.from) session.window.SetText(sg::listing::ListingBox::From, "1");
+            sg::download::BatchContext ctx{listing, session.window, browser, fetcher, preview, &control};
             code = ExitCodeOf(sg::download::RunBatch(ctx), control);
         }
     } catch (const sg::RunEnded& end) {

@@ -32,7 +32,7 @@ ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments,
 sg::listing::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
     // No one reads the console's status lines while they stand: the listing
     // takes no pause for a reader, in --list and in a batch alike.
-    return sg::listing::ListingContext{state, files, window, settings.store, loop, hosts, false};
+    return sg::listing::ListingContext{state, files, window, window, window, window, settings.store, loop, hosts, false};
 }
 
 bool ConsoleSession::LockFolder() {
@@ -58,8 +58,8 @@ bool ConsoleSession::TakeInFolder(sg::listing::ListingContext& ctx) {
     }
     if (!LockFolder()) return false;
     if (!sg::listing::IntakeFolder(ctx, folder)) return false;
-    if (args.from) window.SetText(sg::TextBox::From, *args.from);
-    if (args.to) window.SetText(sg::TextBox::To, *args.to);
+    if (args.from) window.SetText(sg::listing::ListingBox::From, *args.from);
+    if (args.to) window.SetText(sg::listing::ListingBox::To, *args.to);
     return true;
 }
 

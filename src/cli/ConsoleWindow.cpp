@@ -10,7 +10,7 @@ namespace sg::cli {
 
 ConsoleWindow::ConsoleWindow(std::ostream& err, std::optional<std::string> chosenFolder)
     : err_(err), chosenFolder_(std::move(chosenFolder)) {
-    texts_[sg::TextBox::WorkFolder] = "Working Dir";
+    texts_[sg::listing::ListingBox::WorkFolder] = "Working Dir";
 }
 
 void ConsoleWindow::Line(const std::string& text) {
@@ -31,12 +31,12 @@ void ConsoleWindow::Line(const std::string& text) {
     err_.flush();
 }
 
-std::string ConsoleWindow::Text(sg::TextBox box) {
+std::string ConsoleWindow::Text(sg::listing::ListingBox box) {
     auto it = texts_.find(box);
     return it == texts_.end() ? std::string() : it->second;
 }
 
-void ConsoleWindow::SetText(sg::TextBox box, const std::string& text) { texts_[box] = text; }
+void ConsoleWindow::SetText(sg::listing::ListingBox box, const std::string& text) { texts_[box] = text; }
 
 void ConsoleWindow::SetCountCaption(const std::string& caption) {
     countCaption_ = caption;

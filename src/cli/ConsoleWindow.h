@@ -9,12 +9,20 @@
 #include <ostream>
 #include <string>
 
-#include "state/MainWindowPort.h"
+#include "download/RunView.h"
+#include "listing/ListingView.h"
+#include "listing/ProgressView.h"
+#include "state/Dialogs.h"
+#include "state/ProgramEnd.h"
 #include "qtshared/TextCatalogue.h"
 
 namespace sg::cli {
 
-class ConsoleWindow : public sg::MainWindowPort {
+class ConsoleWindow : public sg::listing::ListingView,
+                      public sg::listing::ProgressView,
+                      public sg::download::RunView,
+                      public sg::Dialogs,
+                      public sg::ProgramEnd {
 public:
     // `chosenFolder`: what the folder chooser reports (the folder of the command line).
     explicit ConsoleWindow(std::ostream& err, std::optional<std::string> chosenFolder = std::nullopt);
@@ -22,26 +30,24 @@ public:
     // Also report the range caption CountTxt on standard error (the batch run).
     void SetEchoCountCaption(bool echo) { echoCountCaption_ = echo; }
 
-    std::string Text(sg::TextBox box) override;
-    void SetText(sg::TextBox box, const std::string& text) override;
-
+    std::string Text(sg::listing::ListingBox box) override;
+    void SetText(sg::listing::ListingBox box, const std::string& text) override;
+    void SelectServer(int index) override { serverIndex_ = index; }
+    std::string ServerText() override;
     std::string GatewayVerCaption() override { return gatewayVerCaption_; }
     void SetGatewayVerCaption(const std::string& caption) override { gatewayVerCaption_ = caption; }
     void SetCountCaption(const std::string& caption) override;
     std::string CountCaption() const { return countCaption_; }
-    void SetWarningVisible(bool) override {}
 
-    void SelectServer(int index) override { serverIndex_ = index; }
-    std::string ServerText() override;
-
+    void SetStatusText(int panel, const std::string& text) override;
     void SetProgressRange(double minimum, double maximum) override;
     void SetProgressValue(double value) override { progressValue_ = value; }
-    void SetStatusText(int panel, const std::string& text) override;
+    void SetProgressText(const std::string& text) override { Progress(text); }
+
     // A wait is one line, its first text ("... in 15 s"); the countdown is not repeated.
     void ShowWait(const std::string& text, int secondsLeft) override;
-    void SetProgressText(const std::string& text) override { Progress(text); }
+    void SetWarningVisible(bool) override {}
     bool PreviewTicked() override { return false; }
-    void SelectTab(int) override {}
 
     sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
                           sg::MsgAnswer defaultAnswer) override;
@@ -55,7 +61,7 @@ private:
 
     std::ostream& err_;
     std::optional<std::string> chosenFolder_;
-    std::map<sg::TextBox, std::string> texts_;
+    std::map<sg::listing::ListingBox, std::string> texts_;
     std::string gatewayVerCaption_ = "EOS Gateway Ver: ";
     std::string countCaption_;
     bool echoCountCaption_ = false;

@@ -19,7 +19,6 @@
 #include "stac/QuerySearch.h"
 #include "stac/StacItems.h"
 #include "stac/StacSearch.h"
-#include "state/MainWindowPort.h"
 #include "state/StepError.h"
 
 namespace sg::cli {
@@ -79,11 +78,11 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
 int RunStacBatchMode(const CliArguments& args, const std::string& folder, ConsoleWindow& window,
                      sg::EventLoop& loop, sg::download::UrlFetcher& fetcher, sg::download::PreviewWindowPort& preview,
                      sg::download::RunControl& control) {
-    window.SetText(sg::TextBox::WorkFolder, WithSeparator(folder));
+    window.SetText(sg::listing::ListingBox::WorkFolder, WithSeparator(folder));
     // The missing images of the whole folder unless a range was given.
-    window.SetText(sg::TextBox::From, args.from.value_or(args.missing ? "1" : ""));
-    window.SetText(sg::TextBox::To, args.to.value_or(""));
-    sg::download::StacBatchContext ctx{window, loop, fetcher, preview, &control, args.asset, args.paceSeconds};
+    window.SetText(sg::listing::ListingBox::From, args.from.value_or(args.missing ? "1" : ""));
+    window.SetText(sg::listing::ListingBox::To, args.to.value_or(""));
+    sg::download::StacBatchContext ctx{window, window, window, window, loop, fetcher, preview, &control, args.asset, args.paceSeconds};
     const sg::download::BatchOutcome outcome = sg::download::RunStacBatch(ctx);
     switch (outcome) {
     case sg::download::BatchOutcome::Completed:

@@ -5,10 +5,12 @@ namespace sg::download {
 class Browser;
 class UrlFetcher;
 class PreviewWindowPort;
+class RunView;
 struct RunControl;
 
 struct BatchContext {
     listing::ListingContext listing;
+    RunView& runView;
     Browser& browser;
     UrlFetcher& fetcher;
     PreviewWindowPort& preview;

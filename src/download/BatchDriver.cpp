@@ -19,20 +19,23 @@
 #include "download/RunFrame.h"
 #include "download/StepMode.h"
 #include "download/RunReport.h"
+#include "download/RunView.h"
 #include "download/TimeLeft.h"
 #include "download/UrlFetcher.h"
 #include "listing/BrowseLinks.h"
 #include "listing/DataCentreTable.h"
 #include "listing/ImageNaming.h"
+#include "listing/ListingView.h"
 #include "listing/MissingImages.h"
 #include "listing/PlainFileName.h"
+#include "listing/ProgressView.h"
 #include "state/ChannelGuard.h"
+#include "state/Dialogs.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
 #include "state/FileExists.h"
 #include "state/FileSize.h"
-#include "state/MainWindowPort.h"
 #include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
@@ -45,15 +48,16 @@ using namespace texts;
 class BatchRun : public RunFrame {
 public:
     BatchRun(BatchContext& ctx, RunControl& control)
-        : RunFrame(control, ctx.listing.loop), ctx_(ctx), state_(ctx.listing.state), window_(ctx.listing.window),
+        : RunFrame(control, ctx.listing.loop), ctx_(ctx), state_(ctx.listing.state), view_(ctx.listing.view), progress_(ctx.listing.progress),
+          runView_(ctx.runView), dialogs_(ctx.listing.dialogs),
           mode_([this](const std::string& failure) {
               lastFailure_ = failure;
-              window_.SetStatusText(2, failure);
+              progress_.SetStatusText(2, failure);
           }) {}
 
 private:
     BatchOutcome RunRange() override {
-        control_.ledger.dataCentre = window_.ServerText();
+        control_.ledger.dataCentre = view_.ServerText();
         control_.ledger.gatewayVersion = state_.GatewayVersion;
         mode_.Step("Collecting the browse links", [&] { listing::CreateArray(ctx_.listing); });
         // Both engines send the login to the centre's own gateway only.
@@ -101,7 +105,7 @@ private:
         }
         last_ = last;
         // Nothing of this run is on the progress bar yet: not the last run's text either.
-        mode_.Step("Showing the progress", [&] { window_.SetProgressText(""); });
+        mode_.Step("Showing the progress", [&] { progress_.SetProgressText(""); });
         // The count tells how many images of the listing the folder holds.
         mode_.Step("Counting the images in the folder", [&] {
             const int named = static_cast<int>(state_.ImageNames.size());
@@ -116,9 +120,9 @@ private:
         if (!allItems) {
             Finish(RunEnding::SignIn);
             // The poll is over: panel 2 no longer tells of a browse in progress.
-            mode_.Step("Clearing the browse state", [&] { window_.SetStatusText(2, ""); });
-            window_.BatchEnded();
-            window_.Message(kSignInMessage, MsgIcon::Warning);
+            mode_.Step("Clearing the browse state", [&] { progress_.SetStatusText(2, ""); });
+            runView_.BatchEnded();
+            dialogs_.Message(kSignInMessage, MsgIcon::Warning);
             return BatchOutcome::SignInRequired;
         }
         // One past the last item, or the first index when the range was empty.
@@ -127,8 +131,8 @@ private:
 
         Finish(RunEnding::Completed);
         const bool allThere = !control_.ledger.ImagesMissing() && control_.ledger.emptyRange.empty();
-        window_.BatchEnded();
-        window_.Message(RunEndMessage(control_.ledger), allThere ? MsgIcon::None : MsgIcon::Warning);
+        runView_.BatchEnded();
+        dialogs_.Message(RunEndMessage(control_.ledger), allThere ? MsgIcon::None : MsgIcon::Warning);
         DeletePageFiles();
         return BatchOutcome::Completed;
     }
@@ -154,7 +158,7 @@ private:
 
     ItemClose ItemSteps(ItemSoFar& item, const std::string& number) {
         const std::int16_t index = state_.CurrentIndex;
-        mode_.Step("Showing the item number", [&] { window_.SetStatusText(3, number); });
+        mode_.Step("Showing the item number", [&] { progress_.SetStatusText(3, number); });
         // The bar tells the same place as panel 3, from the item's start on.
         ShowPosition();
 
@@ -217,23 +221,23 @@ private:
     // done) as panel 3 shows it, the failures so far, the time left.
     void ShowPosition() {
         const std::string text = timeLeft_.Text(state_.CurrentIndex, last_, itemsLeft_, failed_);
-        mode_.Step("Showing the progress", [&] { window_.SetProgressText(text); });
+        mode_.Step("Showing the progress", [&] { progress_.SetProgressText(text); });
     }
 
     // "12 of 30": the images of the listing in the folder, of its items.
     void ShowCount() {
         const std::string text = std::to_string(imagesInFolder_ + fetched_) + " of " + NumberText(state_.ItemCount);
-        mode_.Step("Showing the count", [&] { window_.SetCountCaption(text); });
+        mode_.Step("Showing the count", [&] { view_.SetCountCaption(text); });
     }
 
     // Where a run ended by Stop stopped; the window is still there.
     void EndStopped() override {
         DeletePageFiles();
-        window_.BatchEnded();
-        mode_.Step("Hiding the warning mark", [&] { window_.SetWarningVisible(false); });
+        runView_.BatchEnded();
+        mode_.Step("Hiding the warning mark", [&] { runView_.SetWarningVisible(false); });
         // The bar tells how far the run got, no longer how long it would go on.
         const std::string progress = lastFinished_ > 0 ? timeLeft_.Text(lastFinished_, last_, 0, failed_) : "";
-        mode_.Step("Showing the progress", [&] { window_.SetProgressText(progress); });
+        mode_.Step("Showing the progress", [&] { progress_.SetProgressText(progress); });
         Notice(StoppedText(state_.CurrentIndex));
     }
 
@@ -275,12 +279,15 @@ private:
     }
 
     void Notice(const std::string& text) {
-        mode_.Step("Showing a notice", [&] { window_.SetStatusText(2, text); });
+        mode_.Step("Showing a notice", [&] { progress_.SetStatusText(2, text); });
     }
 
     BatchContext& ctx_;
     DownloadState& state_;
-    MainWindowPort& window_;
+    listing::ListingView& view_;
+    listing::ProgressView& progress_;
+    RunView& runView_;
+    Dialogs& dialogs_;
     StepMode mode_;
     std::string lastFailure_;
     std::vector<std::string> plainLinks_;
@@ -294,12 +301,13 @@ private:
 } // namespace
 
 BatchOutcome RunBatch(BatchContext& ctx) {
-    return BeginBatch(ctx.listing.window, ctx.listing.loop, ctx.control,
+    return BeginBatch(ctx.listing.view, ctx.runView, ctx.listing.dialogs, ctx.listing.loop, ctx.control,
                       [&ctx](const std::string&, RunControl& control, EventLoop& loop) {
-                          BatchContext run{listing::ListingContext{ctx.listing.state, ctx.listing.files, ctx.listing.window,
+                          BatchContext run{listing::ListingContext{ctx.listing.state, ctx.listing.files, ctx.listing.view,
+                                                          ctx.listing.progress, ctx.listing.dialogs, ctx.listing.end,
                                                           ctx.listing.settings, loop, ctx.listing.hosts,
                                                           ctx.listing.readingPauses},
-                                           ctx.browser, ctx.fetcher, ctx.preview, &control};
+                                           ctx.runView, ctx.browser, ctx.fetcher, ctx.preview, &control};
                           return BatchRun(run, control).Run();
                       });
 }

@@ -8,15 +8,17 @@
 #include "download/BatchTexts.h"
 #include "download/PreviewWindowPort.h"
 #include "download/RunControl.h"
+#include "download/RunView.h"
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "listing/DataCentreTable.h"
+#include "listing/ListingView.h"
 #include "listing/PlainFileName.h"
+#include "listing/ProgressView.h"
 #include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
-#include "state/MainWindowPort.h"
 #include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
@@ -45,12 +47,11 @@ private:
 void FetchAndConvertPage(BatchContext& ctx) {
     DownloadState& state = ctx.listing.state;
     FileChannels& files = ctx.listing.files;
-    MainWindowPort& window = ctx.listing.window;
     EventLoop& loop = ctx.listing.loop;
     const std::string pageFile = state.WorkFolder + kPageFile;
     const std::string linesFile = state.WorkFolder + kLinesFile;
 
-    window.SetStatusText(2, kDownloadingPage);
+    ctx.listing.progress.SetStatusText(2, kDownloadingPage);
     const std::string page =
         ctx.fetcher.FetchText(ListEntry(state.BrowseUrls, state.CurrentIndex, "browse link"));
 
@@ -58,7 +59,7 @@ void FetchAndConvertPage(BatchContext& ctx) {
     files.OpenForWriting(1, pageFile);
     files.WriteQuoted(1, page);
     files.Close(1);
-    window.SetStatusText(2, kPageReceived);
+    ctx.listing.progress.SetStatusText(2, kPageReceived);
     loop.Pause(1500);
 
     files.OpenForReading(1, pageFile);
@@ -70,7 +71,7 @@ void FetchAndConvertPage(BatchContext& ctx) {
     }
     files.Close(1);
     files.Close(2);
-    window.SetStatusText(2, kPageConverted);
+    ctx.listing.progress.SetStatusText(2, kPageConverted);
     loop.Pause(1500);
 }
 
@@ -123,7 +124,6 @@ void SaveImage(FileChannels& files, const std::string& folder, const std::string
 void FindAndDownloadImage(BatchContext& ctx) {
     DownloadState& state = ctx.listing.state;
     FileChannels& files = ctx.listing.files;
-    MainWindowPort& window = ctx.listing.window;
 
     files.OpenForReading(1, state.WorkFolder + kLinesFile);
     while (!files.AtEnd(1)) {
@@ -132,9 +132,9 @@ void FindAndDownloadImage(BatchContext& ctx) {
 
         const std::string link = ImageLink(state, line);
         const std::string& name = ListEntry(state.ImageNames, state.CurrentIndex, "image name");
-        window.SetStatusText(2, std::string(kBeginFileDownloading) + name);
+        ctx.listing.progress.SetStatusText(2, std::string(kBeginFileDownloading) + name);
         ctx.listing.loop.Pause(1000);
-        if (link.empty() || link.back() != 'g') window.SetStatusText(2, kIllegalCharacter);
+        if (link.empty() || link.back() != 'g') ctx.listing.progress.SetStatusText(2, kIllegalCharacter);
 
         const std::string bytes = ctx.fetcher.FetchImage(link);
         SaveImage(files, state.WorkFolder, name, bytes);
@@ -167,14 +167,13 @@ void WriteResumeIndex(FileChannels& files, const std::string& folder, std::int16
 void FinishItem(BatchContext& ctx) {
     DownloadState& state = ctx.listing.state;
     FileChannels& files = ctx.listing.files;
-    MainWindowPort& window = ctx.listing.window;
 
-    if (window.PreviewTicked()) {
+    if (ctx.runView.PreviewTicked()) {
         const std::string& name = ListEntry(state.ImageNames, state.CurrentIndex, "image name");
         ctx.preview.ShowPreview();
         ctx.preview.SetPreviewPicture(state.WorkFolder + name);
     }
-    window.SetProgressValue(state.CurrentIndex);
+    ctx.listing.progress.SetProgressValue(state.CurrentIndex);
     // A Stop during this wait cuts the wait short, but the item is done: its
     // image is in the folder, so the resume index still moves past it. None of
     // the steps after the wait asks anything of the gateway.
@@ -185,11 +184,11 @@ void FinishItem(BatchContext& ctx) {
         if (end.ending != RunEnding::Stopped) throw;  // the window went: nothing more runs
         stopped = end;
     }
-    window.SetStatusText(2, kFileReceived);
+    ctx.listing.progress.SetStatusText(2, kFileReceived);
 
-    const std::string to = window.Text(TextBox::To);
-    if (NumericValue(window.Text(TextBox::From)) > NumericValue(to)) {
-        window.SetText(TextBox::From, to);
+    const std::string to = ctx.listing.view.Text(listing::ListingBox::To);
+    if (NumericValue(ctx.listing.view.Text(listing::ListingBox::From)) > NumericValue(to)) {
+        ctx.listing.view.SetText(listing::ListingBox::From, to);
     }
 
     files.Close(1);
@@ -213,7 +212,7 @@ void DownloadBrowseImage(BatchContext& ctx) {
 
     if (state.SkipCurrent) {
         state.SkipCurrent = false;
-        ctx.listing.window.SetStatusText(2, kAlreadyLoaded);
+        ctx.listing.progress.SetStatusText(2, kAlreadyLoaded);
         ctx.listing.loop.Pause(500);
     } else {
         FetchAndConvertPage(ctx);

@@ -7,11 +7,12 @@
 #include "download/BatchTexts.h"
 #include "download/Browser.h"
 #include "download/StepMode.h"
+#include "download/RunView.h"
 #include "download/WaitSeconds.h"
+#include "listing/ProgressView.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/HostsConfig.h"
-#include "state/MainWindowPort.h"
 
 namespace sg::download {
 using namespace texts;
@@ -146,7 +147,7 @@ BrowserState BrowserPhase::PassRecover(BrowserState state) {
 void BrowserPhase::EnterBrowsePageReady() {
     ctx_.listing.state.PageTitle.clear();
     ctx_.listing.loop.Pause(500);
-    mode_.Step("Showing the browse state", [&] { ctx_.listing.window.SetStatusText(2, kBrowseComplete); });
+    mode_.Step("Showing the browse state", [&] { ctx_.listing.progress.SetStatusText(2, kBrowseComplete); });
     ctx_.listing.loop.Pause(500);
 }
 
@@ -190,9 +191,8 @@ bool BrowserPhase::LoadEndedOnUnknownTitle() {
 std::string BrowserPhase::UnknownPageWait() const { return UnexpectedPageWait(ctx_.listing.state.PageTitle); }
 
 void BrowserPhase::Wait(int seconds, const std::string& what) {
-    MainWindowPort& window = ctx_.listing.window;
     WaitSeconds(ctx_.listing.loop, static_cast<std::int16_t>(seconds), [&](int left) {
-        mode_.Step("Showing the wait", [&] { window.ShowWait(CountdownText(what.c_str(), left), left); });
+        mode_.Step("Showing the wait", [&] { ctx_.runView.ShowWait(CountdownText(what.c_str(), left), left); });
     });
 }
 
@@ -208,12 +208,12 @@ void BrowserPhase::SetCaption() {
 }
 
 void BrowserPhase::ShowWarning(bool visible) {
-    mode_.Step("Showing the warning mark", [&] { ctx_.listing.window.SetWarningVisible(visible); });
+    mode_.Step("Showing the warning mark", [&] { ctx_.runView.SetWarningVisible(visible); });
 }
 
 void BrowserPhase::ShowProgress() {
     mode_.Step("Showing the browse progress", [&] {
-        ctx_.listing.window.SetStatusText(2, std::string(kBrowseInProgress) + "for " + imageName_);
+        ctx_.listing.progress.SetStatusText(2, std::string(kBrowseInProgress) + "for " + imageName_);
     });
 }
 

@@ -4,21 +4,24 @@
 #include "download/BatchTexts.h"
 #include "download/RunControl.h"
 #include "download/RunReport.h"
+#include "download/RunView.h"
 #include "download/StopCheckingLoop.h"
+#include "listing/ListingView.h"
 #include "listing/MissingImages.h"
+#include "state/Dialogs.h"
 #include "state/EventLoop.h"
 #include "state/FileSize.h"
-#include "state/MainWindowPort.h"
 
 namespace sg::download {
 
-BatchOutcome BeginBatch(MainWindowPort& window, EventLoop& loop, RunControl* control, const BatchBody& run) {
-    const std::string folder = window.Text(TextBox::WorkFolder);
+BatchOutcome BeginBatch(listing::ListingView& view, RunView& runView, Dialogs& dialogs, EventLoop& loop,
+                        RunControl* control, const BatchBody& run) {
+    const std::string folder = view.Text(listing::ListingBox::WorkFolder);
     if (folder.empty() || folder.back() != '/') {
-        window.Message(texts::kNoWorkFolder, MsgIcon::Warning);
+        dialogs.Message(texts::kNoWorkFolder, MsgIcon::Warning);
         return BatchOutcome::NoWorkFolder;
     }
-    window.BatchStarted();
+    runView.BatchStarted();
     RunControl ownControl;
     RunControl& used = control ? *control : ownControl;
     // Every pump and pause of the run looks at the caller's stop request.
@@ -27,8 +30,8 @@ BatchOutcome BeginBatch(MainWindowPort& window, EventLoop& loop, RunControl* con
         return run(folder, used, stopping);
     } catch (const std::exception& e) {
         // Only a strict-mode step gets here; tolerant steps are passed over.
-        window.BatchEnded();
-        window.Message(std::string("The batch stopped. ") + e.what(), MsgIcon::Critical);
+        runView.BatchEnded();
+        dialogs.Message(std::string("The batch stopped. ") + e.what(), MsgIcon::Critical);
         return BatchOutcome::Failed;
     }
 }

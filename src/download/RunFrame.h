@@ -12,12 +12,17 @@
 #include "download/RunLedger.h"
 #include "state/RunEnding.h"
 
+namespace sg::listing {
+class ListingView;
+} // namespace sg::listing
+
 namespace sg {
+class Dialogs;
 class EventLoop;
-class MainWindowPort;
 } // namespace sg
 
 namespace sg::download {
+class RunView;
 struct RunControl;
 
 // What an item got so far.
@@ -44,13 +49,14 @@ enum class ItemClose {
     EndedFromOutside,  // the window closed, the console was interrupted, the program ended
 };
 
-// Begin on the working folder of the window's box: without one, its message
+// Begin on the working folder of the view's box: without one, its message
 // and NoWorkFolder. Otherwise `run` gets the folder, the caller's control (or
 // one of the run's own) and the loop that ends the run on a stop. A failing
 // strict step ends the batch with its message ("The batch stopped. ...") as
 // Failed; RunEnded other than Stopped passes on.
 using BatchBody = std::function<BatchOutcome(const std::string& folder, RunControl& control, EventLoop& loop)>;
-BatchOutcome BeginBatch(MainWindowPort& window, EventLoop& loop, RunControl* control, const BatchBody& run);
+BatchOutcome BeginBatch(listing::ListingView& view, RunView& runView, Dialogs& dialogs, EventLoop& loop,
+                        RunControl* control, const BatchBody& run);
 
 class RunFrame {
 public:

@@ -4,7 +4,7 @@
 // whether a preview is wanted.
 #include <string>
 
-namespace sg {
+namespace sg::download {
 
 class RunView {
 public:
@@ -24,4 +24,4 @@ public:
     virtual bool PreviewTicked() = 0;                  // chkShow
 };
 
-} // namespace sg
+} // namespace sg::download

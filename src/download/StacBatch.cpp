@@ -14,17 +14,20 @@
 #include "download/RunEndMessage.h"
 #include "download/RunFrame.h"
 #include "download/RunReport.h"
+#include "download/RunView.h"
 #include "download/TimeLeft.h"
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "jpeg/JpegCheck.h"
+#include "listing/ListingView.h"
+#include "listing/ProgressView.h"
+#include "state/Dialogs.h"
 #include "state/ReplaceFile.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneSource.h"
 #include "stac/RetryRules.h"
 #include "stac/StacItems.h"
 #include "state/EventLoop.h"
-#include "state/MainWindowPort.h"
 #include "state/StepError.h"
 
 namespace sg::download {
@@ -47,7 +50,8 @@ std::optional<int> WholeNumber(const std::string& text) {
 class StacRun : public RunFrame {
 public:
     StacRun(StacBatchContext& ctx, RunControl& control, EventLoop& loop, const std::string& folder)
-        : RunFrame(control, loop), ctx_(ctx), window_(ctx.window), folder_(folder) {}
+        : RunFrame(control, loop), ctx_(ctx), view_(ctx.view), progress_(ctx.progress),
+          runView_(ctx.runView), dialogs_(ctx.dialogs), folder_(folder) {}
 
 private:
     BatchOutcome RunRange() override {
@@ -56,7 +60,7 @@ private:
         loaded_ = true;
         control_.ledger.gatewayVersion = catalogue_.gatewayVersion;
         const int count = static_cast<int>(catalogue_.rows.size());
-        const StacRange range = StacRunRange(window_.Text(TextBox::From), window_.Text(TextBox::To),
+        const StacRange range = StacRunRange(view_.Text(listing::ListingBox::From), view_.Text(listing::ListingBox::To),
                                              StacResumeIndex(folder_), count);
         control_.ledger.from = range.from;
         control_.ledger.to = range.to;
@@ -68,29 +72,29 @@ private:
                 indexes.push_back(index);
             }
         }
-        window_.SetProgressRange(range.from > 1 ? range.from - 1 : 0, std::max(range.to, 1));
-        window_.SetProgressText("");
+        progress_.SetProgressRange(range.from > 1 ? range.from - 1 : 0, std::max(range.to, 1));
+        progress_.SetProgressText("");
         RunItems(indexes, [&](std::size_t i) {
             RunOneItem(catalogue_.rows[static_cast<std::size_t>(current_) - 1]);
-            window_.SetProgressText(timeLeft_.Text(current_, range.to, static_cast<int>(indexes.size() - i - 1)));
+            progress_.SetProgressText(timeLeft_.Text(current_, range.to, static_cast<int>(indexes.size() - i - 1)));
             return true;
         });
         Finish(RunEnding::Completed);
-        window_.BatchEnded();
-        window_.Message(RunEndMessage(control_.ledger),
+        runView_.BatchEnded();
+        dialogs_.Message(RunEndMessage(control_.ledger),
                         control_.ledger.missingInRange.empty() ? MsgIcon::None : MsgIcon::Warning);
         return BatchOutcome::Completed;
     }
 
     void RunOneItem(review::SceneRow& row) {
         ItemSoFar item = StartItem(row.index);
-        window_.SetStatusText(3, std::to_string(row.index));
+        progress_.SetStatusText(3, std::to_string(row.index));
         item.entry.image = row.image;
         item.entry.link = AddressWithoutCredentials(row.link);
         RunItem(item, [&] { return ItemSteps(item, row); });
         switch (item.entry.outcome) {
         case ItemOutcome::Fetched:
-            window_.SetStatusText(2, kFileReceived);
+            progress_.SetStatusText(2, kFileReceived);
             FinishItem(row);
             break;
         case ItemOutcome::Present:
@@ -115,11 +119,11 @@ private:
         item.path = folder_ + row.image;
         review::RefreshFileState(catalogue_, row);
         if (row.state == review::FileState::Present) {
-            window_.SetStatusText(2, kAlreadyLoaded);
+            progress_.SetStatusText(2, kAlreadyLoaded);
             return ItemClose::WentThrough;
         }
         item.wentForImage = true;
-        window_.SetStatusText(2, std::string(kBeginFileDownloading) + row.image);
+        progress_.SetStatusText(2, std::string(kBeginFileDownloading) + row.image);
         std::string failure;
         const ItemOutcome outcome = Fetch(row, failure);
         if (outcome == ItemOutcome::Fetched) {
@@ -160,7 +164,7 @@ private:
                 const std::string what =
                     std::string(kBusyImageWait) + " (HTTP " + std::to_string(answer.status) + ")";
                 Wait(static_cast<std::int64_t>(wait) * 1000,
-                     [&](int left) { window_.ShowWait(CountdownText(what.c_str(), left), left); });
+                     [&](int left) { runView_.ShowWait(CountdownText(what.c_str(), left), left); });
                 requested_ = false;  // the wait spaced the requests already
                 continue;
             }
@@ -211,7 +215,7 @@ private:
 
     // The preview, the progress and the resume index of an item whose image is there.
     void FinishItem(const review::SceneRow& row) {
-        if (window_.PreviewTicked()) {
+        if (runView_.PreviewTicked()) {
             try {
                 ctx_.preview.ShowPreview();
                 ctx_.preview.SetPreviewPicture(catalogue_.ImagePath(row));
@@ -219,8 +223,8 @@ private:
                 Notice(e.what());
             }
         }
-        window_.SetProgressValue(row.index);
-        window_.SetCountCaption(std::to_string(row.index) + " of " + std::to_string(catalogue_.rows.size()));
+        progress_.SetProgressValue(row.index);
+        view_.SetCountCaption(std::to_string(row.index) + " of " + std::to_string(catalogue_.rows.size()));
         if (!control_.onlyMissing || StacResumeIndex(folder_) < row.index) {
             try {
                 ReplaceFile(folder_ + kResumeFile, std::to_string(row.index) + "\r\n", ReplaceOptions::Synced());
@@ -243,20 +247,23 @@ private:
     }
 
     void EndStopped() override {
-        window_.BatchEnded();
+        runView_.BatchEnded();
         Notice(StoppedText(current_));
     }
 
     void Notice(const std::string& text) {
         try {
-            window_.SetStatusText(2, text);
+            progress_.SetStatusText(2, text);
         } catch (const StepError&) {
             // The notice could not be shown: the run goes on all the same.
         }
     }
 
     StacBatchContext& ctx_;
-    MainWindowPort& window_;
+    listing::ListingView& view_;
+    listing::ProgressView& progress_;
+    RunView& runView_;
+    Dialogs& dialogs_;
     std::string folder_;
     review::SceneCatalogue catalogue_;
     bool loaded_ = false;
@@ -283,7 +290,7 @@ int StacResumeIndex(const std::string& folder) {
 }
 
 BatchOutcome RunStacBatch(StacBatchContext& ctx) {
-    return BeginBatch(ctx.window, ctx.loop, ctx.control,
+    return BeginBatch(ctx.view, ctx.runView, ctx.dialogs, ctx.loop, ctx.control,
                       [&ctx](const std::string& folder, RunControl& control, EventLoop& loop) {
                           return StacRun(ctx, control, loop, folder).Run();
                       });

@@ -7,18 +7,27 @@
 
 #include "download/BatchDriver.h"
 
+namespace sg::listing {
+class ListingView;
+class ProgressView;
+} // namespace sg::listing
+
 namespace sg {
+class Dialogs;
 class EventLoop;
-class MainWindowPort;
 } // namespace sg
 
 namespace sg::download {
+class RunView;
 class PreviewWindowPort;
 class UrlFetcher;
 struct RunControl;
 
 struct StacBatchContext {
-    MainWindowPort& window;  // the working folder, From and To boxes; progress and messages
+    listing::ListingView& view;  // the working folder, From and To boxes, the count caption
+    listing::ProgressView& progress;
+    RunView& runView;
+    Dialogs& dialogs;
     EventLoop& loop;
     UrlFetcher& fetcher;
     PreviewWindowPort& preview;

@@ -7,10 +7,12 @@
 #include "download/StacBatch.h"
 #include "listing/ListingContext.h"
 #include "listing/ListingIntake.h"
+#include "listing/ListingView.h"
+#include "listing/ProgressView.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneSource.h"
+#include "state/Dialogs.h"
 #include "state/DownloadState.h"
-#include "state/MainWindowPort.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 
@@ -25,7 +27,7 @@ constexpr const char* kGatewayVersionCaption = "EOS Gateway Ver: ";
 } // namespace
 
 ChosenListing BrowseForAnyWorkFolder(listing::ListingContext& ctx) {
-    const std::optional<std::string> chosen = ctx.window.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
+    const std::optional<std::string> chosen = ctx.dialogs.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
     if (!chosen) return ChosenListing::None;
     return TakeInAnyFolder(ctx, *chosen);
 }
@@ -36,16 +38,16 @@ ChosenListing TakeInAnyFolder(listing::ListingContext& ctx, const std::string& f
         return IntakeStacFolder(ctx, folder) ? ChosenListing::Stac : ChosenListing::None;
     }
     // The gateway versions are appended to the label; a STAC folder's version goes first.
-    if (ctx.window.GatewayVerCaption().rfind(kStacVersionCaption, 0) == 0) {
-        ctx.window.SetGatewayVerCaption(kGatewayVersionCaption);
+    if (ctx.view.GatewayVerCaption().rfind(kStacVersionCaption, 0) == 0) {
+        ctx.view.SetGatewayVerCaption(kGatewayVersionCaption);
     }
     try {
         if (!IntakeFolder(ctx, folder)) return ChosenListing::None;
     } catch (const StepError& e) {
-        ctx.window.Message(std::string(kNotReadIn) + e.what(), MsgIcon::Critical, MsgButtons::Ok);
+        ctx.dialogs.Message(std::string(kNotReadIn) + e.what(), MsgIcon::Critical, MsgButtons::Ok);
         return ChosenListing::None;
     }
-    if (kind == review::FolderListing::Both) ctx.window.SetStatusText(2, review::BothListingsNotice(folder));
+    if (kind == review::FolderListing::Both) ctx.progress.SetStatusText(2, review::BothListingsNotice(folder));
     return ChosenListing::Gateway;
 }
 
@@ -53,23 +55,23 @@ bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder) {
     DownloadState& state = ctx.state;
     state.WorkFolder = folder;
     if (state.WorkFolder.empty() || state.WorkFolder.back() != '/') state.WorkFolder += '/';
-    ctx.window.SetText(TextBox::WorkFolder, state.WorkFolder);
+    ctx.view.SetText(listing::ListingBox::WorkFolder, state.WorkFolder);
     ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
 
     review::SceneCatalogue catalogue;
     try {
         catalogue = review::LoadStacCatalogue(state.WorkFolder);
     } catch (const StepError& e) {
-        ctx.window.Message(std::string(kNotReadIn) + e.what(), MsgIcon::Critical, MsgButtons::Ok);
+        ctx.dialogs.Message(std::string(kNotReadIn) + e.what(), MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
     const int resume = StacResumeIndex(state.WorkFolder);
-    if (resume > 0) ctx.window.SetText(TextBox::From, std::to_string(resume));
-    ctx.window.SelectServer(kStacServerIndex);
+    if (resume > 0) ctx.view.SetText(listing::ListingBox::From, std::to_string(resume));
+    ctx.view.SelectServer(kStacServerIndex);
     state.GatewayVersion = catalogue.gatewayVersion;
-    ctx.window.SetGatewayVerCaption(kStacVersionCaption + catalogue.gatewayVersion);
+    ctx.view.SetGatewayVerCaption(kStacVersionCaption + catalogue.gatewayVersion);
     state.ItemCount = static_cast<std::int16_t>(std::min<std::size_t>(catalogue.rows.size(), INT16_MAX));
-    ctx.window.SetStatusText(2, "STAC items: " + std::to_string(catalogue.rows.size()));
+    ctx.progress.SetStatusText(2, "STAC items: " + std::to_string(catalogue.rows.size()));
     return true;
 }
 

@@ -8,12 +8,13 @@
 #include "listing/DataCentreTable.h"
 #include "listing/LinkCollector.h"
 #include "listing/ListingContext.h"
+#include "listing/ListingView.h"
+#include "listing/ProgressView.h"
 #include "listing/StepContext.h"
 #include "listing/TagSplitter.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
-#include "state/MainWindowPort.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
@@ -55,7 +56,7 @@ void SplitListing(ListingContext& ctx) {
 // with them into BrowseUrls.
 void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
     DownloadState& state = ctx.state;
-    if (std::optional<std::string> key = HostKeyFor(ctx.window.ServerText())) state.HostKey = *key;
+    if (std::optional<std::string> key = HostKeyFor(ctx.view.ServerText())) state.HostKey = *key;
     LinkCollector collector(LinkLogin{state.GatewayHost, state.HostKey, state.UserName, state.UserPassword});
     int elsewhere = 0;  // links that do not lead to the data centre's own gateway
 
@@ -80,7 +81,7 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         channels.Close(2);
     });
     if (elsewhere > 0) {
-        ctx.window.SetStatusText(2, ElsewhereNotice(elsewhere, state.BrowseUrls.size(), ctx.window.ServerText(), state.GatewayHost));
+        ctx.progress.SetStatusText(2, ElsewhereNotice(elsewhere, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
         if (ctx.readingPauses) ctx.loop.Pause(1500);
     }
 }
@@ -88,27 +89,27 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
 // Phase 3: the count, the From/To range, its caption and the progress bounds.
 void SettleRange(ListingContext& ctx) {
     DownloadState& state = ctx.state;
-    MainWindowPort& window = ctx.window;
-    window.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
+    ListingView& view = ctx.view;
+    ctx.progress.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
     if (ctx.readingPauses) ctx.loop.Pause(1500);
 
     RunStep("Reading the From and To boxes", [&] {
-        const std::string toText = window.Text(TextBox::To);
+        const std::string toText = view.Text(ListingBox::To);
         const bool toBeyondCount = NumericValue(toText) > state.ItemCount;
-        if (toBeyondCount || toText.empty()) window.SetText(TextBox::To, NumberText(state.ItemCount));
+        if (toBeyondCount || toText.empty()) view.SetText(ListingBox::To, NumberText(state.ItemCount));
 
-        const double fromValue = NumericValue(window.Text(TextBox::From));
+        const double fromValue = NumericValue(view.Text(ListingBox::From));
         if (fromValue == 0) {
-            window.SetText(TextBox::From, "1");
+            view.SetText(ListingBox::From, "1");
             state.FromIndex = 1;
         } else {
             state.FromIndex = fromValue;
         }
-        state.ToIndex = NumericValue(window.Text(TextBox::To));
+        state.ToIndex = NumericValue(view.Text(ListingBox::To));
     });
 
-    window.SetCountCaption(NumberText(state.FromIndex) + " of " + NumberText(state.ToIndex));
-    window.SetProgressRange(0.0f, static_cast<float>(state.ToIndex));
+    view.SetCountCaption(NumberText(state.FromIndex) + " of " + NumberText(state.ToIndex));
+    ctx.progress.SetProgressRange(0.0f, static_cast<float>(state.ToIndex));
 }
 
 } // namespace

@@ -14,7 +14,8 @@
 #include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
-#include "state/MainWindowPort.h"
+#include "state/Dialogs.h"
+#include "state/ProgramEnd.h"
 #include "state/RunEnding.h"
 #include "state/StepError.h"
 
@@ -35,8 +36,8 @@ void CollectImageNames(ListingContext& ctx) {
 
     const std::optional<DateCellRule> rule = DateCellRuleFor(state.GatewayVersion);
     if (!rule) {
-        ctx.window.Message("Unknown gateway version", MsgIcon::None, MsgButtons::Ok);
-        ctx.window.EndProgram(kUnknownVersionExitCode);
+        ctx.dialogs.Message("Unknown gateway version", MsgIcon::None, MsgButtons::Ok);
+        ctx.end.EndProgram(kUnknownVersionExitCode);
         throw RunEnded::ProgramEnds(kUnknownVersionExitCode);
     }
 

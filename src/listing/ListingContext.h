@@ -1,20 +1,28 @@
 #pragma once
-// What the listing procedures work on: the state, the file channels, the main
-// window, the settings, the pause, and the configured hosts.
+// What the listing procedures work on: the state, the file channels, the
+// controls they read and fill in, the progress they show, the dialogs, the
+// end of the program, the settings, the pause, and the configured hosts.
 namespace sg {
 struct DownloadState;
 class FileChannels;
-class MainWindowPort;
+class Dialogs;
+class ProgramEnd;
 class SettingsStore;
 class EventLoop;
 struct HostsConfig;
 } // namespace sg
 
 namespace sg::listing {
+class ListingView;
+class ProgressView;
+
 struct ListingContext {
     DownloadState& state;
     FileChannels& files;
-    MainWindowPort& window;
+    ListingView& view;
+    ProgressView& progress;
+    Dialogs& dialogs;
+    ProgramEnd& end;
     SettingsStore& settings;
     EventLoop& loop;
     const HostsConfig& hosts;

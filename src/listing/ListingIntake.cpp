@@ -11,13 +11,14 @@
 #include "listing/LineEndNormaliser.h"
 #include "listing/ListingFacts.h"
 #include "listing/ListingContext.h"
+#include "listing/ListingView.h"
 #include "listing/StepContext.h"
+#include "state/Dialogs.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
 #include "state/FileExists.h"
 #include "state/HostsConfig.h"
 #include "state/LineBlocks.h"
-#include "state/MainWindowPort.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
@@ -48,7 +49,7 @@ void TakeResumeIndex(ListingContext& ctx) {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, lastFile);
         const std::int16_t index = ctx.files.ReadNumber(1);
-        ctx.window.SetText(TextBox::From, NumberText(index));
+        ctx.view.SetText(ListingBox::From, NumberText(index));
         channels.Close(1);
     });
 }
@@ -66,28 +67,28 @@ void DetectCentre(ListingContext& ctx, const std::string& listing) {
         return detector.Position();
     });
     if (std::optional<std::string> host = DetectedGatewayHost(position, ctx.hosts)) ctx.state.GatewayHost = std::move(*host);
-    ctx.window.SelectServer(position);
+    ctx.view.SelectServer(position);
 }
 
 void LoadCredentials(ListingContext& ctx) {
-    const std::string centre = ctx.window.ServerText();
+    const std::string centre = ctx.view.ServerText();
     ctx.state.UserName = ctx.settings.ReadSetting(kSectionUser, kUserNamePrefix + centre);
     ctx.state.UserPassword = ctx.settings.ReadSetting(kSectionUser, kUserPasswordPrefix + centre);
     if (ctx.state.UserName.empty() && ctx.state.UserPassword.empty()) {
-        ctx.window.Message(kNoCredentialsMessage, MsgIcon::None, MsgButtons::Ok);
+        ctx.dialogs.Message(kNoCredentialsMessage, MsgIcon::None, MsgButtons::Ok);
     }
 }
 
 } // namespace
 
 bool BrowseForWorkFolder(ListingContext& ctx) {
-    const std::optional<std::string> chosen = ctx.window.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
+    const std::optional<std::string> chosen = ctx.dialogs.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
     if (!chosen) return false;
     try {
         return IntakeFolder(ctx, *chosen);
     } catch (const StepError& e) {
-        ctx.window.Message(std::string("The working folder could not be read in.\n") + e.what(),
-                           MsgIcon::Critical, MsgButtons::Ok);
+        ctx.dialogs.Message(std::string("The working folder could not be read in.\n") + e.what(),
+                            MsgIcon::Critical, MsgButtons::Ok);
     }
     return false;
 }
@@ -96,12 +97,12 @@ bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {
     DownloadState& state = ctx.state;
     state.WorkFolder = chosenFolder;
     if (state.WorkFolder.empty() || state.WorkFolder.back() != '/') state.WorkFolder += '/';
-    ctx.window.SetText(TextBox::WorkFolder, state.WorkFolder);
+    ctx.view.SetText(ListingBox::WorkFolder, state.WorkFolder);
     ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
 
     const std::string listing = state.WorkFolder + kListingFileName;
     if (!FileExists(ctx.files, listing)) {
-        ctx.window.Message(kNoListingMessage, MsgIcon::None, MsgButtons::Ok);
+        ctx.dialogs.Message(kNoListingMessage, MsgIcon::None, MsgButtons::Ok);
         return false;
     }
 
@@ -145,7 +146,7 @@ void NormaliseListing(ListingContext& ctx) {
             scan.Feed(lines);
             for (; shown < scan.Versions().size(); ++shown) {
                 state.GatewayVersion = scan.Versions()[shown];
-                ctx.window.SetGatewayVerCaption(VersionCaption(ctx.window.GatewayVerCaption(), state.GatewayVersion));
+                ctx.view.SetGatewayVerCaption(VersionCaption(ctx.view.GatewayVerCaption(), state.GatewayVersion));
             }
             state.LineBuffer.assign(LastLine(lines));
             anyLine = true;

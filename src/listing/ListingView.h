@@ -4,7 +4,7 @@
 // and the range caption.
 #include <string>
 
-namespace sg {
+namespace sg::listing {
 
 enum class ListingBox { WorkFolder, From, To };
 
@@ -23,4 +23,4 @@ public:
     virtual void SetCountCaption(const std::string& caption) = 0;  // CountTxt
 };
 
-} // namespace sg
+} // namespace sg::listing

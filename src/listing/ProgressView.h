@@ -3,7 +3,7 @@
 // batch show their progress on them.
 #include <string>
 
-namespace sg {
+namespace sg::listing {
 
 class ProgressView {
 public:
@@ -16,4 +16,4 @@ public:
     virtual void SetProgressText(const std::string& text) { (void)text; }
 };
 
-} // namespace sg
+} // namespace sg::listing

@@ -2,15 +2,16 @@
 // becomes the working folder, so downloaded images land beside the query.
 #include <optional>
 
+#include "query/QueryForm.h"
 #include "query/QueryHandlers.h"
 #include "state/DownloadState.h"
-#include "state/MainWindowPort.h"
+#include "state/Dialogs.h"
 
 namespace sg::query {
 
 void ChooseQueryFolder(QueryContext& ctx) {
     std::optional<std::string> chosen =
-        ctx.window.ChooseFolder("Choose destination folder", ctx.memory.rememberedFolder);
+        ctx.dialogs.ChooseFolder("Choose destination folder", ctx.memory.rememberedFolder);
     if (chosen && !chosen->empty()) ctx.memory.rememberedFolder = *chosen;
 
     // Nothing chosen yet: keep everything as it is rather than making "/" the folder.
@@ -19,9 +20,9 @@ void ChooseQueryFolder(QueryContext& ctx) {
     if (folder.back() != '/') folder += '/';
 
     ctx.state.QueryFolder = folder;
-    ctx.window.SetText(TextBox::QueryFolder, folder);
+    ctx.form.SetText(QueryBox::QueryFolder, folder);
     ctx.state.WorkFolder = folder;
-    ctx.window.SetText(TextBox::WorkFolder, folder);
+    ctx.form.SetText(QueryBox::WorkFolder, folder);
 }
 
 } // namespace sg::query

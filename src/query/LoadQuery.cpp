@@ -6,9 +6,10 @@
 #include "state/ChannelGuard.h"
 #include "query/FieldReader.h"
 #include "query/PlainNumberText.h"
+#include "query/QueryForm.h"
 #include "query/QueryHandlers.h"
 #include "state/FileChannels.h"
-#include "state/MainWindowPort.h"
+#include "state/Dialogs.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
@@ -22,16 +23,16 @@ constexpr const char* kQueryFileFilter = "Query file (*.query) (*.query)";
 
 struct BoundKey {
     const char* word;
-    TextBox box;
+    QueryBox box;
     const char* suffix;
 };
 
 // Tested in this order; the first word found in a field decides.
 constexpr BoundKey kBoundKeys[] = {
-    {"NORTH", TextBox::NLat, "_LATITUDE"},
-    {"SOUTH", TextBox::SLat, "_LATITUDE"},
-    {"EAST", TextBox::ELon, "_LONGITUDE"},
-    {"WEST", TextBox::WLon, "_LONGITUDE"},
+    {"NORTH", QueryBox::NLat, "_LATITUDE"},
+    {"SOUTH", QueryBox::SLat, "_LATITUDE"},
+    {"EAST", QueryBox::ELon, "_LONGITUDE"},
+    {"WEST", QueryBox::WLon, "_LONGITUDE"},
 };
 
 // The bound's text in a field that holds `suffix` at `at`: what follows the
@@ -45,7 +46,7 @@ std::string_view ValueText(std::string_view field, std::size_t at, std::string_v
 
 // Reads the fields of the open file on channel 1 into the boxes; returns at
 // the end of the file, throws StepError on a field that fails.
-void ReadBounds(FileChannels& files, MainWindowPort& window) {
+void ReadBounds(FileChannels& files, QueryForm& form) {
     FieldReader reader(files, 1);
     while (!reader.AtEnd()) {
         const std::string field = reader.Next();
@@ -56,7 +57,7 @@ void ReadBounds(FileChannels& files, MainWindowPort& window) {
                 throw StepError(std::string("The field \"") + field + "\" lacks " + key.suffix);
             }
             double value = NumericValue(ValueText(field, at, key.suffix));
-            window.SetText(key.box, PlainNumberText(value));
+            form.SetText(key.box, PlainNumberText(value));
             break;
         }
     }
@@ -66,7 +67,7 @@ void ReadBounds(FileChannels& files, MainWindowPort& window) {
 
 void LoadQuery(QueryContext& ctx) {
     // A cancel leaves the last choice as it was, so the last file is loaded again.
-    std::optional<ChosenFile> chosen = ctx.window.ChooseOpenFile(kQueryFileFilter);
+    std::optional<ChosenFile> chosen = ctx.dialogs.ChooseOpenFile(kQueryFileFilter);
     if (chosen) {
         ctx.memory.lastPath = chosen->path;
         ctx.memory.lastTitle = chosen->title;
@@ -76,11 +77,11 @@ void LoadQuery(QueryContext& ctx) {
 
     // From here every failure ends the load silently.
     if (title.size() > path.size()) return;
-    ctx.window.SetText(TextBox::QueryFolder, path.substr(0, path.size() - title.size()));
+    ctx.form.SetText(QueryBox::QueryFolder, path.substr(0, path.size() - title.size()));
     try {
         ChannelGuard channel(ctx.files);
         channel.OpenForReading(1, path);
-        ReadBounds(ctx.files, ctx.window);
+        ReadBounds(ctx.files, ctx.form);
         channel.Close(1);
     } catch (const StepError&) {
         // Silent: the boxes set so far keep their texts.

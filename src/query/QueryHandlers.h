@@ -5,10 +5,11 @@
 namespace sg {
 struct DownloadState;
 class FileChannels;
-class MainWindowPort;
+class Dialogs;
 } // namespace sg
 
 namespace sg::query {
+class QueryForm;
 
 // What the dialogs remember between uses, for as long as the main window lives.
 struct QueryMemory {
@@ -20,7 +21,8 @@ struct QueryMemory {
 struct QueryContext {
     DownloadState& state;
     FileChannels& files;
-    MainWindowPort& window;
+    QueryForm& form;    // the Query tab
+    Dialogs& dialogs;
     QueryMemory& memory;
 };
 

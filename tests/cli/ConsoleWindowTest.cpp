@@ -11,15 +11,15 @@ using sg::cli::ConsoleWindow;
 TEST(ConsoleWindow, StartsLikeTheMainWindow) {
     std::ostringstream err;
     ConsoleWindow window(err);
-    EXPECT_EQ(window.Text(sg::TextBox::From), "");
-    EXPECT_EQ(window.Text(sg::TextBox::To), "");
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::From), "");
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::To), "");
     EXPECT_EQ(window.ServerText(), "undetermined");
     EXPECT_EQ(window.GatewayVerCaption(), "EOS Gateway Ver: ");
     EXPECT_FALSE(window.PreviewTicked());
     window.SelectServer(1);
     EXPECT_EQ(window.ServerText(), "DLR");
-    window.SetText(sg::TextBox::From, " 2x");
-    EXPECT_EQ(window.Text(sg::TextBox::From), " 2x");
+    window.SetText(sg::listing::ListingBox::From, " 2x");
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::From), " 2x");
     EXPECT_EQ(err.str(), "");
 }
 

@@ -15,7 +15,7 @@
 #include "download/UrlFetcher.h"
 #include "state/StepError.h"
 #include "support/FakeEventLoop.h"
-#include "support/FakeWindow.h"
+#include "support/FakeBatchWindow.h"
 
 namespace sgtest {
 
@@ -69,21 +69,21 @@ private:
     Trace& trace_;
 };
 
-class TracingWindow : public FakeWindow {
+class TracingWindow : public FakeBatchWindow {
 public:
     explicit TracingWindow(Trace& trace) : trace_(trace) {}
     void SetWarningVisible(bool visible) override {
         trace_.push_back(visible ? "warn:on" : "warn:off");
-        FakeWindow::SetWarningVisible(visible);
+        FakeBatchWindow::SetWarningVisible(visible);
     }
     void SetStatusText(int panel, const std::string& text) override {
         trace_.push_back("status" + std::to_string(panel) + ":" + text);
-        FakeWindow::SetStatusText(panel, text);
+        FakeBatchWindow::SetStatusText(panel, text);
     }
     sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
                           sg::MsgAnswer defaultAnswer) override {
         trace_.push_back("msg:" + text);
-        return FakeWindow::Message(text, icon, buttons, defaultAnswer);
+        return FakeBatchWindow::Message(text, icon, buttons, defaultAnswer);
     }
 
 private:

@@ -24,7 +24,7 @@ struct BatchRig {
         hosts.resetPageUrl = kResetUrl;
         state.WorkFolder = dir.folder();
         state.GatewayHost = kGatewayHost;
-        window.texts[sg::TextBox::WorkFolder] = dir.folder();
+        window.texts[sg::listing::ListingBox::WorkFolder] = dir.folder();
         loop.stopAfterPumps = 100000;  // a run that never ends fails the test instead of hanging
     }
 
@@ -56,8 +56,8 @@ struct BatchRig {
     FakeBrowser browser{trace};
     FakeFetcher fetcher{trace};
     FakePreview preview{trace};
-    sg::download::BatchContext ctx{sg::listing::ListingContext{state, files, window, settings, loop, hosts}, browser, fetcher,
-                         preview};
+    sg::download::BatchContext ctx{sg::listing::ListingContext{state, files, window, window, window, window, settings, loop, hosts},
+                         window, browser, fetcher, preview};
 };
 
 inline constexpr const char* kFullResetTitle = "USGS Landsat Project - Landsat 7 Home page";

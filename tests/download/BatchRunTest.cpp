@@ -39,7 +39,7 @@ bool HasBrowserActivity(const Trace& events) {
 TEST(BatchRun, WithoutWorkingFolderOnlyTheMessageIsShown) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});
-    rig.window.texts[sg::TextBox::WorkFolder] = "Working Dir";
+    rig.window.texts[sg::listing::ListingBox::WorkFolder] = "Working Dir";
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::NoWorkFolder);
 
@@ -92,8 +92,8 @@ TEST_P(EmptyRange, FetchesNothingAndSaysWhy) {
     rig.ctx.control = &control;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
     for (int i = 1; i <= c.present; ++i) rig.dir.write(NameOf(i), "jpeg");
-    rig.window.texts[sg::TextBox::From] = c.from;
-    rig.window.texts[sg::TextBox::To] = c.to;
+    rig.window.texts[sg::listing::ListingBox::From] = c.from;
+    rig.window.texts[sg::listing::ListingBox::To] = c.to;
     rig.dir.write("first.txt", "old");
     rig.dir.write("first2.txt", "old");
 
@@ -136,7 +136,7 @@ TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
-    rig.loop.onPump = [&] { rig.window.texts[sg::TextBox::To] = "1"; };
+    rig.loop.onPump = [&] { rig.window.texts[sg::listing::ListingBox::To] = "1"; };
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
@@ -285,7 +285,7 @@ TEST(BatchRun, FailingImageLinkLeavesNoChannelBusyForTheNextItem) {
 TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
-    rig.window.texts[sg::TextBox::From] = "0.4";  // From index 0.4 becomes item 0
+    rig.window.texts[sg::listing::ListingBox::From] = "0.4";  // From index 0.4 becomes item 0
     rig.dir.write("first.txt", "old");
     StraightTitles(rig, 2);
 
@@ -302,7 +302,7 @@ TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
 TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
     BatchRig rig;
     sgtest::WriteListing(rig, {DateCell(1)});
-    rig.window.texts[sg::TextBox::From] = "40000";
+    rig.window.texts[sg::listing::ListingBox::From] = "40000";
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -443,7 +443,7 @@ TEST(BatchRun, ItemWithoutANameInTolerantModeIsPassedOverWithANotice) {
     const std::string secondCell = "<b>Sample</b>\r\n<td>filler</td>\r\n<td>" + DateCell(2) + "</td>\r\n";
     listing.erase(listing.find(secondCell), secondCell.size());
     rig.dir.write("temp0.txt", listing);
-    rig.window.texts[sg::TextBox::To] = "2";
+    rig.window.texts[sg::listing::ListingBox::To] = "2";
     StraightTitles(rig, 1);
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);

@@ -185,11 +185,11 @@ TEST_F(BrowseImageFetch, FromBoxFollowsToBoxWhenGreater) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.from) + " / " + c.to);
-        rig.window.texts[sg::TextBox::From] = c.from;
-        rig.window.texts[sg::TextBox::To] = c.to;
+        rig.window.texts[sg::listing::ListingBox::From] = c.from;
+        rig.window.texts[sg::listing::ListingBox::To] = c.to;
         sg::download::DownloadBrowseImage(rig.ctx);
-        EXPECT_EQ(rig.window.texts[sg::TextBox::From], c.fromAfter);
-        EXPECT_EQ(rig.window.texts[sg::TextBox::To], c.to);
+        EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], c.fromAfter);
+        EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], c.to);
     }
 }
 

@@ -110,8 +110,8 @@ TEST(RunLedger, MissingImagesOutsideTheRangeAreListedInOrder) {
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4), DateCell(5)});
     rig.dir.write(NameOf(2), "here");
     rig.dir.write(NameOf(4), "");  // empty counts as missing
-    rig.window.texts[sg::TextBox::From] = "3";
-    rig.window.texts[sg::TextBox::To] = "3";
+    rig.window.texts[sg::listing::ListingBox::From] = "3";
+    rig.window.texts[sg::listing::ListingBox::To] = "3";
     StraightTitles(rig, 1);
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
@@ -284,7 +284,7 @@ TEST(RunLedger, OnlyMissingRunsOverTheMissingItemsAndKeepsTheResumeIndexAhead) {
     rig.dir.write(NameOf(1), "here");
     rig.dir.write(NameOf(3), "here");
     rig.dir.write("lastfile", " 3 \r\n");
-    rig.window.texts[sg::TextBox::From] = "1";
+    rig.window.texts[sg::listing::ListingBox::From] = "1";
     rig.control.onlyMissing = true;
     StraightTitles(rig, 2);
 
@@ -309,7 +309,7 @@ TEST(RunLedger, OnlyMissingNeverMovesTheResumeIndexBackwards) {
     sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write(NameOf(2), "here");
     rig.dir.write("lastfile", " 2 \r\n");
-    rig.window.texts[sg::TextBox::From] = "1";
+    rig.window.texts[sg::listing::ListingBox::From] = "1";
     rig.control.onlyMissing = true;
     StraightTitles(rig, 1);
 

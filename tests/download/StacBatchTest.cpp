@@ -159,7 +159,7 @@ TEST(StacBatch, RangeMissingOnlyAndTheResumeIndex) {
     // Only the missing ones, and the resume index never goes back.
     rig.fetcher.requests.clear();
     rig.control.onlyMissing = true;
-    rig.window.texts[sg::TextBox::From] = "1";
+    rig.window.texts[sg::listing::ListingBox::From] = "1";
     EXPECT_EQ(rig.Run(), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.fetcher.requests, (std::vector<std::string>{"http://a.test/a.jpg"}));
     EXPECT_EQ(rig.dir.read("lastfile"), "4\r\n");

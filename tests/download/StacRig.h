@@ -16,7 +16,7 @@
 #include "download/UrlFetcher.h"
 #include "state/StepError.h"
 #include "support/FakeEventLoop.h"
-#include "support/FakeWindow.h"
+#include "support/FakeBatchWindow.h"
 #include "support/TempDir.h"
 
 namespace sgtest {
@@ -57,13 +57,13 @@ struct StacRig {
         std::string text = R"({"type":"FeatureCollection","features":[)";
         for (std::size_t i = 0; i < items.size(); ++i) text += (i ? "," : "") + items[i];
         dir.write("stac-items.geojson", text + "]}");
-        window.texts[sg::TextBox::WorkFolder] = dir.folder();
+        window.texts[sg::listing::ListingBox::WorkFolder] = dir.folder();
         loop.fakeWall = true;
         loop.stopAfterPumps = 100000;
         fetcher.loop = &loop;
     }
     sg::download::BatchOutcome Run(double pace = 1.0) {
-        sg::download::StacBatchContext ctx{window, loop, fetcher, preview, &control, "", pace};
+        sg::download::StacBatchContext ctx{window, window, window, window, loop, fetcher, preview, &control, "", pace};
         return sg::download::RunStacBatch(ctx);
     }
     const sg::download::LedgerEntry& Entry(int index) const {
@@ -73,7 +73,7 @@ struct StacRig {
         throw std::runtime_error("no entry");
     }
     sgtest::TempDir dir;
-    sgtest::FakeWindow window;
+    sgtest::FakeBatchWindow window;
     sgtest::FakeEventLoop loop;
     sgtest::Trace trace;
     sgtest::FakePreview preview{trace};

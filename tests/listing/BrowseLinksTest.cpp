@@ -212,11 +212,11 @@ class Range : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(Range, FromAndToBoxesWith57Links) {
     const RangeCase& c = GetParam();
     LinkRig rig(Links(57));
-    rig.window.texts[sg::TextBox::From] = c.from;
-    rig.window.texts[sg::TextBox::To] = c.to;
+    rig.window.texts[sg::listing::ListingBox::From] = c.from;
+    rig.window.texts[sg::listing::ListingBox::To] = c.to;
     sg::listing::CreateArray(rig.ctx);
-    EXPECT_EQ(rig.window.texts[sg::TextBox::From], c.fromAfter);
-    EXPECT_EQ(rig.window.texts[sg::TextBox::To], c.toAfter);
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], c.fromAfter);
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], c.toAfter);
     EXPECT_EQ(rig.state.FromIndex, c.fromIndex);
     EXPECT_EQ(rig.state.ToIndex, c.toIndex);
     EXPECT_EQ(rig.window.countCaption, c.caption);
@@ -238,10 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CreateArray, NoLinksGiveZeroCount) {
     for (const char* to : {"", "9"}) {
         LinkRig rig("<HTML></HTML>\r\n");
-        rig.window.texts[sg::TextBox::To] = to;
+        rig.window.texts[sg::listing::ListingBox::To] = to;
         sg::listing::CreateArray(rig.ctx);
         EXPECT_EQ(rig.window.status[2], "URLs Collected: 0");
-        EXPECT_EQ(rig.window.texts[sg::TextBox::To], "0");
+        EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], "0");
         EXPECT_EQ(rig.state.ToIndex, 0);
         EXPECT_TRUE(rig.state.BrowseUrls.empty());
         EXPECT_EQ(rig.work.read("dest.txt"), "");
@@ -262,7 +262,7 @@ TEST(CreateArray, WithoutANormalisedListingFailsNamingIt) {
 
 TEST(CreateArray, MoreThan32767LinksFail) {
     LinkRig rig(Links(32768));
-    rig.window.texts[sg::TextBox::To] = "5";
+    rig.window.texts[sg::listing::ListingBox::To] = "5";
     try {
         sg::listing::CreateArray(rig.ctx);
         FAIL() << "no failure";
@@ -270,7 +270,7 @@ TEST(CreateArray, MoreThan32767LinksFail) {
         EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
     }
     EXPECT_TRUE(rig.window.status.empty());          // stopped before the report
-    EXPECT_EQ(rig.window.texts[sg::TextBox::To], "5");
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], "5");
     EXPECT_FALSE(rig.files.IsOpen(1));
     EXPECT_FALSE(rig.files.IsOpen(2));
 
@@ -281,7 +281,7 @@ TEST(CreateArray, MoreThan32767LinksFail) {
 
 TEST(CreateArray, RangeBeyondARealNumberFails) {
     LinkRig rig(Links(3));
-    rig.window.texts[sg::TextBox::To] = "1e400";
+    rig.window.texts[sg::listing::ListingBox::To] = "1e400";
     EXPECT_THROW(sg::listing::CreateArray(rig.ctx), sg::StepError);
 }
 

@@ -26,7 +26,7 @@ std::string StoredWorkfolder(ListingRig& rig) {
 TEST(BrowseForWorkFolder, CancelledChooserChangesNothing) {
     ListingRig rig;
     rig.state.WorkFolder = "/old/folder/";
-    rig.window.texts[sg::TextBox::WorkFolder] = "/old/folder/";
+    rig.window.texts[sg::listing::ListingBox::WorkFolder] = "/old/folder/";
     rig.window.folderReplies.push_back(std::nullopt);
 
     sg::listing::BrowseForWorkFolder(rig.ctx);
@@ -35,7 +35,7 @@ TEST(BrowseForWorkFolder, CancelledChooserChangesNothing) {
     EXPECT_EQ(rig.window.folderTitles[0], "Choose working folder");
     EXPECT_EQ(rig.window.folderStarts[0], "/old/folder/");
     EXPECT_EQ(rig.state.WorkFolder, "/old/folder/");
-    EXPECT_EQ(rig.window.texts[sg::TextBox::WorkFolder], "/old/folder/");
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::WorkFolder], "/old/folder/");
     EXPECT_TRUE(rig.settings.values.empty());
     EXPECT_TRUE(rig.window.messages.empty());
 }
@@ -80,7 +80,7 @@ TEST(IntakeFolder, SeparatorIsAppendedOnceAndStored) {
         const std::string chosen = rig.work.path().string() + (withSeparator ? "/" : "");
         EXPECT_TRUE(sg::listing::IntakeFolder(rig.ctx, chosen));
         EXPECT_EQ(rig.state.WorkFolder, rig.work.folder());
-        EXPECT_EQ(rig.window.texts[sg::TextBox::WorkFolder], rig.work.folder());
+        EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::WorkFolder], rig.work.folder());
         EXPECT_EQ(StoredWorkfolder(rig), rig.work.folder());
         EXPECT_EQ(rig.state.ListingPath, rig.work.folder() + sg::listing::kListingFileName);
     }
@@ -92,7 +92,7 @@ TEST(IntakeFolder, SeparatorIsAppendedOnceAndStored) {
 TEST(IntakeFolder, FolderWithoutListingIsStillTheWorkingFolder) {
     ListingRig rig;
     rig.state.GatewayHost = "kept.example";
-    rig.window.texts[sg::TextBox::From] = "5";
+    rig.window.texts[sg::listing::ListingBox::From] = "5";
     rig.work.write("lastfile", " 57 \r\n");
 
     EXPECT_FALSE(rig.Intake());
@@ -101,7 +101,7 @@ TEST(IntakeFolder, FolderWithoutListingIsStillTheWorkingFolder) {
     EXPECT_EQ(rig.window.messages[0].buttons, sg::MsgButtons::Ok);
     EXPECT_EQ(rig.state.WorkFolder, rig.work.folder());
     EXPECT_EQ(StoredWorkfolder(rig), rig.work.folder());
-    EXPECT_EQ(rig.window.texts[sg::TextBox::From], "5");  // stopped before the resume index
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], "5");  // stopped before the resume index
     EXPECT_EQ(rig.window.serverIndex, 8);
     EXPECT_EQ(rig.state.GatewayHost, "kept.example");
     EXPECT_FALSE(rig.work.exists("temp0.txt"));
@@ -113,17 +113,17 @@ TEST(IntakeFolder, ResumeIndexGoesIntoTheFromBox) {
     ListingRig rig;
     rig.WriteListing(EdcListing());
     rig.work.write("lastfile", " 57 \r\n");
-    rig.window.texts[sg::TextBox::From] = "3";
+    rig.window.texts[sg::listing::ListingBox::From] = "3";
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.window.texts[sg::TextBox::From], "57");
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], "57");
 }
 
 TEST(IntakeFolder, WithoutLastfileTheFromBoxKeepsItsText) {
     ListingRig rig;
     rig.WriteListing(EdcListing());
-    rig.window.texts[sg::TextBox::From] = "abc";
+    rig.window.texts[sg::listing::ListingBox::From] = "abc";
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.window.texts[sg::TextBox::From], "abc");
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], "abc");
 }
 
 TEST(IntakeFolder, NegativeResumeIndexIsShownAsItsNumberText) {
@@ -131,7 +131,7 @@ TEST(IntakeFolder, NegativeResumeIndexIsShownAsItsNumberText) {
     rig.WriteListing(EdcListing());
     rig.work.write("lastfile", "-3 \r\n");
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.window.texts[sg::TextBox::From], "-3");
+    EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], "-3");
 }
 
 TEST(IntakeFolder, UnusableLastfileStopsTheIntakeThere) {
@@ -139,14 +139,14 @@ TEST(IntakeFolder, UnusableLastfileStopsTheIntakeThere) {
         ListingRig rig;
         rig.WriteListing(EdcListing());
         rig.work.write("lastfile", content);
-        rig.window.texts[sg::TextBox::From] = "9";
+        rig.window.texts[sg::listing::ListingBox::From] = "9";
         try {
             rig.Intake();
             ADD_FAILURE() << "no failure for lastfile holding \"" << content << "\"";
         } catch (const sg::StepError& e) {
             EXPECT_NE(std::string(e.what()).find("lastfile"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(rig.window.texts[sg::TextBox::From], "9");
+        EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], "9");
         EXPECT_EQ(rig.window.serverIndex, 8);        // detection not reached
         EXPECT_EQ(StoredWorkfolder(rig), rig.work.folder());
         EXPECT_FALSE(rig.work.exists("temp0.txt"));

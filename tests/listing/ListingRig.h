@@ -69,7 +69,7 @@ public:
     sg::SettingsStore store;
     FakeEventLoop loop;
     sg::HostsConfig hosts;
-    sg::listing::ListingContext ctx{state, files, window, store, loop, hosts};
+    sg::listing::ListingContext ctx{state, files, window, window, window, window, store, loop, hosts};
 };
 
 } // namespace sgtest

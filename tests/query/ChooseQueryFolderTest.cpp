@@ -7,7 +7,7 @@
 
 namespace {
 
-using sg::TextBox;
+using sg::query::QueryBox;
 
 TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash) {
     struct Case {
@@ -24,8 +24,8 @@ TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash
         EXPECT_EQ(rig.window.folderStarts[0], "");
         EXPECT_EQ(rig.state.QueryFolder, c.folder);
         EXPECT_EQ(rig.state.WorkFolder, c.folder);
-        EXPECT_EQ(rig.Box(TextBox::QueryFolder), c.folder);
-        EXPECT_EQ(rig.Box(TextBox::WorkFolder), c.folder);
+        EXPECT_EQ(rig.Box(QueryBox::QueryFolder), c.folder);
+        EXPECT_EQ(rig.Box(QueryBox::WorkFolder), c.folder);
         EXPECT_EQ(rig.memory.rememberedFolder, c.chosen);
         EXPECT_TRUE(rig.window.messages.empty());
     }
@@ -36,14 +36,14 @@ TEST(ChooseQueryFolder, CancelKeepsTheRememberedFolderAndSetsItAgain) {
     rig.window.folderReplies = {std::string("/data/q"), std::nullopt};
     sg::query::ChooseQueryFolder(rig.ctx);
     rig.state.WorkFolder = "/changed/by/intake/";
-    rig.Set(TextBox::WorkFolder, "/changed/by/intake/");
+    rig.Set(QueryBox::WorkFolder, "/changed/by/intake/");
 
     sg::query::ChooseQueryFolder(rig.ctx);
     ASSERT_EQ(rig.window.folderStarts.size(), 2u);
     EXPECT_EQ(rig.window.folderStarts[1], "/data/q");  // the remembered folder is the start
     EXPECT_EQ(rig.state.QueryFolder, "/data/q/");
     EXPECT_EQ(rig.state.WorkFolder, "/data/q/");
-    EXPECT_EQ(rig.Box(TextBox::WorkFolder), "/data/q/");
+    EXPECT_EQ(rig.Box(QueryBox::WorkFolder), "/data/q/");
 }
 
 TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
@@ -54,8 +54,8 @@ TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
     EXPECT_EQ(rig.window.folderTitles.size(), 1u);
     EXPECT_EQ(rig.state.QueryFolder, "");
     EXPECT_EQ(rig.state.WorkFolder, "/work/");
-    EXPECT_EQ(rig.Box(TextBox::QueryFolder), "Dir where to place file");
-    EXPECT_EQ(rig.Box(TextBox::WorkFolder), "Working Dir");
+    EXPECT_EQ(rig.Box(QueryBox::QueryFolder), "Dir where to place file");
+    EXPECT_EQ(rig.Box(QueryBox::WorkFolder), "Working Dir");
 
     // Create query still asks for a folder.
     sg::query::CreateQuery(rig.ctx);

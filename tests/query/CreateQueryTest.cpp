@@ -12,7 +12,7 @@ namespace {
 using sg::MsgAnswer;
 using sg::MsgButtons;
 using sg::MsgIcon;
-using sg::TextBox;
+using sg::query::QueryBox;
 
 // The query file as the ODL layout reads, written out line by line here.
 std::string ExpectedFile(const std::string& north, const std::string& south, const std::string& west,
@@ -77,16 +77,16 @@ TEST(CreateQuery, InitialTextsWriteTheWholeFileByteForByte) {
 TEST(CreateQuery, TypedTextsGoInAsTheyStand) {
     sgtest::QueryRig rig;
     rig.UseFolder();
-    rig.Set(TextBox::QueryName, " Baikal 2");
-    rig.Set(TextBox::MonthStart, "7");
-    rig.Set(TextBox::DayStart, "1");
-    rig.Set(TextBox::YearStop, "1999");
-    rig.Set(TextBox::MonthStop, "12");
-    rig.Set(TextBox::DayStop, "031");
-    rig.Set(TextBox::NLat, "55.5");
-    rig.Set(TextBox::SLat, " 51 ");
-    rig.Set(TextBox::WLon, "103,25");
-    rig.Set(TextBox::ELon, "-110");
+    rig.Set(QueryBox::QueryName, " Baikal 2");
+    rig.Set(QueryBox::MonthStart, "7");
+    rig.Set(QueryBox::DayStart, "1");
+    rig.Set(QueryBox::YearStop, "1999");
+    rig.Set(QueryBox::MonthStop, "12");
+    rig.Set(QueryBox::DayStop, "031");
+    rig.Set(QueryBox::NLat, "55.5");
+    rig.Set(QueryBox::SLat, " 51 ");
+    rig.Set(QueryBox::WLon, "103,25");
+    rig.Set(QueryBox::ELon, "-110");
     sg::query::CreateQuery(rig.ctx);
 
     EXPECT_EQ(rig.dir.read(" Baikal 2.query"),
@@ -113,9 +113,9 @@ TEST_P(CreateQueryChecks, FirstFailingCheckShowsItsMessageAndWritesNothing) {
         rig.UseFolder();
         if (!c.folderSuffix.empty()) rig.state.QueryFolder = rig.dir.path().string() + c.folderSuffix;
     }
-    rig.Set(TextBox::QueryName, c.name);
-    rig.Set(TextBox::YearStart, c.yearStart);
-    rig.Set(TextBox::YearStop, c.yearStop);
+    rig.Set(QueryBox::QueryName, c.name);
+    rig.Set(QueryBox::YearStart, c.yearStart);
+    rig.Set(QueryBox::YearStop, c.yearStop);
     sg::query::CreateQuery(rig.ctx);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
@@ -153,12 +153,12 @@ TEST_P(CreateQueryYearsPass, FileIsWritten) {
     const PassCase& c = GetParam();
     sgtest::QueryRig rig;
     rig.UseFolder();
-    rig.Set(TextBox::YearStart, c.yearStart);
-    rig.Set(TextBox::MonthStart, c.monthStart);
-    rig.Set(TextBox::DayStart, c.dayStart);
-    rig.Set(TextBox::YearStop, c.yearStop);
-    rig.Set(TextBox::MonthStop, c.monthStop);
-    rig.Set(TextBox::DayStop, c.dayStop);
+    rig.Set(QueryBox::YearStart, c.yearStart);
+    rig.Set(QueryBox::MonthStart, c.monthStart);
+    rig.Set(QueryBox::DayStart, c.dayStart);
+    rig.Set(QueryBox::YearStop, c.yearStop);
+    rig.Set(QueryBox::MonthStop, c.monthStop);
+    rig.Set(QueryBox::DayStop, c.dayStop);
     sg::query::CreateQuery(rig.ctx);
     EXPECT_TRUE(rig.window.messages.empty()) << rig.window.messages[0].text;
     EXPECT_TRUE(rig.dir.exists("Query Name.query"));
@@ -183,8 +183,8 @@ TEST(CreateQuery, YearWithoutSixteenBitValueIsReportedAndNothingWritten) {
     for (const auto& c : cases) {
         sgtest::QueryRig rig;
         rig.UseFolder();
-        rig.Set(TextBox::YearStart, c.start);
-        rig.Set(TextBox::YearStop, c.stop);
+        rig.Set(QueryBox::YearStart, c.start);
+        rig.Set(QueryBox::YearStop, c.stop);
         sg::query::CreateQuery(rig.ctx);
         ASSERT_EQ(rig.window.messages.size(), 1u) << c.start;
         EXPECT_NE(rig.window.messages[0].text.find(c.named), std::string::npos) << rig.window.messages[0].text;
@@ -259,7 +259,7 @@ TEST(CreateQuery, NameThatWouldLeaveTheFolderIsRefused) {
         sgtest::QueryRig rig;
         rig.state.QueryFolder = outer.folder() + "q/";
         std::filesystem::create_directory(outer.path() / "q" / "sub");
-        rig.Set(TextBox::QueryName, name);
+        rig.Set(QueryBox::QueryName, name);
         sg::query::CreateQuery(rig.ctx);
         ASSERT_EQ(rig.window.messages.size(), 1u) << name;
         EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);

@@ -7,7 +7,7 @@
 
 namespace {
 
-using sg::TextBox;
+using sg::query::QueryBox;
 
 constexpr const char* kFilter = "Query file (*.query) (*.query)";
 
@@ -19,10 +19,10 @@ struct LoadRig : sgtest::QueryRig {
     void CancelNext() { window.openReplies.push_back(std::nullopt); }
     void Load() { sg::query::LoadQuery(ctx); }
     void ExpectBoxes(const std::string& n, const std::string& s, const std::string& w, const std::string& e) {
-        EXPECT_EQ(Box(TextBox::NLat), n);
-        EXPECT_EQ(Box(TextBox::SLat), s);
-        EXPECT_EQ(Box(TextBox::WLon), w);
-        EXPECT_EQ(Box(TextBox::ELon), e);
+        EXPECT_EQ(Box(QueryBox::NLat), n);
+        EXPECT_EQ(Box(QueryBox::SLat), s);
+        EXPECT_EQ(Box(QueryBox::WLon), w);
+        EXPECT_EQ(Box(QueryBox::ELon), e);
     }
     void ExpectChannelsClosed() {
         EXPECT_FALSE(files.IsOpen(1));
@@ -45,24 +45,24 @@ std::string QueryText(const std::string& n, const std::string& s, const std::str
 TEST(LoadQuery, FileWrittenByCreateQuerySetsTheFourBoxes) {
     LoadRig rig;
     rig.UseFolder();
-    rig.Set(TextBox::QueryName, "Baikal");
-    rig.Set(TextBox::NLat, "55.50");
-    rig.Set(TextBox::SLat, "  51");
-    rig.Set(TextBox::WLon, "103.25");
-    rig.Set(TextBox::ELon, "-110");
+    rig.Set(QueryBox::QueryName, "Baikal");
+    rig.Set(QueryBox::NLat, "55.50");
+    rig.Set(QueryBox::SLat, "  51");
+    rig.Set(QueryBox::WLon, "103.25");
+    rig.Set(QueryBox::ELon, "-110");
     sg::query::CreateQuery(rig.ctx);
     ASSERT_TRUE(rig.dir.exists("Baikal.query"));
-    rig.Set(TextBox::NLat, "x");
-    rig.Set(TextBox::SLat, "x");
-    rig.Set(TextBox::WLon, "x");
-    rig.Set(TextBox::ELon, "x");
+    rig.Set(QueryBox::NLat, "x");
+    rig.Set(QueryBox::SLat, "x");
+    rig.Set(QueryBox::WLon, "x");
+    rig.Set(QueryBox::ELon, "x");
 
     rig.Choose("Baikal.query");
     rig.Load();
     ASSERT_EQ(rig.window.openFilters.size(), 1u);
     EXPECT_EQ(rig.window.openFilters[0], kFilter);
     rig.ExpectBoxes("55.5", "51", "103.25", "-110");
-    EXPECT_EQ(rig.Box(TextBox::QueryFolder), rig.dir.folder());
+    EXPECT_EQ(rig.Box(QueryBox::QueryFolder), rig.dir.folder());
     EXPECT_EQ(rig.state.QueryFolder, rig.dir.folder());  // untouched by the load
     EXPECT_TRUE(rig.window.messages.empty());
     rig.ExpectChannelsClosed();
@@ -78,7 +78,7 @@ TEST(LoadQuery, BoundsShownAsPlainNumberText) {
         rig.dir.write("q.query", QueryText(c.typed, "1", "2", "3"));
         rig.Choose("q.query");
         rig.Load();
-        EXPECT_EQ(rig.Box(TextBox::NLat), c.shown) << c.typed;
+        EXPECT_EQ(rig.Box(QueryBox::NLat), c.shown) << c.typed;
     }
 }
 
@@ -109,7 +109,7 @@ TEST(LoadQuery, FirstWordFoundDecidesAndTheLastMatchWins) {
     rig.dir.write("q.query",
                   "NORTH_LATITUDE_WEST = 5\r\nEAST_LONGITUDE = 7\r\nNORTH_LATITUDE = 6\r\n"
                   "  \"SOUTH_LATITUDE = 8\", ignored\r\n\tWEST_LONGITUDE=9\r\n");
-    rig.Set(TextBox::WLon, "before");
+    rig.Set(QueryBox::WLon, "before");
     rig.Choose("q.query");
     rig.Load();
     rig.ExpectBoxes("6", "8", "9", "7");
@@ -140,7 +140,7 @@ TEST(LoadQuery, MissingFileEndsSilentlyAfterShowingTheFolder) {
     LoadRig rig;
     rig.Choose("absent.query");
     rig.Load();
-    EXPECT_EQ(rig.Box(TextBox::QueryFolder), rig.dir.folder());
+    EXPECT_EQ(rig.Box(QueryBox::QueryFolder), rig.dir.folder());
     rig.ExpectBoxes("North Latitude", "South Latitude", "West Longitude", "East Longitude");
     EXPECT_TRUE(rig.window.messages.empty());
     rig.ExpectChannelsClosed();
@@ -150,9 +150,9 @@ TEST(LoadQuery, CancelAtFirstUseEmptiesTheFolderBoxOnly) {
     LoadRig rig;
     rig.CancelNext();
     rig.Load();
-    EXPECT_EQ(rig.Box(TextBox::QueryFolder), "");
+    EXPECT_EQ(rig.Box(QueryBox::QueryFolder), "");
     rig.ExpectBoxes("North Latitude", "South Latitude", "West Longitude", "East Longitude");
-    EXPECT_EQ(rig.Box(TextBox::WorkFolder), "Working Dir");
+    EXPECT_EQ(rig.Box(QueryBox::WorkFolder), "Working Dir");
     EXPECT_TRUE(rig.window.messages.empty());
     EXPECT_EQ(rig.window.tab, 0);
     rig.ExpectChannelsClosed();
@@ -166,11 +166,11 @@ TEST(LoadQuery, CancelAfterALoadLoadsTheSameFileAgain) {
     rig.ExpectBoxes("1", "2", "3", "4");
 
     rig.dir.write("q.query", QueryText("5", "6", "7", "8"));
-    rig.Set(TextBox::QueryFolder, "elsewhere");
+    rig.Set(QueryBox::QueryFolder, "elsewhere");
     rig.CancelNext();
     rig.Load();
     rig.ExpectBoxes("5", "6", "7", "8");
-    EXPECT_EQ(rig.Box(TextBox::QueryFolder), rig.dir.folder());
+    EXPECT_EQ(rig.Box(QueryBox::QueryFolder), rig.dir.folder());
     EXPECT_EQ(rig.memory.lastPath, rig.dir.file("q.query"));
     EXPECT_EQ(rig.memory.lastTitle, "q.query");
     EXPECT_EQ(rig.window.openFilters.size(), 2u);

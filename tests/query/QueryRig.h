@@ -6,40 +6,40 @@
 #include "query/QueryHandlers.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
-#include "support/FakeWindow.h"
+#include "support/FakeQueryWindow.h"
 #include "support/TempDir.h"
 
 namespace sgtest {
 
 struct QueryRig {
     QueryRig() {
-        using sg::TextBox;
-        window.texts[TextBox::QueryFolder] = "Dir where to place file";
-        window.texts[TextBox::WorkFolder] = "Working Dir";
-        window.texts[TextBox::QueryName] = "Query Name";
-        window.texts[TextBox::YearStart] = "1999";
-        window.texts[TextBox::MonthStart] = "0";
-        window.texts[TextBox::DayStart] = "0";
-        window.texts[TextBox::YearStop] = "2000";
-        window.texts[TextBox::MonthStop] = "0";
-        window.texts[TextBox::DayStop] = "0";
-        window.texts[TextBox::NLat] = "North Latitude";
-        window.texts[TextBox::SLat] = "South Latitude";
-        window.texts[TextBox::WLon] = "West Longitude";
-        window.texts[TextBox::ELon] = "East Longitude";
+        using sg::query::QueryBox;
+        window.texts[QueryBox::QueryFolder] = "Dir where to place file";
+        window.texts[QueryBox::WorkFolder] = "Working Dir";
+        window.texts[QueryBox::QueryName] = "Query Name";
+        window.texts[QueryBox::YearStart] = "1999";
+        window.texts[QueryBox::MonthStart] = "0";
+        window.texts[QueryBox::DayStart] = "0";
+        window.texts[QueryBox::YearStop] = "2000";
+        window.texts[QueryBox::MonthStop] = "0";
+        window.texts[QueryBox::DayStop] = "0";
+        window.texts[QueryBox::NLat] = "North Latitude";
+        window.texts[QueryBox::SLat] = "South Latitude";
+        window.texts[QueryBox::WLon] = "West Longitude";
+        window.texts[QueryBox::ELon] = "East Longitude";
         window.tab = 0;  // the Query tab, so a switch to "Go on" shows
     }
 
     void UseFolder() { state.QueryFolder = dir.folder(); }
-    void Set(sg::TextBox box, const std::string& text) { window.texts[box] = text; }
-    std::string Box(sg::TextBox box) { return window.texts[box]; }
+    void Set(sg::query::QueryBox box, const std::string& text) { window.texts[box] = text; }
+    std::string Box(sg::query::QueryBox box) { return window.texts[box]; }
 
     TempDir dir;
     sg::DownloadState state;
     sg::FileChannels files;
-    FakeWindow window;
+    FakeQueryWindow window;
     sg::query::QueryMemory memory;
-    sg::query::QueryContext ctx{state, files, window, memory};
+    sg::query::QueryContext ctx{state, files, window, window, memory};
 };
 
 } // namespace sgtest

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "state/MainWindowPort.h"
+#include "state/Dialogs.h"
 
 class QWidget;
 

@@ -34,13 +34,13 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Go
 
 GoOnTab::~GoOnTab() = default;
 
-QLineEdit* GoOnTab::Box(sg::TextBox box) const {
+QLineEdit* GoOnTab::Box(sg::listing::ListingBox box) const {
     switch (box) {
-    case sg::TextBox::WorkFolder: return ui_->txtWorkFolder;
-    case sg::TextBox::From: return ui_->txtFrom;
-    case sg::TextBox::To: return ui_->txtTo;
-    default: return nullptr;
+    case sg::listing::ListingBox::WorkFolder: return ui_->txtWorkFolder;
+    case sg::listing::ListingBox::From: return ui_->txtFrom;
+    case sg::listing::ListingBox::To: return ui_->txtTo;
     }
+    return nullptr;
 }
 
 void GoOnTab::SetCount(const QString& caption) { ui_->CountTxt->setText(caption); }

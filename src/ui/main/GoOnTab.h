@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "state/MainWindowPort.h"
+#include "listing/ListingView.h"
 
 class QLineEdit;
 
@@ -20,8 +20,8 @@ public:
     explicit GoOnTab(QWidget* parent = nullptr);
     ~GoOnTab() override;
 
-    // The text box of `box` on this tab (the working folder, From, To); nullptr for another.
-    QLineEdit* Box(sg::TextBox box) const;
+    // The text box of `box` on this tab (the working folder, From, To).
+    QLineEdit* Box(sg::listing::ListingBox box) const;
 
     void SetCount(const QString& caption);
     QString GatewayVer() const;

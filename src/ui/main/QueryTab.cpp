@@ -13,22 +13,24 @@ QueryTab::QueryTab(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::
 
 QueryTab::~QueryTab() = default;
 
-QLineEdit* QueryTab::Box(sg::TextBox box) const {
+QLineEdit* QueryTab::Box(sg::query::QueryBox box) const {
+    using sg::query::QueryBox;
     switch (box) {
-    case sg::TextBox::QueryFolder: return ui_->txtQueryFolder;
-    case sg::TextBox::QueryName: return ui_->txtQueryName;
-    case sg::TextBox::YearStart: return ui_->txtYearStart;
-    case sg::TextBox::MonthStart: return ui_->txtMonthStart;
-    case sg::TextBox::DayStart: return ui_->txtDayStart;
-    case sg::TextBox::YearStop: return ui_->txtYearStop;
-    case sg::TextBox::MonthStop: return ui_->txtMonthStop;
-    case sg::TextBox::DayStop: return ui_->txtDayStop;
-    case sg::TextBox::NLat: return ui_->txtNLat;
-    case sg::TextBox::SLat: return ui_->txtSLat;
-    case sg::TextBox::WLon: return ui_->txtWLon;
-    case sg::TextBox::ELon: return ui_->txtELon;
-    default: return nullptr;
+    case QueryBox::QueryFolder: return ui_->txtQueryFolder;
+    case QueryBox::QueryName: return ui_->txtQueryName;
+    case QueryBox::YearStart: return ui_->txtYearStart;
+    case QueryBox::MonthStart: return ui_->txtMonthStart;
+    case QueryBox::DayStart: return ui_->txtDayStart;
+    case QueryBox::YearStop: return ui_->txtYearStop;
+    case QueryBox::MonthStop: return ui_->txtMonthStop;
+    case QueryBox::DayStop: return ui_->txtDayStop;
+    case QueryBox::NLat: return ui_->txtNLat;
+    case QueryBox::SLat: return ui_->txtSLat;
+    case QueryBox::WLon: return ui_->txtWLon;
+    case QueryBox::ELon: return ui_->txtELon;
+    case QueryBox::WorkFolder: return nullptr;
     }
+    return nullptr;
 }
 
 } // namespace sg::ui

@@ -4,7 +4,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "state/MainWindowPort.h"
+#include "query/QueryForm.h"
 
 class QLineEdit;
 
@@ -20,8 +20,8 @@ public:
     ~QueryTab() override;
 
     // The text box of `box` on this tab (the query's folder, name, dates and
-    // coordinates); nullptr for another.
-    QLineEdit* Box(sg::TextBox box) const;
+    // coordinates); nullptr for the working folder, which is on "Go on".
+    QLineEdit* Box(sg::query::QueryBox box) const;
 
 signals:
     void browseQueryClicked();

@@ -184,7 +184,7 @@ void StartWindow::ConnectHandlers() {
     connect(goOn, &GoOnTab::browseClicked, this, &StartWindow::OnBrowse);
     // Enter in the box takes the folder typed there, as "..." takes a chosen one.
     connect(goOn, &GoOnTab::workFolderEntered, this, [this] {
-        const QLineEdit* box = ui_->tabGoOn->Box(sg::TextBox::WorkFolder);
+        const QLineEdit* box = ui_->tabGoOn->Box(sg::listing::ListingBox::WorkFolder);
         if (batchRunning_ || box->isReadOnly()) return;
         const std::string typed = box->text().toStdString();
         std::error_code ec;
@@ -212,8 +212,8 @@ void StartWindow::ConnectHandlers() {
 
 void StartWindow::RunStartUpSteps() {
     GoOnTab* goOn = ui_->tabGoOn;
-    goOn->Box(sg::TextBox::To)->setText(QString());
-    goOn->Box(sg::TextBox::From)->setText(QString());
+    goOn->Box(sg::listing::ListingBox::To)->setText(QString());
+    goOn->Box(sg::listing::ListingBox::From)->setText(QString());
     goOn->SelectServer(8);
     try {
         state_.WorkFolder = services_.settings.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
@@ -250,7 +250,7 @@ void StartWindow::keyPressEvent(QKeyEvent* event) {
         if (event->modifiers() & ~Qt::KeypadModifier) break;
         event->accept();
         // Enter in the working-folder box took the folder typed there.
-        if (focusWidget() == ui_->tabGoOn->Box(sg::TextBox::WorkFolder)) return;
+        if (focusWidget() == ui_->tabGoOn->Box(sg::listing::ListingBox::WorkFolder)) return;
         ui_->tabGoOn->ClickBegin();
         return;
     case Qt::Key_Escape:
@@ -283,7 +283,8 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
 
 void StartWindow::OnBrowse() {
     RunOperation([this] {
-        sg::listing::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        sg::listing::ListingContext ctx{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
+                               services_.hosts};
         const sg::download::ChosenListing listing = sg::download::BrowseForAnyWorkFolder(ctx);
         if (listing == sg::download::ChosenListing::None) return;
         TakeListing(listing);
@@ -293,7 +294,8 @@ void StartWindow::OnBrowse() {
 
 void StartWindow::OpenWorkFolder(const std::string& folder) {
     RunOperation([this, folder] {
-        sg::listing::ListingContext ctx{state_, files_, *this, services_.settings, services_.loop, services_.hosts};
+        sg::listing::ListingContext ctx{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
+                               services_.hosts};
         const sg::download::ChosenListing listing = sg::download::TakeInAnyFolder(ctx, folder);
         if (listing == sg::download::ChosenListing::None) return;
         TakeListing(listing);
@@ -315,7 +317,8 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
                                            [this](const std::string& folder) {
                                                // The folder is opened as "..." opens a chosen one.
                                                RunOperation([this, folder] {
-                                                   sg::listing::ListingContext ctx{state_, files_, *this, services_.settings,
+                                                   sg::listing::ListingContext ctx{state_, files_, *this, *this, *this,
+                                                                          *this, services_.settings,
                                                                           services_.loop, services_.hosts};
                                                    const sg::download::ChosenListing listing = sg::download::TakeInAnyFolder(ctx, folder);
                                                    if (listing == sg::download::ChosenListing::None) return;
@@ -332,7 +335,7 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
 }
 
 void StartWindow::TellMissingBeforeResume() {
-    const double resume = sg::NumericValue(Text(sg::TextBox::From));
+    const double resume = sg::NumericValue(Text(sg::listing::ListingBox::From));
     if (resume <= 1 || resume > INT16_MAX || state_.WorkFolder.empty()) return;
     try {
         // The images of the listing, read as --list reads them (no network, no messages).
@@ -360,26 +363,27 @@ void StartWindow::OnBegin() {
 void StartWindow::OnFetchMissing() {
     if (operationRunning_) return;
     // Every item of the listing is looked at; only those without their image are fetched.
-    const std::string from = Text(sg::TextBox::From);
-    const std::string to = Text(sg::TextBox::To);
-    SetText(sg::TextBox::From, "1");
-    SetText(sg::TextBox::To, "");
+    const std::string from = Text(sg::listing::ListingBox::From);
+    const std::string to = Text(sg::listing::ListingBox::To);
+    SetText(sg::listing::ListingBox::From, "1");
+    SetText(sg::listing::ListingBox::To, "");
     RunBatchOperation(true);
     // The range of the next Begin stays the user's, unless it was edited meanwhile:
     // Begin goes on from where it stood, not through every present image from 1.
-    if (Text(sg::TextBox::From) == "1") SetText(sg::TextBox::From, from);
-    if (Text(sg::TextBox::To) == sg::NumberText(state_.ItemCount)) SetText(sg::TextBox::To, to);
+    if (Text(sg::listing::ListingBox::From) == "1") SetText(sg::listing::ListingBox::From, from);
+    if (Text(sg::listing::ListingBox::To) == sg::NumberText(state_.ItemCount)) SetText(sg::listing::ListingBox::To, to);
 }
 
 void StartWindow::RunBatchOperation(bool onlyMissing) {
     bool showReport = false;
     RunOperation([this, onlyMissing, &showReport] {
         sg::download::BatchContext ctx{
-            sg::listing::ListingContext{state_, files_, *this, services_.settings, services_.loop, services_.hosts},
-            services_.browser, services_.fetcher, preview_, &runControl_};
+            sg::listing::ListingContext{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
+                               services_.hosts},
+            *this, services_.browser, services_.fetcher, preview_, &runControl_};
         // One run per working folder: one that another run holds is left alone.
         std::optional<sg::FolderLock> folderLock;
-        const std::string folder = Text(sg::TextBox::WorkFolder);
+        const std::string folder = Text(sg::listing::ListingBox::WorkFolder);
         if (!folder.empty() && folder.back() == '/') {
             try {
                 folderLock.emplace(folder);
@@ -395,7 +399,8 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
             StartWindow& window;
             ~Reset() { window.BatchEnded(); }
         } reset{*this};
-        sg::download::StacBatchContext stac{.window = *this, .loop = services_.loop, .fetcher = services_.fetcher,
+        sg::download::StacBatchContext stac{.view = *this, .progress = *this, .runView = *this, .dialogs = *this,
+                                  .loop = services_.loop, .fetcher = services_.fetcher,
                                   .preview = preview_, .control = &runControl_};
         const sg::download::BatchOutcome outcome =
             listing_ == sg::download::ChosenListing::Stac ? sg::download::RunStacBatch(stac) : sg::download::RunBatch(ctx);
@@ -458,21 +463,21 @@ void StartWindow::OnEnlargeToggled(bool ticked) {
 
 void StartWindow::OnBrowseQuery() {
     RunOperation([this] {
-        sg::query::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::query::QueryContext ctx{state_, files_, *this, *this, queryMemory_};
         sg::query::ChooseQueryFolder(ctx);
     });
 }
 
 void StartWindow::OnQuery() {
     RunOperation([this] {
-        sg::query::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::query::QueryContext ctx{state_, files_, *this, *this, queryMemory_};
         sg::query::CreateQuery(ctx);
     });
 }
 
 void StartWindow::OnLoadQuery() {
     RunOperation([this] {
-        sg::query::QueryContext ctx{state_, files_, *this, queryMemory_};
+        sg::query::QueryContext ctx{state_, files_, *this, *this, queryMemory_};
         sg::query::LoadQuery(ctx);
     });
 }

@@ -10,11 +10,16 @@
 #include <string>
 
 #include "download/RunControl.h"
+#include "download/RunView.h"
 #include "download/StacFolderIntake.h"
+#include "listing/ListingView.h"
+#include "listing/ProgressView.h"
+#include "query/QueryForm.h"
 #include "query/QueryHandlers.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
-#include "state/MainWindowPort.h"
+#include "state/Dialogs.h"
+#include "state/ProgramEnd.h"
 #include "ui/preview/ImagePreviewHost.h"
 #include "ui/dialogs/LoginPropDialog.h"
 #include "ui/dialogs/RunReportWindow.h"
@@ -61,30 +66,43 @@ struct StartWindowServices {
     WindowDialogs& dialogs;
 };
 
-class StartWindow : public QMainWindow, public sg::MainWindowPort {
+class StartWindow : public QMainWindow,
+                    public sg::listing::ListingView,
+                    public sg::listing::ProgressView,
+                    public sg::download::RunView,
+                    public sg::query::QueryForm,
+                    public sg::Dialogs,
+                    public sg::ProgramEnd {
     Q_OBJECT
 public:
     explicit StartWindow(StartWindowServices services, QWidget* parent = nullptr);
     ~StartWindow() override;
 
     // The operations the working procedures use.
-    std::string Text(sg::TextBox box) override;
-    void SetText(sg::TextBox box, const std::string& text) override;
+    // The listing's controls of the "Go on" tab.
+    std::string Text(sg::listing::ListingBox box) override;
+    void SetText(sg::listing::ListingBox box, const std::string& text) override;
+    void SelectServer(int index) override;
+    std::string ServerText() override;
     std::string GatewayVerCaption() override;
     void SetGatewayVerCaption(const std::string& caption) override;
     void SetCountCaption(const std::string& caption) override;
-    void SetWarningVisible(bool visible) override;
-    void SelectServer(int index) override;
-    std::string ServerText() override;
+    // The status bar and the progress bar.
+    void SetStatusText(int panel, const std::string& text) override;
     void SetProgressRange(double minimum, double maximum) override;
     void SetProgressValue(double value) override;
-    void SetStatusText(int panel, const std::string& text) override;
-    void ShowWait(const std::string& text, int secondsLeft) override;
     void SetProgressText(const std::string& text) override;
+    // A batch run.
     void BatchStarted() override;
     void BatchEnded() override;
+    void ShowWait(const std::string& text, int secondsLeft) override;
+    void SetWarningVisible(bool visible) override;
     bool PreviewTicked() override;
+    // The Query tab.
+    std::string Text(sg::query::QueryBox box) override;
+    void SetText(sg::query::QueryBox box, const std::string& text) override;
     void SelectTab(int index) override;
+    // The dialogs and the end of the program.
     sg::MsgAnswer Message(const std::string& text, sg::MsgIcon icon = sg::MsgIcon::None,
                           sg::MsgButtons buttons = sg::MsgButtons::Ok,
                           sg::MsgAnswer defaultAnswer = sg::MsgAnswer::Ok) override;
@@ -154,7 +172,8 @@ private:
     void ShowRunReport();
     sg::review::SceneCatalogue ReadScenes(const std::string& folder);
 
-    QLineEdit* BoxFor(sg::TextBox box) const;
+    QLineEdit* BoxFor(sg::listing::ListingBox box) const;
+    QLineEdit* BoxFor(sg::query::QueryBox box) const;
 
     StartWindowServices services_;
     sg::DownloadState state_;

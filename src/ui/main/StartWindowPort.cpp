@@ -33,17 +33,32 @@ int ProgressNumber(double value) {
 
 } // namespace
 
-QLineEdit* StartWindow::BoxFor(sg::TextBox box) const {
+QLineEdit* StartWindow::BoxFor(sg::listing::ListingBox box) const {
     if (QLineEdit* edit = ui_->tabGoOn->Box(box)) return edit;
+    throw sg::StepError("no such text box");
+}
+
+QLineEdit* StartWindow::BoxFor(sg::query::QueryBox box) const {
+    if (box == sg::query::QueryBox::WorkFolder) return BoxFor(sg::listing::ListingBox::WorkFolder);
     if (QLineEdit* edit = ui_->tabQuery->Box(box)) return edit;
     throw sg::StepError("no such text box");
 }
 
-std::string StartWindow::Text(sg::TextBox box) { return ToBytes(BoxFor(box)->text()); }
+std::string StartWindow::Text(sg::listing::ListingBox box) { return ToBytes(BoxFor(box)->text()); }
 
-void StartWindow::SetText(sg::TextBox box, const std::string& text) {
+std::string StartWindow::Text(sg::query::QueryBox box) { return ToBytes(BoxFor(box)->text()); }
+
+void StartWindow::SetText(sg::query::QueryBox box, const std::string& text) {
+    // The working folder is the same box whichever tab sets it.
+    if (box == sg::query::QueryBox::WorkFolder) return SetText(sg::listing::ListingBox::WorkFolder, text);
     QLineEdit* edit = BoxFor(box);
-    if (box == sg::TextBox::WorkFolder) {
+    edit->setText(FromBytes(text));
+    edit->setCursorPosition(0);
+}
+
+void StartWindow::SetText(sg::listing::ListingBox box, const std::string& text) {
+    QLineEdit* edit = BoxFor(box);
+    if (box == sg::listing::ListingBox::WorkFolder) {
         // A new folder: nothing the last run showed stays (its count, "File
         // received", the item number).
         ui_->tabGoOn->SetCount(QString());

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "state/MainWindowPort.h"
+#include "state/Dialogs.h"
 
 class QWidget;
 

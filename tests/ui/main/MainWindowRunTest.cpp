@@ -98,7 +98,7 @@ TEST(MainWindowRun, DownloadsEveryImageOfTheListingAndShowsItsProgress) {
 
     rig.dialogs.folderReplies.push_back(work.path().string());
     window.findChild<QPushButton*>("cmdBrowse")->click();
-    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), work.folder());
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), work.folder());
     EXPECT_EQ(window.ServerText(), "EDC");
     EXPECT_EQ(window.GatewayVerCaption(), "EOS Gateway Ver:  3.6.2");
     EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.dialogs.messages[0].text;
@@ -155,7 +155,7 @@ TEST(MainWindowRun, EmptyRangeSaysWhyInsteadOfAllDone) {
     window.show();
     rig.dialogs.folderReplies.push_back(work.path().string());
     window.findChild<QPushButton*>("cmdBrowse")->click();
-    ASSERT_EQ(window.Text(sg::TextBox::From), "20");
+    ASSERT_EQ(window.Text(sg::listing::ListingBox::From), "20");
 
     window.findChild<QPushButton*>("cmdBegin")->click();
 

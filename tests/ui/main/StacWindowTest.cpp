@@ -42,8 +42,8 @@ TEST(StacWindow, FolderOfItemsIsTakenInAndBeginFetchesThem) {
     EXPECT_EQ(window.Listing(), sg::download::ChosenListing::Stac);
     EXPECT_EQ(window.ServerText(), "STAC");
     EXPECT_EQ(window.GatewayVerCaption(), "STAC version: 1.0.0");
-    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), work.folder());
-    EXPECT_EQ(window.Text(sg::TextBox::From), "2");
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), work.folder());
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::From), "2");
     EXPECT_FALSE(rig.Check("chkEnlargeWebbrowser")->isEnabled());
     EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.dialogs.texts().front();
 
@@ -130,7 +130,7 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
         << dialog->findChild<QLabel*>("lblProgress")->text().toStdString();
     // Opened as "..." opens a folder.
     EXPECT_EQ(window.Listing(), sg::download::ChosenListing::Stac);
-    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), work.folder());
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), work.folder());
     EXPECT_EQ(window.ServerText(), "STAC");
     // The address is remembered for the next dialog.
     EXPECT_EQ(rig.store.ReadSetting("STAC", "ApiUrl"), "http://stac.test/api");

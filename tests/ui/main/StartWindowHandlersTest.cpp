@@ -230,7 +230,7 @@ TEST(StartWindowKeys, EnterInTheFolderBoxTakesTheTypedFolder) {
     box->setText(QString::fromStdString(rig.work.path().string()));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(window.State().WorkFolder, rig.work.folder());
-    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), rig.work.folder());
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), rig.work.folder());
     EXPECT_TRUE(rig.dialogs.folderRequests.empty());
     EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.dialogs.texts().front();  // no Begin, no box
 
@@ -451,7 +451,7 @@ public:
 TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
     BatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
-    ASSERT_EQ(window.Text(sg::TextBox::WorkFolder), rig.work.folder());
+    ASSERT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), rig.work.folder());
     rig.dialogs.messages.clear();
     rig.browser.title = "loading";
     rig.browser.onTitle = [&] {
@@ -476,7 +476,7 @@ TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
 TEST(StartWindowOperations, BeginOnAFolderAnotherRunHoldsIsRefusedWithAMessage) {
     BatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
-    ASSERT_EQ(window.Text(sg::TextBox::WorkFolder), rig.work.folder());
+    ASSERT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), rig.work.folder());
     rig.dialogs.messages.clear();
     const std::size_t browserCalls = rig.browser.calls.size();
     {

@@ -106,9 +106,9 @@ TEST(StartWindowFirstStart, RangeProgressServerWarningAndStatusStartEmpty) {
     WindowRig rig;
     auto& window = rig.Open();
     window.show();
-    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), "Working Dir");
-    EXPECT_EQ(window.Text(sg::TextBox::From), "");
-    EXPECT_EQ(window.Text(sg::TextBox::To), "");
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), "Working Dir");
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::From), "");
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::To), "");
     EXPECT_EQ(window.State().WorkFolder, "");
 
     auto* server = rig.Find<QComboBox>("cmbServer");
@@ -315,9 +315,9 @@ TEST(StartWindowWholeTexts, ALongFolderIsCutInTheMiddleWithTheWholePathInItsTool
     EXPECT_EQ(folder->ShownText(), "Working Dir");  // a short text is shown whole
 
     const std::string path = "/home/someone/projects/landsat/2000/edc-search-of-january/scenes/";
-    window.SetText(sg::TextBox::WorkFolder, path);
+    window.SetText(sg::listing::ListingBox::WorkFolder, path);
     QApplication::processEvents();
-    EXPECT_EQ(window.Text(sg::TextBox::WorkFolder), path);  // the batch still reads the whole path
+    EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), path);  // the batch still reads the whole path
     EXPECT_EQ(folder->toolTip().toStdString(), path);
     const QString shown = folder->ShownText();
     EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
