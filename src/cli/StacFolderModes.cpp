@@ -82,7 +82,8 @@ int RunStacBatchMode(const CliArguments& args, const std::string& folder, Consol
     // The missing images of the whole folder unless a range was given.
     window.SetText(sg::listing::ListingBox::From, args.from.value_or(args.missing ? "1" : ""));
     window.SetText(sg::listing::ListingBox::To, args.to.value_or(""));
-    sg::download::StacBatchContext ctx{window, window, window, window, loop, fetcher, preview, &control, args.asset, args.paceSeconds};
+    sg::download::StacBatchContext ctx{window, window, window, window, loop,
+                                       fetcher, preview, &control, args.asset, args.paceSeconds};
     const sg::download::BatchOutcome outcome = sg::download::RunStacBatch(ctx);
     switch (outcome) {
     case sg::download::BatchOutcome::Completed:

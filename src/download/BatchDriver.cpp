@@ -48,8 +48,8 @@ using namespace texts;
 class BatchRun : public RunFrame {
 public:
     BatchRun(BatchContext& ctx, RunControl& control)
-        : RunFrame(control, ctx.listing.loop), ctx_(ctx), state_(ctx.listing.state), view_(ctx.listing.view), progress_(ctx.listing.progress),
-          runView_(ctx.runView), dialogs_(ctx.listing.dialogs),
+        : RunFrame(control, ctx.listing.loop), ctx_(ctx), state_(ctx.listing.state), view_(ctx.listing.view),
+          progress_(ctx.listing.progress), runView_(ctx.runView), dialogs_(ctx.listing.dialogs),
           mode_([this](const std::string& failure) {
               lastFailure_ = failure;
               progress_.SetStatusText(2, failure);

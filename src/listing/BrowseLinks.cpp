@@ -81,7 +81,8 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
         channels.Close(2);
     });
     if (elsewhere > 0) {
-        ctx.progress.SetStatusText(2, ElsewhereNotice(elsewhere, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
+        ctx.progress.SetStatusText(
+            2, ElsewhereNotice(elsewhere, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
         if (ctx.readingPauses) ctx.loop.Pause(1500);
     }
 }
