@@ -50,7 +50,10 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScenes = 32000;
 
 // The least a main window must do for the listing procedures.
-class BenchWindow : public sg::listing::ListingView, public sg::listing::ProgressView, public sg::Dialogs, public sg::ProgramEnd {
+class BenchWindow : public sg::listing::ListingView,
+                    public sg::listing::ProgressView,
+                    public sg::Dialogs,
+                    public sg::ProgramEnd {
 public:
     std::string Text(sg::listing::ListingBox box) override {
         return box == sg::listing::ListingBox::From ? from : box == sg::listing::ListingBox::To ? to : "";

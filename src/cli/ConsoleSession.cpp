@@ -32,7 +32,8 @@ ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments,
 sg::listing::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {
     // No one reads the console's status lines while they stand: the listing
     // takes no pause for a reader, in --list and in a batch alike.
-    return sg::listing::ListingContext{state, files, window, window, window, window, settings.store, loop, hosts, false};
+    return sg::listing::ListingContext{state, files, window, window, window, window, settings.store, loop, hosts,
+                                       false};
 }
 
 bool ConsoleSession::LockFolder() {

@@ -303,10 +303,10 @@ private:
 BatchOutcome RunBatch(BatchContext& ctx) {
     return BeginBatch(ctx.listing.view, ctx.runView, ctx.listing.dialogs, ctx.listing.loop, ctx.control,
                       [&ctx](const std::string&, RunControl& control, EventLoop& loop) {
-                          BatchContext run{listing::ListingContext{ctx.listing.state, ctx.listing.files, ctx.listing.view,
-                                                          ctx.listing.progress, ctx.listing.dialogs, ctx.listing.end,
-                                                          ctx.listing.settings, loop, ctx.listing.hosts,
-                                                          ctx.listing.readingPauses},
+                          const listing::ListingContext& from = ctx.listing;
+                          BatchContext run{listing::ListingContext{from.state, from.files, from.view, from.progress,
+                                                                   from.dialogs, from.end, from.settings, loop,
+                                                                   from.hosts, from.readingPauses},
                                            ctx.runView, ctx.browser, ctx.fetcher, ctx.preview, &control};
                           return BatchRun(run, control).Run();
                       });

@@ -56,8 +56,9 @@ struct BatchRig {
     FakeBrowser browser{trace};
     FakeFetcher fetcher{trace};
     FakePreview preview{trace};
-    sg::download::BatchContext ctx{sg::listing::ListingContext{state, files, window, window, window, window, settings, loop, hosts},
-                         window, browser, fetcher, preview};
+    sg::download::BatchContext ctx{
+        sg::listing::ListingContext{state, files, window, window, window, window, settings, loop, hosts}, window,
+        browser, fetcher, preview};
 };
 
 inline constexpr const char* kFullResetTitle = "USGS Landsat Project - Landsat 7 Home page";
