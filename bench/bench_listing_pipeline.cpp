@@ -246,7 +246,7 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
     });
     const long rssRead = PeakRssKiB();
 
-    std::printf("%-6s listing %.1f MB, longest line %zu bytes, %zu links, %zu names\n", label, size / 1e6, longest,
+    std::printf("%-6s listing %.1f MB, longest line %zu bytes, %zu links, %zu names\n", label, static_cast<double>(size) / 1e6, longest,
                 links, names);
     std::printf("       CPU: copy %.1f ms, pipeline %.1f ms, ratio %.2fx"
                 " (intake %.1f ms, links %.1f ms, names %.1f ms)\n",
@@ -256,10 +256,12 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
                 pipeline.wall / copy.wall);
     std::printf("       peak RSS of the process %.1f MB before the pipeline, %.1f MB after"
                 " (the listing is %.1f MB)\n",
-                rssBefore / 1024.0, rssAfter / 1024.0, size / 1048576.0);
+                static_cast<double>(rssBefore) / 1024.0, static_cast<double>(rssAfter) / 1024.0,
+                static_cast<double>(size) / 1048576.0);
     std::printf("       read from bytes: CPU %.1f ms, ratio %.2fx; wall %.1f ms, ratio %.2fx;"
                 " peak RSS %.1f MB after it\n",
-                read.cpu * 1e3, read.cpu / copy.cpu, read.wall * 1e3, read.wall / copy.wall, rssRead / 1024.0);
+                read.cpu * 1e3, read.cpu / copy.cpu, read.wall * 1e3, read.wall / copy.wall,
+                static_cast<double>(rssRead) / 1024.0);
     if (links != kScenes || names != kScenes || rows != kScenes) {
         std::printf("       UNEXPECTED COUNTS\n");
         std::exit(1);

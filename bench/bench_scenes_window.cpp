@@ -51,7 +51,7 @@ double ResidentMiB() {
 // A browse-sized scene: land with clouds of a random share.
 void WriteScene(const std::string& path, std::mt19937& random) {
     QImage image(800, 700, QImage::Format_RGB32);
-    image.fill(QColor(40 + random() % 40, 70 + random() % 60, 30));
+    image.fill(QColor(static_cast<int>(40 + random() % 40), static_cast<int>(70 + random() % 60), 30));
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(240, 240, 240));
@@ -137,7 +137,7 @@ int RunChild(int scenes, int argc, char** argv) {
     window.OpenFolder(work.folder());
     window.show();
     WaitForScreen(window);
-    const double firstScreen = timer.elapsed();
+    const double firstScreen = static_cast<double>(timer.elapsed());
     const double afterFirst = ResidentMiB();
 
     timer.restart();
@@ -148,7 +148,7 @@ int RunChild(int scenes, int argc, char** argv) {
     }
     bar->setValue(bar->maximum());
     WaitForScreen(window);
-    const double scrolled = timer.elapsed();
+    const double scrolled = static_cast<double>(timer.elapsed());
     const double afterScroll = ResidentMiB();
     while (window.Thumbnails().Remaining() > 0) QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double afterAll = ResidentMiB();
@@ -166,7 +166,7 @@ int RunChild(int scenes, int argc, char** argv) {
     }
 
     std::printf("%d %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f %.1f\n", scenes, firstScreen, scrolled, before,
-                afterFirst, afterScroll, afterAll, window.Thumbnails().CacheLimit() / 1048576.0, readMs, timelineMs[0],
+                afterFirst, afterScroll, afterAll, static_cast<double>(window.Thumbnails().CacheLimit()) / 1048576.0, readMs, timelineMs[0],
                 timelineMs[1]);
     return 0;
 }

@@ -101,7 +101,7 @@ void Memcpy(const std::string& text) {
     g_sink = g_sink + static_cast<unsigned char>(dst[text.size() / 2]);
 }
 
-double Rate(std::size_t bytes, double seconds) { return bytes / 1e6 / seconds; }
+double Rate(std::size_t bytes, double seconds) { return static_cast<double>(bytes) / 1e6 / seconds; }
 
 void ReportLines(const char* name, const std::filesystem::path& p, std::size_t size) {
     double base = Best([&] { FreadMemchr(p, size); });
@@ -141,8 +141,8 @@ int main() {
     WriteFile(lfFile, lfText);
     WriteFile(crlfFile, crlfText);
 
-    std::printf("buffers: %.1f MB (lone LF, one line), %.1f MB (CR LF)\n", lfText.size() / 1e6,
-                crlfText.size() / 1e6);
+    std::printf("buffers: %.1f MB (lone LF, one line), %.1f MB (CR LF)\n", static_cast<double>(lfText.size()) / 1e6,
+                static_cast<double>(crlfText.size()) / 1e6);
     ReportLines("lone LF, one line", lfFile, lfText.size());
     ReportLines("CR LF lines", crlfFile, crlfText.size());
     ReportReplace("LF by CR LF", lfText, "\n", "\r\n");

@@ -12,7 +12,7 @@ namespace sg::download {
 struct HttpRequest {
     std::string address;
     std::string method = "GET";  // "GET" or "POST"
-    std::string jsonBody;        // the body of a POST, sent as application/json
+    std::string jsonBody{};      // the body of a POST, sent as application/json
     // The user name and password of ~/.netrc for the address's host, sent to
     // that host only.
     bool useNetrc = false;

@@ -62,7 +62,9 @@ TEST_P(ConsolePauses, AreThoseTheModePrescribes) {
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::vector<long long> sleeps = SleepsOf(log);
     EXPECT_EQ(PausesOf(sleeps), c.pauses) << r.err;
-    if (c.noSleepAtAll) EXPECT_TRUE(sleeps.empty()) << sleeps.size() << " sleeps, the first of " << sleeps[0] << " ms";
+    if (c.noSleepAtAll) {
+        EXPECT_TRUE(sleeps.empty()) << sleeps.size() << " sleeps, the first of " << sleeps[0] << " ms";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -72,6 +74,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // Each item already present: "File already loaded...skipping"
                       // stays 500 ms.
                       PauseCase{"batch_of_present_images", {"--from", "1", "FOLDER"}, {500, 500, 500}, false}),
-    [](const ::testing::TestParamInfo<PauseCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<PauseCase>& testCase) { return testCase.param.name; });
 
 } // namespace

@@ -79,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
                       LoadCase{"batch_needing_the_browser", {"FOLDER"}, "", false, "URLs Collected", true},
                       LoadCase{"batch_with_the_fetcher_for_a_browser", {"--engine", "fetcher", "FOLDER"}, "", false,
                                "URLs Collected", false}),
-    [](const ::testing::TestParamInfo<LoadCase>& info) { return info.param.name; });
+    [](const ::testing::TestParamInfo<LoadCase>& testCase) { return testCase.param.name; });
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_P(SheetPages, PngOpensWithThePagesItNeeds) {
 INSTANTIATE_TEST_SUITE_P(Scenes, SheetPages,
                          ::testing::Values(PageCase{"one", 1, 1}, PageCase{"full_page", 20, 1},
                                            PageCase{"one_over", 21, 2}, PageCase{"three", 41, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Colour inside the thumbnail box of cell `slot` on a PNG page, a little off
 // its middle (where a placeholder has its text).

@@ -122,9 +122,9 @@ public:
         if (t && *t == kThrowTitle) throw sg::StepError("no document");
         return t;
     }
-    void SetCaption(const std::string& caption) override {
-        trace_.push_back("caption:" + caption);
-        this->caption = caption;
+    void SetCaption(const std::string& text) override {
+        trace_.push_back("caption:" + text);
+        caption = text;
     }
 
     std::deque<std::optional<std::string>> titles;

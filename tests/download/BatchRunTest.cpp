@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Nothing to fetch: the resume index or the range starts at 20, past the listing's end (3 items).\n"
                        "Every image of the listing is present.",
                        false}),
-    [](const ::testing::TestParamInfo<EmptyRangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<EmptyRangeCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
     BatchRig rig;

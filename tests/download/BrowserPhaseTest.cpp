@@ -209,7 +209,7 @@ const PhaseCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Titles, BrowserPhaseTitles, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BrowserPhase, BusyBrowserIsStoppedBeforeTheResetPageIsLoaded) {
     sgtest::BatchRig rig;

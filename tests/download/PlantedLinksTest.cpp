@@ -70,8 +70,8 @@ std::vector<PlantedCase> Cases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(WorkingFiles, PlantedLink, ::testing::ValuesIn(Cases()), [](const auto& info) {
-    std::string name = info.param.name + (info.param.dangling ? "_dangling" : "_to_a_file");
+INSTANTIATE_TEST_SUITE_P(WorkingFiles, PlantedLink, ::testing::ValuesIn(Cases()), [](const auto& testCase) {
+    std::string name = testCase.param.name + (testCase.param.dangling ? "_dangling" : "_to_a_file");
     for (char& ch : name) {
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
     }

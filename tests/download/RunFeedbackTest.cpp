@@ -78,7 +78,7 @@ TEST_P(RunCountdown, Panel2CountsTheWaitDownToItsEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Waits, RunCountdown, ::testing::ValuesIn(kCountdowns),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RunCountdown, TheWaitsKeepTheirLengthAndTheirPlaceAmongTheSteps) {
     BatchRig rig;

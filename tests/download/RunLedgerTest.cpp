@@ -197,7 +197,7 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RunLedger, UnknownGatewayVersionWritesTheReportBeforeTheProgramEnds) {
     LedgerRig rig;

@@ -142,7 +142,7 @@ TEST_P(RunStopInTheClosingWait, TheItemCountsAndTheResumeIndexMovesPastIt) {
 INSTANTIATE_TEST_SUITE_P(Items, RunStopInTheClosingWait,
                          ::testing::Values(ClosingWaitCase{"Fetched", false, "fetched"},
                                            ClosingWaitCase{"Present", true, "present"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RunStop, TheProgressBarKeepsHowFarTheRunGotWithoutTheTimeLeft) {
     StopRig rig;

@@ -44,7 +44,7 @@ TEST_P(BatchRunWith, LoginWithAddressCharactersReachesTheGatewayAsStored) {
     EXPECT_GE(CountBrowsePage(log, scenes[0].granule, "fetcher", sent), 1);
     for (const auto& line : log) {
         const std::string& auth = FieldOf(line, kAuthorization);
-        if (auth != "-") EXPECT_EQ(auth, sent) << FieldOf(line, kClient) << " " << FieldOf(line, kTarget);
+        if (auth != "-") { EXPECT_EQ(auth, sent) << FieldOf(line, kClient) << " " << FieldOf(line, kTarget); }
         EXPECT_EQ(FieldOf(line, kHost).find('@'), std::string::npos) << FieldOf(line, kHost);
     }
     // The link file has no credentials, encoded or not.
@@ -85,8 +85,9 @@ TEST_P(BatchRunWith, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLea
         if (auth == "-") continue;
         EXPECT_EQ(auth, login);
         EXPECT_EQ(FieldOf(line, kHost), rig.Gateway().HostPort("edcimswww.localhost")) << FieldOf(line, kTarget);
-        if (FieldOf(line, kClient) == "fetcher")
+        if (FieldOf(line, kClient) == "fetcher") {
             EXPECT_NE(FieldOf(line, kTarget).find("m=VIEWBROWSE"), std::string::npos) << FieldOf(line, kTarget);
+        }
     }
     EXPECT_EQ(CountMentions(log, kPassword), 0);  // never in a host or an address
     // The engine shows: only the embedded browser loads the browse page's image as well.

@@ -78,8 +78,8 @@ TEST_P(FuzzReplay, EmptyAndTinyInputsKeepTheInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) {
-                             return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<Target>& testCase) {
+                             return std::string(testCase.param.name);
                          });
 
 } // namespace

@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Within both: decoded, and found cut short (the claimed size has no data).
         LimitCase{"BaselineAtTheLimit", 10000, 5000, false, sg::jpeg::JpegState::Damaged, ""},
         LimitCase{"ProgressiveOfABrowseImageSize", 1000, 1000, true, sg::jpeg::JpegState::Damaged, ""}),
-    [](const ::testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LimitCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(JpegLimitsOf, WholeImagesAndNonImages) {
     const std::string whole = sg::test::MakeTestJpeg(64, 48);

@@ -37,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {"n-2.jpg", "n.jpg", "n.jpg"}, {"n-2.jpg", "n.jpg", "n-3.jpg"}, {3}},
         DistinctCase{"NameWithoutExtension", {"abc", "abc"}, {"abc", "abc-2"}, {2}},
         DistinctCase{"EmptyList", {}, {}, {}}),
-    [](const ::testing::TestParamInfo<DistinctCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<DistinctCase>& testCase) { return std::string(testCase.param.name); });
 
 // "n.jpg","n.jpg" then "n-2.jpg" as item 2 rule... a third case where the
 // suffixed name is already taken by an earlier item.

@@ -78,7 +78,7 @@ TEST(TagSplitter, AgreesWithTheReplaceAllsOnRandomLines) {
 }
 
 TEST(TagSplitter, StaysWithinItsCapacity) {
-    for (const std::string lines : {std::string("><><><"), std::string("\r\r\r"), std::string("x"), std::string(">\"<\"")}) {
+    for (const std::string& lines : {std::string("><><><"), std::string("\r\r\r"), std::string("x"), std::string(">\"<\"")}) {
         EXPECT_LE(Split(lines).size(), sg::listing::SplitCapacity(lines.size())) << lines;
     }
 }

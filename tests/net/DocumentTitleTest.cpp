@@ -56,9 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         TitleCase{"no title", "<html><body>just text</body></html>", std::nullopt},
         TitleCase{"not html at all", std::string("\xFF\xD8\xFF\xE0\0\x10JFIF", 10), std::nullopt},
         TitleCase{"empty document", "", std::nullopt}),
-    [](const ::testing::TestParamInfo<TitleCase>& info) {
+    [](const ::testing::TestParamInfo<TitleCase>& testCase) {
         std::string name;
-        for (const char* c = info.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        for (const char* c = testCase.param.what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
 

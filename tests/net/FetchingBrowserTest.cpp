@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         SecureCase{"MissingCaBundle", false, "/nonexistent/ca-certificates.crt"},
         // ... or a file that holds none.
         SecureCase{"CaBundleWithoutCertificates", false, SecurePageServer::Tls("README.md")}),
-    [](const ::testing::TestParamInfo<SecureCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<SecureCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(FetchingBrowserTest, ServerThatAnswersSlowerThanTheTimeOutCountsAsUnreachable) {
     // A listener that never answers: the connection is made, no reply comes.

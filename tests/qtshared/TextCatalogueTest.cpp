@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, CatalogueOfLocale,
                                            LocaleCase{"C", "Все загружено, блин"},
                                            LocaleCase{"ru_RU", "Все загружено, блин"},
                                            LocaleCase{"de_DE", "Все загружено, блин"}),
-                         [](const ::testing::TestParamInfo<LocaleCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LocaleCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(TextCatalogue, EnglishIsFoundBesideTheProgramAndLeavesThePageTitlesAlone) {
     const sg::qtshared::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};

@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Stop date couldn't be greater then start date"},
         CheckCase{"BlankNameStillReachesYears", "  ", true, "", "2001", "2000",
                   "Stop date couldn't be greater then start date"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 struct PassCase {
     const char* label;
@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // No number in the text: numeric value 0, a valid 16-bit year.
                       PassCase{"NonNumberIsYearZero", "abc", "0", "0", "0", "0", "0"},
                       PassCase{"BlanksInsideDigits", "1 999", "0", "0", "2 000", "0", "0"}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& testCase) { return std::string(testCase.param.label); });
 
 TEST(CreateQuery, YearWithoutSixteenBitValueIsReportedAndNothingWritten) {
     struct Case {

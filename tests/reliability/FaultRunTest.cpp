@@ -137,7 +137,7 @@ const FaultCase kFaults[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaults),
-                         [](const ::testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<FaultCase>& testCase) { return testCase.param.name; });
 
 // The fetcher's own time-out: an image answer that sends its headers and then
 // nothing for longer than a minute.
@@ -188,8 +188,8 @@ TEST_P(RedirectCredentials, NoAuthorizationReachesTheOtherHost) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, RedirectCredentials,
                          ::testing::Values("page:redirect-host:1", "image:redirect-host:1", "any-page:redirect-host:1"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string n = info.param;
+                         [](const ::testing::TestParamInfo<const char*>& testCase) {
+                             std::string n = testCase.param;
                              n.erase(std::remove_if(n.begin(), n.end(), [](char ch) { return !std::isalnum(ch); }),
                                      n.end());
                              return n;

@@ -209,8 +209,8 @@ TEST_P(DiskFaultRun, FailingWritesAreReportedAndLoseNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Disk, DiskFaultRun, ::testing::Values(DiskFault::Full, DiskFault::ReadOnly),
-                         [](const ::testing::TestParamInfo<DiskFault>& info) {
-                             return std::string(info.param == DiskFault::Full ? "Full" : "ReadOnly");
+                         [](const ::testing::TestParamInfo<DiskFault>& testCase) {
+                             return std::string(testCase.param == DiskFault::Full ? "Full" : "ReadOnly");
                          });
 
 } // namespace

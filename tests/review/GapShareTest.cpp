@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GapCase{"smooth_land_a", 360, 360, kSmoothLand, 85, 3},
                       GapCase{"smooth_land_b", 360, 360, kSmoothLand, 85, 12},
                       GapCase{"smooth_land_large", 1000, 900, kSmoothLand, 85, 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // The margin is left out however wide it is: the same scene on a wider black
 // canvas has the same gap share; an image without data is all gap.

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       kMixed},
         MarksEditCase{"no_file_yet", "", {{2, "b.jpg", Mark::Reject}, {1, "a.jpg", Mark::Keep}},
                       "1\ta.jpg\tkeep\n2\tb.jpg\treject\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // Two windows on one folder, each with the catalogue it loaded: a save of
 // one no longer erases the marks the other saved meanwhile.

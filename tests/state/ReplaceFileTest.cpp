@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ReplaceFileAt,
                                            ReplaceCase{"link_to_a_file", Before::LinkToFile},
                                            ReplaceCase{"dangling_link", Before::DanglingLink},
                                            ReplaceCase{"leftover_link", Before::Leftover}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ReplaceFile, TheNameKeepsWhatItHadUntilCommitAndAfterDiscard) {
     sgtest::TempDir work;

@@ -46,10 +46,10 @@ inline StripedScene MakeStripedScene(int width, int height, const StripeLayout& 
             if (!black) {
                 ++inside;
                 if (layout.period > 0) {
-                    const double width = layout.centreWidth +
-                                         (layout.edgeWidth - layout.centreWidth) * std::fabs(u) / halfWidth;
+                    const double stripeWidth = layout.centreWidth +
+                                               (layout.edgeWidth - layout.centreWidth) * std::fabs(u) / halfWidth;
                     const double phase = std::fmod(v + halfHeight, static_cast<double>(layout.period));
-                    if (phase < width) {
+                    if (phase < stripeWidth) {
                         black = true;
                         ++gaps;
                     }

@@ -123,8 +123,8 @@ TEST(LoginPropDialog, WindowAndControlsAsLaidOut) {
         ASSERT_NE(w, nullptr) << p.name;
         EXPECT_EQ(w->geometry(), p.geometry) << p.name;
         if (!p.text) continue;
-        if (auto* l = qobject_cast<QLabel*>(w)) EXPECT_EQ(l->text(), p.text);
-        if (auto* b = qobject_cast<QPushButton*>(w)) EXPECT_EQ(b->text(), p.text);
+        if (auto* l = qobject_cast<QLabel*>(w)) { EXPECT_EQ(l->text(), p.text); }
+        if (auto* b = qobject_cast<QPushButton*>(w)) { EXPECT_EQ(b->text(), p.text); }
     }
 
     Controls c(dialog);

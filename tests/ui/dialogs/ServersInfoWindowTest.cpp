@@ -64,9 +64,9 @@ TEST(ServersInfoWindow, TableTextsAndHeads) {
             EXPECT_TRUE(l->font().bold());
             EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0));
         }
-        if (l->text() == "EOSDIS") EXPECT_TRUE(l->font().bold());
-        if (l->text() == "Israel") EXPECT_FALSE(l->font().bold());
-        if (l->text().startsWith("Earth Observing")) EXPECT_TRUE(l->wordWrap());
+        if (l->text() == "EOSDIS") { EXPECT_TRUE(l->font().bold()); }
+        if (l->text() == "Israel") { EXPECT_FALSE(l->font().bold()); }
+        if (l->text().startsWith("Earth Observing")) { EXPECT_TRUE(l->wordWrap()); }
     }
     for (const char* t : {"ABBREV", "Location", "Description", "URL", "ASF", "Alaska USA", "Alaska SAR Facility",
                           "DLR", "Germany", "EDC", "S.Dakota USA", "EROS Data Center", "EOSDIS", "Israel",

@@ -301,7 +301,7 @@ TEST(ImagePreviewHost, StretchesThePictureAndKeepsItWhenAFileCannotBeDecoded) {
     EXPECT_TRUE(box->hasScaledContents());
     EXPECT_EQ(box->pixmap().size(), QSize(60, 10));
 
-    for (const std::string& name : {"damaged.jpg", "missing.jpg"}) {
+    for (const char* name : {"damaged.jpg", "missing.jpg"}) {
         SCOPED_TRACE(name);
         try {
             host.SetPreviewPicture(folder.file(name));

@@ -67,7 +67,7 @@ TEST_P(TerminationSignalDuringABatch, ClosesTheWindowsAndTheRunWritesItsReport) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignalDuringABatch, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM"); });
+                         [](const auto& testCase) { return std::string(testCase.param == SIGINT ? "SIGINT" : "SIGTERM"); });
 
 TEST(TerminationSignals, ThePreviousActionsComeBackWithTheHandling) {
     struct sigaction before {};
