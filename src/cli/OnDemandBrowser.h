@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/BrowserEngine.h"
+#include "webengine/BrowserEngine.h"
 #include "download/Browser.h"
 
 namespace sg::cli {

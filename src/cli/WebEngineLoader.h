@@ -4,7 +4,7 @@
 // install, which the build tree mirrors), then in the installed module folder.
 #include <memory>
 
-#include "cli/BrowserEngine.h"
+#include "webengine/BrowserEngine.h"
 
 namespace sg::cli {
 

@@ -2,7 +2,7 @@
 // What drives the batch's browser: the browser itself and the events it needs
 // processed between two of its operations. The embedded browser (Qt WebEngine)
 // lives in a module of its own that the program loads only when a batch needs
-// a browser (WebEngineLoader.h), so that the other modes never load the engine.
+// a browser (cli/WebEngineLoader.h), so that the other modes never load the engine.
 namespace sg::download {
 class Browser;
 }

@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "cli/BrowserEngine.h"
+#include "webengine/BrowserEngine.h"
 #include "webengine/WebEngineBrowser.h"
 #include "webengine/WebEngineSetup.h"
 

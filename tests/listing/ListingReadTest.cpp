@@ -75,7 +75,7 @@ TEST_P(ReadFixtureListing, GivesTheCentreVersionAndRows) {
     EXPECT_TRUE(read.renamedItems.empty());
     EXPECT_EQ(read.offGateway, 0);
     ASSERT_EQ(read.error.has_value(), c.error.has_value());
-    if (c.error) EXPECT_EQ(read.error->kind, *c.error);
+    if (c.error) { EXPECT_EQ(read.error->kind, *c.error); }
 }
 
 const char* const kEdc = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=";
