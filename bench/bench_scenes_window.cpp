@@ -102,7 +102,7 @@ void WaitForScreen(sg::ui::ScenesWindow& window) {
 int RunChild(int scenes, int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     const std::string listing = work.file("EOS Data Gateway Listing.htm");
     const std::string writer = std::string(SG_BIN_DIR) + "/demo-gateway --write-listing '" + listing +
                                "' --port 1 --centre EDC --version 3.6.2 --scenes " + std::to_string(scenes) +

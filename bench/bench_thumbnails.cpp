@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     fs::create_directories(dir);
     std::vector<std::string> distinct;
     for (int i = 0; i < 50; ++i) {
-        distinct.push_back(sgtest::EncodeJpeg(sgtest::MakeSyntheticScene(width, height, (i % 10) / 10.0, 100u + i, 4), 85));
+        distinct.push_back(sg::test::EncodeJpeg(sg::test::MakeSyntheticScene(width, height, (i % 10) / 10.0, 100u + i, 4), 85));
     }
     std::vector<std::string> paths;
     std::uintmax_t totalBytes = 0;

@@ -2,5 +2,5 @@
 #include "harness_browse_page.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return sgfuzz::RunBrowsePage(data, size);
+    return sg::fuzz::RunBrowsePage(data, size);
 }

@@ -2,5 +2,5 @@
 #include "harness_document_title.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return sgfuzz::RunDocumentTitle(data, size);
+    return sg::fuzz::RunDocumentTitle(data, size);
 }

@@ -2,5 +2,5 @@
 #include "harness_jpeg_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return sgfuzz::RunJpegCheck(data, size);
+    return sg::fuzz::RunJpegCheck(data, size);
 }

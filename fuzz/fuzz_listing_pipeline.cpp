@@ -2,5 +2,5 @@
 #include "harness_listing_pipeline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return sgfuzz::RunListingPipeline(data, size);
+    return sg::fuzz::RunListingPipeline(data, size);
 }

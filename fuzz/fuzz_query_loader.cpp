@@ -2,5 +2,5 @@
 #include "harness_query_loader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return sgfuzz::RunQueryLoader(data, size);
+    return sg::fuzz::RunQueryLoader(data, size);
 }

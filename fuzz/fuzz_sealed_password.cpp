@@ -2,5 +2,5 @@
 #include "harness_sealed_password.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    return sgfuzz::RunSealedPassword(data, size);
+    return sg::fuzz::RunSealedPassword(data, size);
 }

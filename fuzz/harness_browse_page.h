@@ -35,7 +35,7 @@
 #include "support/MemorySettings.h"
 #include "support/TempDir.h"
 
-namespace sgfuzz {
+namespace sg::fuzz {
 namespace page_model {
 
 inline constexpr const char* kPageUrl = "http://edcimswww.localhost/x?VIEWBROWSE";
@@ -78,16 +78,16 @@ public:
     void SetPreviewPicture(const std::string& path) override {
         pictures.push_back(path);
         if (!std::filesystem::exists(path)) throw sg::StepError("no picture file");
-        Check(sgtest::TempDir::ReadFile(path) == SampleJpeg(), "the preview got a damaged image");
+        Check(sg::test::TempDir::ReadFile(path) == SampleJpeg(), "the preview got a damaged image");
     }
     int shown = 0;
     std::vector<std::string> pictures;
 };
 
 struct Rig {
-    sgtest::TempDir work{ScratchParent()};
-    sgtest::TempDir keys{ScratchParent()};
-    sgtest::MemorySettings settings;
+    sg::test::TempDir work{ScratchParent()};
+    sg::test::TempDir keys{ScratchParent()};
+    sg::test::MemorySettings settings;
     sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};
     sg::SettingsStore store{settings, seal};
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
@@ -124,11 +124,11 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
     state.GatewayHost = kGatewayHost;
     state.HostKey = hostKey;
     sg::FileChannels files;
-    sgtest::FakeBatchWindow window;
+    sg::test::FakeBatchWindow window;
     window.previewTicked = (options & 4u) != 0;
     window.texts[ListingBox::From] = box[0];
     window.texts[ListingBox::To] = box[1];
-    sgtest::FakeEventLoop loop;
+    sg::test::FakeEventLoop loop;
     UnusedBrowser browser;
     CheckingPreview preview;
     sg::download::BatchContext ctx{{state, files, window, window, window, window, rig.store, loop, rig.hosts},
@@ -216,4 +216,4 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

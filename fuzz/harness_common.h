@@ -18,7 +18,7 @@
 #include <string.h>
 #include <unistd.h>
 
-namespace sgfuzz {
+namespace sg::fuzz {
 
 // A broken invariant: the fuzzer aborts (a crash it reports and saves), the
 // replay test throws so that the failing file is named.
@@ -165,4 +165,4 @@ inline std::string Replaced(std::string_view text, std::string_view find, std::s
     return out;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

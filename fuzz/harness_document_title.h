@@ -12,7 +12,7 @@
 #include "harness_common.h"
 #include "net/DocumentTitle.h"
 
-namespace sgfuzz {
+namespace sg::fuzz {
 
 inline const std::string& DeepNesting() {
     static const std::string nested = [] {
@@ -51,4 +51,4 @@ inline int RunDocumentTitle(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

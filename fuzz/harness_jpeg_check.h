@@ -15,7 +15,7 @@
 #include "jpeg/JpegLimits.h"
 #include "review/Thumbnail.h"
 
-namespace sgfuzz {
+namespace sg::fuzz {
 
 inline int RunJpegCheck(const std::uint8_t* data, std::size_t size) {
     static const int sides[] = {1, 64, 160, 400};
@@ -55,4 +55,4 @@ inline int RunJpegCheck(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

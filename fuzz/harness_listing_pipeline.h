@@ -39,7 +39,7 @@
 #include "support/MemorySettings.h"
 #include "support/TempDir.h"
 
-namespace sgfuzz {
+namespace sg::fuzz {
 namespace listing_model {
 
 inline constexpr const char* kUser = "fuzzuser";
@@ -201,10 +201,10 @@ inline std::string RealText(double value) {
 
 // Everything in the process that does not change from one input to the next.
 struct Rig {
-    sgtest::TempDir work{ScratchParent()};
-    sgtest::TempDir keys{ScratchParent()};
+    sg::test::TempDir work{ScratchParent()};
+    sg::test::TempDir keys{ScratchParent()};
     sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};
-    sgtest::MemorySettings withCredentials;
+    sg::test::MemorySettings withCredentials;
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
     bool emptied = false;  // the last input ended with the working folder emptied
 
@@ -251,11 +251,11 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
 
     sg::DownloadState state;
     sg::FileChannels files(kChannelBuffer);
-    sgtest::FakeWindow window;
+    sg::test::FakeWindow window;
     window.texts[ListingBox::To] = toText;
     window.texts[ListingBox::From] = fromText;
-    sgtest::FakeEventLoop loop;
-    sgtest::MemorySettings noCredentials;
+    sg::test::FakeEventLoop loop;
+    sg::test::MemorySettings noCredentials;
     sg::SettingsStore store(credentials ? rig.withCredentials : noCredentials, rig.seal);
     sg::listing::ListingContext ctx{state, files, window, window, window, window, store, loop, rig.hosts};
 
@@ -437,4 +437,4 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

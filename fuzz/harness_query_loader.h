@@ -20,7 +20,7 @@
 #include "support/FakeQueryWindow.h"
 #include "support/TempDir.h"
 
-namespace sgfuzz {
+namespace sg::fuzz {
 namespace query_model {
 
 inline constexpr const char* kTitle = "fuzz.query";
@@ -81,7 +81,7 @@ inline bool IsPlainNumber(const std::string& text) {
 }
 
 struct Rig {
-    sgtest::TempDir dir{ScratchParent()};
+    sg::test::TempDir dir{ScratchParent()};
 };
 
 inline Rig& TheRig() {
@@ -102,7 +102,7 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
 
     sg::DownloadState state;
     sg::FileChannels files;
-    sgtest::FakeQueryWindow window;
+    sg::test::FakeQueryWindow window;
     const std::map<QueryBox, std::string> initial = {
         {QueryBox::QueryFolder, "Dir where to place file"}, {QueryBox::QueryName, "Query Name"},
         {QueryBox::NLat, "North Latitude"}, {QueryBox::SLat, "South Latitude"},
@@ -165,4 +165,4 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

@@ -11,7 +11,7 @@
 #include "support/MemorySettings.h"
 #include "support/TempDir.h"
 
-namespace sgfuzz {
+namespace sg::fuzz {
 namespace seal_model {
 
 inline constexpr const char* kKey = "User password-EDC";
@@ -19,7 +19,7 @@ inline constexpr const char* kOtherKey = "User password-DLR";
 inline constexpr const char* kMarker = "sg-sealed-v1:";
 
 struct Rig {
-    sgtest::TempDir keys;
+    sg::test::TempDir keys;
     sg::PasswordSeal seal{keys.path() / "Scenegrab.key"};
     sg::PasswordSeal otherSeal{keys.path() / "Other.key"};
     sg::PasswordSeal noKey{keys.path() / "missing" / "None.key"};
@@ -37,7 +37,7 @@ inline Rig& TheRig() {
 
 // The stored value as ReadSetting must give it back.
 inline void CheckStoredRead(Rig& rig, const std::string& stored) {
-    sgtest::MemorySettings settings;
+    sg::test::MemorySettings settings;
     settings.values[{sg::kSectionUser, kKey}] = stored;
     sg::SettingsStore store(settings, rig.seal);
     const std::string read = store.ReadSetting(sg::kSectionUser, kKey);
@@ -84,7 +84,7 @@ inline int RunSealedPassword(const std::uint8_t* data, std::size_t size) {
           "a shortened sealed value opened");
 
     // Through the settings store: sealed in the backing store, plain to the caller.
-    sgtest::MemorySettings settings;
+    sg::test::MemorySettings settings;
     sg::SettingsStore store(settings, rig.seal);
     store.WriteSetting(sg::kSectionUser, kKey, text);
     const std::string& kept = settings.values[{sg::kSectionUser, kKey}];
@@ -97,4 +97,4 @@ inline int RunSealedPassword(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

@@ -3,7 +3,7 @@
 // hands out as every downloaded image.
 #include <string>
 
-namespace sgfuzz {
+namespace sg::fuzz {
 
 inline const std::string& SampleJpeg() {
     static const unsigned char bytes[] = {
@@ -36,4 +36,4 @@ inline const std::string& SampleJpeg() {
     return jpeg;
 }
 
-} // namespace sgfuzz
+} // namespace sg::fuzz

@@ -9,19 +9,19 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 TEST(BatchContactSheet, PdfAndPngOfTheListingWithoutTouchingTheSettings) {
     CliRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");  // three scenes; the second stays missing
-    sgtest::WriteJpeg(rig.work.file("150100_102233.jpg"), 120, 100, QColor(20, 90, 30));
-    sgtest::WriteJpeg(rig.work.file("301001_102805.jpg"), 120, 100, QColor(240, 240, 240));
+    sg::test::WriteJpeg(rig.work.file("150100_102233.jpg"), 120, 100, QColor(20, 90, 30));
+    sg::test::WriteJpeg(rig.work.file("301001_102805.jpg"), 120, 100, QColor(240, 240, 240));
 
     const std::string pdf = rig.work.file("sheet.pdf");
     const auto r = rig.Run({"--contact-sheet", pdf, rig.work.path().string()});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, pdf + "\n");
-    EXPECT_EQ(sgtest::PdfPageCount(pdf), 1);
+    EXPECT_EQ(sg::test::PdfPageCount(pdf), 1);
 
     const std::string png = rig.work.file("sheet.PNG");
     const auto p = rig.Run({"--contact-sheet", png, rig.work.path().string()});

@@ -9,14 +9,14 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(BatchExportCsv, EveryScene) {
     CliRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");
-    const std::string jpeg = sgtest::EncodeJpeg(sgtest::MakeSyntheticScene(80, 60, 1.0, 1));
+    const std::string jpeg = sg::test::EncodeJpeg(sg::test::MakeSyntheticScene(80, 60, 1.0, 1));
     rig.work.write("301001_102805.jpg", jpeg);
     rig.work.write("50100_102257.jpg", "<html>not a picture</html>");
     rig.work.write("scenegrab-marks.tsv", "3\t301001_102805.jpg\tkeep\n");
@@ -54,11 +54,11 @@ std::vector<std::string> Fields(const std::string& line) {
 TEST(BatchExportCsv, GapShareAndTheSuggestedSceneOfEachPeriod) {
     CliRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");
-    const sgtest::StripedScene striped = sgtest::MakeStripedScene(640, 560, {12, 0.75, 24, 12, 0, 0}, 3);
-    const sgtest::StripedScene clean = sgtest::MakeStripedScene(640, 560, {12, 0.75, 0, 0, 0, 0}, 4);
-    rig.work.write("150100_102233.jpg", sgtest::EncodeJpeg(striped));
-    rig.work.write("50100_102257.jpg", sgtest::EncodeJpeg(clean));
-    rig.work.write("301001_102805.jpg", sgtest::EncodeJpeg(striped));
+    const sg::test::StripedScene striped = sg::test::MakeStripedScene(640, 560, {12, 0.75, 24, 12, 0, 0}, 3);
+    const sg::test::StripedScene clean = sg::test::MakeStripedScene(640, 560, {12, 0.75, 0, 0, 0, 0}, 4);
+    rig.work.write("150100_102233.jpg", sg::test::EncodeJpeg(striped));
+    rig.work.write("50100_102257.jpg", sg::test::EncodeJpeg(clean));
+    rig.work.write("301001_102805.jpg", sg::test::EncodeJpeg(striped));
     for (const char* period : {"month", "year"}) {
         const std::string out = rig.work.file(std::string(period) + ".csv");
         const auto r = rig.Run({"--export-csv", out, "--suggest", period, rig.work.path().string()});

@@ -14,24 +14,24 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 #ifdef SG_HAVE_DEMO_GATEWAY
 
 TEST(BatchFolderLock, ASecondRunOnTheFolderIsRefusedAndTheFirstFinishesUntouched) {
-    sgtest::DemoGatewayProcess gateway;
+    sg::test::DemoGatewayProcess gateway;
     ASSERT_NE(gateway.port(), 0) << "the demo gateway did not start";
     CliRig rig;
     const std::string port = std::to_string(gateway.port());
     rig.WriteHosts("[Gateways]\nEDC=edcimswww.localhost:" + port + "\n[Pages]\nResetPageUrl=http://landsat7.localhost:" +
                    port + "/\n");
-    ASSERT_TRUE(gateway.WriteListing(rig.work.file(sgtest::kListingName), 2));
+    ASSERT_TRUE(gateway.WriteListing(rig.work.file(sg::test::kListingName), 2));
     ASSERT_EQ(rig.Run({"--login", "EDC", "demo"}, "demo\n").exitCode, 0);
     const std::string folder = rig.work.path().string();
 
-    sgtest::ProgramResult first;
+    sg::test::ProgramResult first;
     std::thread firstRun([&] { first = rig.Run({"--engine", "fetcher", folder}); });
     // The first run holds the folder once its id stands in the lock file.
     long holder = 0;

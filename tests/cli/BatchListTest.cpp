@@ -8,8 +8,8 @@
 
 namespace {
 
-using sgtest::CliRig;
-using sgtest::ListingFixture;
+using sg::test::CliRig;
+using sg::test::ListingFixture;
 using Lines = std::vector<std::string>;
 
 const std::string kEdc = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=";
@@ -120,7 +120,7 @@ TEST(BatchList, ResumeIndexOfLastfileStartsTheRange) {
 TEST(BatchList, HostsIniDecidesTheDataCentre) {
     CliRig rig;
     rig.WriteHosts("[Gateways]\nEDC = edc.gateway.localhost:8080\nGSFC=\n");
-    rig.work.write(sgtest::kListingName,
+    rig.work.write(sg::test::kListingName,
                    "<!-- saved from url=(0040)http://edc.gateway.localhost:8080/x -->\r\n"
                    "<A HREF=\"http://edc.gateway.localhost:8080/b?m=VIEWBROWSE&amp;i=1\">Image</A>\r\n"
                    "<td>Sample</td>\r\n</td>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n"
@@ -150,7 +150,7 @@ TEST(BatchList, CoincidingNamesAreRenamedAndListed) {
                    cells[i] + "</td>\r\n";
     }
     listing += "Created by EOS Data Gateway version 3.6.2<BR>\r\n";
-    rig.work.write(sgtest::kListingName, listing);
+    rig.work.write(sg::test::kListingName, listing);
     rig.work.write("15012006_1022.jpg", "\xFF\xD8\xFF");  // saved under the rule's name before
     const auto r = rig.List();
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -171,7 +171,7 @@ TEST(BatchList, CoincidingNamesAreRenamedAndListed) {
 TEST(BatchList, LinksToAnotherHostAreToldOfOnce) {
     CliRig rig;
     ASSERT_EQ(rig.Run({"--login", "EDC", "joe"}, "Pa55-word\n").exitCode, 0);
-    rig.work.write(sgtest::kListingName,
+    rig.work.write(sg::test::kListingName,
                    "http://edcimswww.cr.usgs.gov/\r\n"
                    "<A HREF=\"http://edcimswww.cr.usgs.gov.evil.example:8080/VIEWBROWSE/1\">Image</A>\r\n"
                    "<td>Sample</td>\r\n</td>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n"
@@ -189,7 +189,7 @@ TEST(BatchList, LinksToAnotherHostAreToldOfOnce) {
 
 TEST(BatchList, MoreLinksThanNamesLeaveTheNameEmpty) {
     CliRig rig;
-    rig.work.write(sgtest::kListingName,
+    rig.work.write(sg::test::kListingName,
                    "http://edcimswww.cr.usgs.gov/\r\n"
                    "<A HREF=\"http://edc/VIEWBROWSE/1\">Image</A>\r\n<td>Sample</td>\r\n</td>\r\n"
                    "<td>15 Jan 2000, 10:22:33</td>\r\n"
@@ -218,7 +218,7 @@ TEST(BatchList, LinksAtTheWorkingFilesAreReplacedNotFollowed) {
     for (const bool dangling : {false, true}) {
         CliRig rig;
         rig.UseFixture("edc-3.6.2-crlf.htm");
-        sgtest::TempDir outside;
+        sg::test::TempDir outside;
         for (const char* name : {"temp0.txt", "temp.txt", "dest.txt"}) {
             const std::string target = outside.file(std::string("keys-") + name);
             if (!dangling) outside.write(std::string("keys-") + name, "ssh-ed25519 AAAA precious\n");
@@ -251,10 +251,10 @@ TEST(BatchList, ListingRefusedForTooManyLinksLeavesNoIntermediateFiles) {
     listing += "Created by EOS Data Gateway version 3.6.2<BR>\r\n";
     for (const bool csv : {false, true}) {
         CliRig rig;
-        sgtest::TempDir tmp;
-        rig.work.write(sgtest::kListingName, listing);
+        sg::test::TempDir tmp;
+        rig.work.write(sg::test::kListingName, listing);
         rig.work.write("dest.txt", "the links of the last good listing\r\n");
-        sgtest::RunOptions options;
+        sg::test::RunOptions options;
         options.env["TMPDIR"] = tmp.path().string();
         const auto r = csv ? rig.Run({"--export-csv", rig.config.file("scenes.csv"), rig.work.path().string()}, options)
                            : rig.Run({"--list", rig.work.path().string()}, options);
@@ -267,8 +267,8 @@ TEST(BatchList, ListingRefusedForTooManyLinksLeavesNoIntermediateFiles) {
         }
         std::sort(left.begin(), left.end());
         // Only the listing, the last good link file and (--list) the folder's lock file.
-        const Lines expected = csv ? Lines{sgtest::kListingName, "dest.txt"}
-                                   : Lines{".scenegrab.lock", sgtest::kListingName, "dest.txt"};
+        const Lines expected = csv ? Lines{sg::test::kListingName, "dest.txt"}
+                                   : Lines{".scenegrab.lock", sg::test::kListingName, "dest.txt"};
         EXPECT_EQ(left, expected);
         // A link file not written whole does not replace the last good one.
         EXPECT_EQ(rig.work.read("dest.txt"), "the links of the last good listing\r\n");
@@ -292,7 +292,7 @@ TEST(BatchList, StoredSettingsStayAsTheyWereWhatever) {
     EXPECT_EQ(rig.SettingsText(), kStoredSettings);
     EXPECT_FALSE(std::filesystem::exists(rig.config.path() / "Scenegrab" / "Scenegrab.key"));
 
-    std::filesystem::remove(rig.work.path() / sgtest::kListingName);  // no listing
+    std::filesystem::remove(rig.work.path() / sg::test::kListingName);  // no listing
     r = rig.List();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(rig.SettingsText(), kStoredSettings);
@@ -323,7 +323,7 @@ TEST(BatchList, FolderThatDoesNotExistIsToldApart) {
 
 TEST(BatchList, FailedStepIsNamedAndExitsWith1) {
     CliRig rig;
-    rig.work.write(sgtest::kListingName, "");
+    rig.work.write(sg::test::kListingName, "");
     auto r = rig.List();
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_EQ(r.out, "");

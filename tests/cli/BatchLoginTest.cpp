@@ -8,7 +8,7 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

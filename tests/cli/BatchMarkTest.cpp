@@ -6,7 +6,7 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 using Lines = std::vector<std::string>;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
@@ -53,7 +53,7 @@ TEST(BatchRun, ClosingTextIsInTheUsersLanguage) {
         {"ru_RU.UTF-8", "Все загружено, блин\n"},
     };
     for (const auto& c : kCases) {
-        sgtest::RunOptions options;
+        sg::test::RunOptions options;
         options.env = {{"LANG", c.lang}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}, {"LANGUAGE", ""}};
         const auto r = rig.Run({rig.work.path().string()}, options);
         ASSERT_EQ(r.exitCode, 0) << c.lang << "\n" << r.err;
@@ -86,7 +86,7 @@ TEST(BatchRun, EmptyRangeIsNotDone) {
 TEST(BatchRun, ImageNameLeadingOutOfTheFolderIsRefused) {
     CliRig rig;
     std::filesystem::create_directories(rig.work.path() / "in");
-    rig.work.write("in/" + sgtest::kListingName,
+    rig.work.write("in/" + sg::test::kListingName,
                    "http://edcimswww.cr.usgs.gov/\r\n"
                    "<A HREF=\"http://edc.invalid/VIEWBROWSE/1\">Image</A>\r\n<td>Sample</td>\r\n</td>\r\n"
                    "<td>../evil</td>\r\n"
@@ -154,11 +154,11 @@ protected:
         const std::string port = std::to_string(gateway.port());
         rig.WriteHosts("[Gateways]\nEDC=edcimswww.localhost:" + port + "\n[Pages]\nResetPageUrl=http://landsat7.localhost:" +
                        port + "/\n");
-        ASSERT_TRUE(gateway.WriteListing(rig.work.file(sgtest::kListingName), 2));
+        ASSERT_TRUE(gateway.WriteListing(rig.work.file(sg::test::kListingName), 2));
         ASSERT_EQ(rig.Run({"--login", "EDC", "demo"}, "demo\n").exitCode, 0);
     }
 
-    sgtest::DemoGatewayProcess gateway;
+    sg::test::DemoGatewayProcess gateway;
     CliRig rig;
 };
 
@@ -194,7 +194,7 @@ TEST_F(BatchRunAgainstGateway, VerboseLetsTheEnginesOwnMessagesThrough) {
 }
 
 TEST_F(BatchRunAgainstGateway, TerminationActsAsCancel) {
-    sgtest::RunOptions options;
+    sg::test::RunOptions options;
     options.signalWhenErrShows = "File received\n";  // item 1 done, item 2 about to start
     options.signal = SIGTERM;
     const auto r = rig.Run({rig.work.path().string()}, options);

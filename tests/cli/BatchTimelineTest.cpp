@@ -9,14 +9,14 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 // Each format by the file's ending, the stored settings left alone.
 TEST(BatchTimeline, PngSvgAndPdfOfTheListingWithoutTouchingTheSettings) {
     CliRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");  // three scenes; the second stays missing
-    sgtest::WriteJpeg(rig.work.file("150100_102233.jpg"), 120, 100, QColor(20, 90, 30));
-    sgtest::WriteJpeg(rig.work.file("301001_102805.jpg"), 120, 100, QColor(240, 240, 240));
+    sg::test::WriteJpeg(rig.work.file("150100_102233.jpg"), 120, 100, QColor(20, 90, 30));
+    sg::test::WriteJpeg(rig.work.file("301001_102805.jpg"), 120, 100, QColor(240, 240, 240));
     const std::string folder = rig.work.path().string();
 
     const std::string png = rig.work.file("timeline.PNG");
@@ -38,7 +38,7 @@ TEST(BatchTimeline, PngSvgAndPdfOfTheListingWithoutTouchingTheSettings) {
     const std::string pdf = rig.work.file("timeline.pdf");
     r = rig.Run({"--timeline", pdf, folder});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(sgtest::PdfPageCount(pdf), 1);
+    EXPECT_EQ(sg::test::PdfPageCount(pdf), 1);
 
     EXPECT_FALSE(std::filesystem::exists(rig.config.path() / "Scenegrab" / "Scenegrab.conf"));
 }

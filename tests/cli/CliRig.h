@@ -8,7 +8,7 @@
 #include "ProgramRun.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 inline const std::string kListingName = "EOS Data Gateway Listing.htm";
 
@@ -49,4 +49,4 @@ public:
     TempDir work;
 };
 
-} // namespace sgtest
+} // namespace sg::test

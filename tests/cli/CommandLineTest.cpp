@@ -30,7 +30,7 @@ TEST(BatchCommandLine, EveryOptionWithoutItsValueIsWrongUsageSayingWhatItNeeds) 
         {{"/w", "--pace"}, "--pace needs a value"},
         {{"/w", "--asset"}, "--asset needs a value"},
     };
-    const sgtest::CliRig rig;
+    const sg::test::CliRig rig;
     for (const auto& [args, needs] : cases) {
         const auto r = rig.Run(args);
         EXPECT_EQ(r.exitCode, 2) << needs << ": " << r.err;
@@ -53,10 +53,10 @@ TEST(WindowCommandLine, HelpAndVersionAreAnsweredWithoutADisplayWhereverTheyStan
         {{"--version", "-h"}, version},
     };
     for (const auto& [args, answer] : cases) {
-        sgtest::RunOptions options;
+        sg::test::RunOptions options;
         options.env["DISPLAY"] = "";
         options.env["QT_QPA_PLATFORM"] = "xcb";
-        const auto r = sgtest::RunProgram(std::string(SG_BIN_DIR) + "/scenegrab", args, options);
+        const auto r = sg::test::RunProgram(std::string(SG_BIN_DIR) + "/scenegrab", args, options);
         EXPECT_EQ(r.exitCode, 0) << args.back() << ": " << r.err;
         EXPECT_EQ(r.out.substr(0, answer.size()), answer) << args.back();
         EXPECT_EQ(r.err, "");

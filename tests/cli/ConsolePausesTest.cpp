@@ -12,10 +12,10 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 // The sleeps the program asked for, in milliseconds, as many as it asked.
-std::vector<long long> SleepsOf(const sgtest::TempDir& dir) {
+std::vector<long long> SleepsOf(const sg::test::TempDir& dir) {
     std::vector<long long> sleeps;
     std::istringstream lines(dir.read("sleeps"));
     for (long long micros = 0; lines >> micros;) sleeps.push_back(micros / 1000);
@@ -50,8 +50,8 @@ TEST_P(ConsolePauses, AreThoseTheModePrescribes) {
     // Every image present: a batch takes its pauses without a gateway.
     for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"})
         rig.work.write(name, "\xFF\xD8\xFF present");
-    sgtest::TempDir log;
-    sgtest::RunOptions options;
+    sg::test::TempDir log;
+    sg::test::RunOptions options;
     options.env["LD_PRELOAD"] = SG_SLEEP_LOG_LIBRARY;
     options.env["SG_SLEEP_LOG"] = log.file("sleeps");
     std::vector<std::string> args = c.args;

@@ -13,7 +13,7 @@
 #include "ProgramRun.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 class DemoGatewayProcess {
 public:
@@ -63,4 +63,4 @@ private:
     int port_ = 0;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -9,7 +9,7 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 struct LoadCase {
     std::string name;
@@ -23,10 +23,10 @@ struct LoadCase {
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 // Everything the dynamic loader opened while the program ran.
-std::string LoadedFiles(const sgtest::TempDir& dir) {
+std::string LoadedFiles(const sg::test::TempDir& dir) {
     std::string all;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-        if (entry.path().filename().string().rfind("ld.", 0) == 0) all += sgtest::TempDir::ReadFile(entry.path());
+        if (entry.path().filename().string().rfind("ld.", 0) == 0) all += sg::test::TempDir::ReadFile(entry.path());
     }
     return all;
 }
@@ -43,8 +43,8 @@ TEST_P(EngineLoading, OnlyABatchThatNeedsABrowserLoadsTheEngine) {
         for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"})
             rig.work.write(name, "\xFF\xD8\xFF present");
     }
-    sgtest::TempDir trace;
-    sgtest::RunOptions options;
+    sg::test::TempDir trace;
+    sg::test::RunOptions options;
     options.input = c.input;
     options.env["LD_DEBUG"] = "files";
     options.env["LD_DEBUG_OUTPUT"] = trace.file("ld");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace sgtest {
+namespace sg::test {
 
 struct ProgramResult {
     int exitCode = -1;  // -1: did not exit normally
@@ -112,4 +112,4 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
     return result;
 }
 
-} // namespace sgtest
+} // namespace sg::test

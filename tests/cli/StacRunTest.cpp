@@ -13,14 +13,14 @@
 
 namespace {
 
-using sgtest::CliRig;
+using sg::test::CliRig;
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 #ifdef SG_HAVE_DEMO_GATEWAY
 
 TEST(StacRun, SearchListFetchAndExportThroughTheDemoArchive) {
-    sgtest::DemoGatewayProcess gateway;
+    sg::test::DemoGatewayProcess gateway;
     ASSERT_GT(gateway.port(), 0);
     const std::string api = "http://127.0.0.1:" + std::to_string(gateway.port()) + "/stac";
     CliRig rig;
@@ -65,7 +65,7 @@ TEST(StacRun, SearchListFetchAndExportThroughTheDemoArchive) {
 }
 
 TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {
-    sgtest::DemoGatewayProcess gateway;
+    sg::test::DemoGatewayProcess gateway;
     ASSERT_GT(gateway.port(), 0);
     const std::string origin = "http://127.0.0.1:" + std::to_string(gateway.port());
     CliRig rig;

@@ -12,10 +12,10 @@ TEST(Version, BothProgramsTellTheProjectVersion) {
     } cases[] = {{"scenegrab-batch", "scenegrab-batch " SG_PROJECT_VERSION "\n"},
                  {"scenegrab", "scenegrab " SG_PROJECT_VERSION "\n"}};
     for (const auto& c : cases) {
-        sgtest::RunOptions options;
+        sg::test::RunOptions options;
         options.env["DISPLAY"] = "";  // needs no display
         options.env["QT_QPA_PLATFORM"] = "xcb";
-        const auto r = sgtest::RunProgram(std::string(SG_BIN_DIR) + "/" + c.program, {"--version"}, options);
+        const auto r = sg::test::RunProgram(std::string(SG_BIN_DIR) + "/" + c.program, {"--version"}, options);
         EXPECT_EQ(r.exitCode, 0) << c.program << r.err;
         EXPECT_EQ(r.out, c.expected);
         EXPECT_EQ(r.err, "");

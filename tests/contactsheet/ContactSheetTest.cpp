@@ -15,7 +15,7 @@
 namespace {
 
 using sg::contactsheet::WriteContactSheet;
-using sgtest::SceneFolder;
+using sg::test::SceneFolder;
 
 std::vector<int> AllOf(const sg::review::SceneCatalogue& catalogue) {
     std::vector<int> indexes(catalogue.rows.size());
@@ -57,7 +57,7 @@ TEST_P(SheetPages, PdfOpensWithThePagesItNeeds) {
     const auto result = WriteContactSheet(out, scenes.catalogue, AllOf(scenes.catalogue));
     EXPECT_EQ(result.pages, GetParam().pages);
     EXPECT_EQ(result.files, (std::vector<std::string>{out}));
-    EXPECT_EQ(sgtest::PdfPageCount(out), GetParam().pages);
+    EXPECT_EQ(sg::test::PdfPageCount(out), GetParam().pages);
 }
 
 TEST_P(SheetPages, PngOpensWithThePagesItNeeds) {

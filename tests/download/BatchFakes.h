@@ -17,7 +17,7 @@
 #include "support/FakeEventLoop.h"
 #include "support/FakeBatchWindow.h"
 
-namespace sgtest {
+namespace sg::test {
 
 using Trace = std::vector<std::string>;
 
@@ -200,4 +200,4 @@ private:
     Trace& trace_;
 };
 
-} // namespace sgtest
+} // namespace sg::test

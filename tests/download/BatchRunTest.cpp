@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
 #include "state/StepError.h"
@@ -16,12 +16,12 @@
 
 namespace {
 
-using sgtest::BatchRig;
-using sgtest::DateCell;
-using sgtest::NameOf;
-using sgtest::PageUrl;
-using sgtest::StraightTitles;
-using sgtest::Trace;
+using sg::test::FakeBatchRig;
+using sg::test::DateCell;
+using sg::test::NameOf;
+using sg::test::PageUrl;
+using sg::test::StraightTitles;
+using sg::test::Trace;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
 const std::string PRODUCT = "EOS Data Gateway: Browse Product";
@@ -37,8 +37,8 @@ bool HasBrowserActivity(const Trace& events) {
 }
 
 TEST(BatchRun, WithoutWorkingFolderOnlyTheMessageIsShown) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.window.texts[sg::listing::ListingBox::WorkFolder] = "Working Dir";
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::NoWorkFolder);
@@ -51,8 +51,8 @@ TEST(BatchRun, WithoutWorkingFolderOnlyTheMessageIsShown) {
 }
 
 TEST(BatchRun, CompleteRunFetchesEveryItemThenShowsTheEndAndDeletesThePageFiles) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
@@ -87,10 +87,10 @@ class EmptyRange : public ::testing::TestWithParam<EmptyRangeCase> {};
 
 TEST_P(EmptyRange, FetchesNothingAndSaysWhy) {
     const EmptyRangeCase& c = GetParam();
-    BatchRig rig;
+    FakeBatchRig rig;
     sg::download::RunControl control;
     rig.ctx.control = &control;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
     for (int i = 1; i <= c.present; ++i) rig.dir.write(NameOf(i), "jpeg");
     rig.window.texts[sg::listing::ListingBox::From] = c.from;
     rig.window.texts[sg::listing::ListingBox::To] = c.to;
@@ -99,7 +99,7 @@ TEST_P(EmptyRange, FetchesNothingAndSaysWhy) {
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
-    const Trace all = sgtest::CollapseWaits(rig.trace);
+    const Trace all = sg::test::CollapseWaits(rig.trace);
     EXPECT_FALSE(HasBrowserActivity(all));
     EXPECT_EQ(Count(all, "status3:"), 0);
     EXPECT_EQ(all.back(), std::string("msg:") + c.message);
@@ -133,8 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<EmptyRangeCase>& testCase) { return std::string(testCase.param.name); });
 
 TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
     rig.loop.onPump = [&] { rig.window.texts[sg::listing::ListingBox::To] = "1"; };
 
@@ -143,8 +143,8 @@ TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
 }
 
 TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write(NameOf(1), "image one");
     rig.dir.write(NameOf(2), "image two");
 
@@ -164,10 +164,10 @@ TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
 // Two scenes whose rule names coincide: the first keeps the name (and its saved
 // image), the second is fetched under the name with its index.
 TEST(BatchRun, SceneWhoseNameIsTakenIsFetchedUnderItsIndex) {
-    BatchRig rig;
+    FakeBatchRig rig;
     sg::download::RunControl control;
     rig.ctx.control = &control;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(1)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(1)});
     rig.dir.write(NameOf(1), "image one");
     StraightTitles(rig, 1);
 
@@ -187,12 +187,12 @@ TEST(BatchRun, SceneWhoseNameIsTakenIsFetchedUnderItsIndex) {
 
 // An image refused from its header is a refused item, with the fetcher's reason.
 TEST(BatchRun, ImageBeyondTheLimitsIsRefused) {
-    BatchRig rig;
+    FakeBatchRig rig;
     sg::download::RunControl control;
     rig.ctx.control = &control;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
-    rig.fetcher.imageRefusals.insert(sgtest::ImageLinkOf(1));
+    rig.fetcher.imageRefusals.insert(sg::test::ImageLinkOf(1));
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
@@ -205,25 +205,25 @@ TEST(BatchRun, ImageBeyondTheLimitsIsRefused) {
 }
 
 TEST(BatchRun, EmptyImageFileIsFetchedAgain) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.dir.write(NameOf(1), "");
     StraightTitles(rig, 1);
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
     EXPECT_TRUE(rig.Traced("nav:" + PageUrl(1)));
-    EXPECT_EQ(rig.dir.read(NameOf(1)), sgtest::FakeFetcher::DefaultImage(sgtest::ImageLinkOf(1)));
+    EXPECT_EQ(rig.dir.read(NameOf(1)), sg::test::FakeFetcher::DefaultImage(sg::test::ImageLinkOf(1)));
 }
 
 // A FIFO under the image's name opens for reading but has no size.
-void MakeSizelessImage(BatchRig& rig, int item) {
+void MakeSizelessImage(FakeBatchRig& rig, int item) {
     ASSERT_EQ(::mkfifo(rig.dir.file(NameOf(item)).c_str(), 0600), 0);
 }
 
 TEST(BatchRun, FailingSizeReadStopsAStrictRun) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     MakeSizelessImage(rig, 1);
     StraightTitles(rig, 1);
 
@@ -235,8 +235,8 @@ TEST(BatchRun, FailingSizeReadStopsAStrictRun) {
 }
 
 TEST(BatchRun, FailingSizeReadInTolerantModeCountsAsPresent) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     MakeSizelessImage(rig, 2);
     StraightTitles(rig, 2);
 
@@ -255,8 +255,8 @@ TEST(BatchRun, FailingSizeReadInTolerantModeCountsAsPresent) {
 }
 
 TEST(BatchRun, FailureInsideTheImageFetchIsPassedOverInTolerantMode) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
     rig.fetcher.textFailures.insert(PageUrl(1));
 
@@ -269,8 +269,8 @@ TEST(BatchRun, FailureInsideTheImageFetchIsPassedOverInTolerantMode) {
 }
 
 TEST(BatchRun, FailingImageLinkLeavesNoChannelBusyForTheNextItem) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
     rig.fetcher.pages[PageUrl(1)] = "<html>\r\nxxxxxxxxxxx/imswww-usr/no-link\r\n";
 
@@ -283,8 +283,8 @@ TEST(BatchRun, FailingImageLinkLeavesNoChannelBusyForTheNextItem) {
 }
 
 TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.window.texts[sg::listing::ListingBox::From] = "0.4";  // From index 0.4 becomes item 0
     rig.dir.write("first.txt", "old");
     StraightTitles(rig, 2);
@@ -300,8 +300,8 @@ TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
 }
 
 TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.window.texts[sg::listing::ListingBox::From] = "40000";
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
@@ -310,7 +310,7 @@ TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
 }
 
 TEST(BatchRun, MissingListingStopsAStrictRunNamingTheStep) {
-    BatchRig rig;
+    FakeBatchRig rig;
     rig.state.Temp0Path = rig.dir.file("temp0.txt");  // never written
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
@@ -319,8 +319,8 @@ TEST(BatchRun, MissingListingStopsAStrictRunNamingTheStep) {
 }
 
 TEST(BatchRun, BrowserFailureBeforeTheFirstTitleReadStopsTheRun) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.browser.navigateFailures = {1};
     StraightTitles(rig, 1);
 
@@ -328,13 +328,13 @@ TEST(BatchRun, BrowserFailureBeforeTheFirstTitleReadStopsTheRun) {
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
-    EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sgtest::kResetUrl,
+    EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sg::test::kResetUrl,
                                    "msg:" + rig.window.messages[0].text}));
 }
 
 TEST(BatchRun, BrowserFailuresAfterTheFirstTitleReadArePassedOver) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
     rig.browser.navigateFailures = {2, 3};  // item 1's page load, item 2's reset load
     rig.browser.busyFailures = {2};         // item 2's busy test: counts as busy
@@ -348,7 +348,7 @@ TEST(BatchRun, BrowserFailuresAfterTheFirstTitleReadArePassedOver) {
     // Each failure passed over is told in the status panel.
     EXPECT_EQ(Trace(item2, item2 + 5),
               (Trace{"status3:2", "busy", "status2:Asking the browser whether it is loading failed: busy test failed",
-                     "stop", std::string("nav:") + sgtest::kResetUrl}));
+                     "stop", std::string("nav:") + sg::test::kResetUrl}));
     EXPECT_TRUE(rig.Traced("status2:Loading the reset page failed: navigation failed"))
         << "the failed reset load is told too";
     EXPECT_TRUE(rig.dir.exists(NameOf(1)));
@@ -358,8 +358,8 @@ TEST(BatchRun, BrowserFailuresAfterTheFirstTitleReadArePassedOver) {
 
 TEST(BatchRun, FailingImageFetchOfAPresentItemStopsAStrictRun) {
     // All items present: the run never reads a title and stays strict.
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write(NameOf(1), "damaged");
     rig.dir.write(NameOf(2), "image");
     rig.window.previewTicked = true;
@@ -374,35 +374,35 @@ TEST(BatchRun, FailingImageFetchOfAPresentItemStopsAStrictRun) {
 }
 
 TEST(BatchRun, PumpAfterTheWindowClosedEndsTheRunAtOnce) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.dir.write("first.txt", "old");
     StraightTitles(rig, 1);
     rig.loop.stopAfterPumps = 1;
 
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
 
-    EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sgtest::kResetUrl, "pump"}));
+    EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sg::test::kResetUrl, "pump"}));
     EXPECT_TRUE(rig.window.messages.empty());
     EXPECT_TRUE(rig.dir.exists("first.txt"));
 }
 
 TEST(BatchRun, WindowClosingDuringTheItemWaitEndsTheRunBeforeTheResumeIndex) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.dir.write(NameOf(1), "image");
     rig.loop.stopAfterPumps = 1;  // the first pump is the one of WaitSeconds(1)
 
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
     EXPECT_FALSE(rig.dir.exists("lastfile"));
     EXPECT_TRUE(rig.window.messages.empty());
 }
 
 TEST(BatchRun, UnknownGatewayVersionEndsTheProgram) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.state.GatewayVersion = "3.6.0";
-    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
+    const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
     EXPECT_TRUE(rig.window.ended);
@@ -410,8 +410,8 @@ TEST(BatchRun, UnknownGatewayVersionEndsTheProgram) {
 }
 
 TEST(BatchRun, UnsafeImageNameIsRefusedAndTheRunGoesOn) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {"../escaped", DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {"../escaped", DateCell(2)});
     ASSERT_FALSE(std::filesystem::exists(rig.dir.path().parent_path() / "escaped.jpg"));
     StraightTitles(rig, 1);
 
@@ -428,8 +428,8 @@ TEST(BatchRun, UnsafeImageNameIsRefusedAndTheRunGoesOn) {
 }
 
 TEST(BatchRun, UnsafeOnlyItemWritesNoResumeIndex) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {"a/b"});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {"a/b"});
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     EXPECT_FALSE(rig.dir.exists("lastfile"));
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
@@ -437,8 +437,8 @@ TEST(BatchRun, UnsafeOnlyItemWritesNoResumeIndex) {
 
 TEST(BatchRun, ItemWithoutANameInTolerantModeIsPassedOverWithANotice) {
     // Two links but one name: item 2 has no name once the run is tolerant.
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     std::string listing = rig.dir.read("temp0.txt");
     const std::string secondCell = "<b>Sample</b>\r\n<td>filler</td>\r\n<td>" + DateCell(2) + "</td>\r\n";
     listing.erase(listing.find(secondCell), secondCell.size());

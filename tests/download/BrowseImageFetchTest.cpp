@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "download/BrowseImageFetch.h"
 #include "state/StepError.h"
 
 namespace {
 
-using sgtest::BatchRig;
-using sgtest::NameOf;
-using sgtest::Trace;
+using sg::test::FakeBatchRig;
+using sg::test::NameOf;
+using sg::test::Trace;
 
 const std::string kLink1 = "http://gw.test:8080/imswww-usr/browse/img1.jpg";
 
@@ -36,7 +36,7 @@ protected:
         rig.state.HostKey = "edc";
     }
     void Page(const std::string& text) { rig.fetcher.pages[PageAddress(rig.state.CurrentIndex)] = text; }
-    Trace Events() const { return sgtest::CollapseWaits(rig.trace); }
+    Trace Events() const { return sg::test::CollapseWaits(rig.trace); }
     std::vector<std::string> ImageFetches() const {
         std::vector<std::string> out;
         for (const auto& e : rig.trace) {
@@ -53,7 +53,7 @@ protected:
     }
     bool ChannelsFree() const { return !rig.files.IsOpen(1) && !rig.files.IsOpen(2); }
 
-    BatchRig rig;
+    FakeBatchRig rig;
 };
 
 TEST_F(BrowseImageFetch, FetchedItemRunsItsStepsAndPausesInOrder) {
@@ -73,7 +73,7 @@ TEST_F(BrowseImageFetch, FetchedItemRunsItsStepsAndPausesInOrder) {
         "status2:File received",
     };
     EXPECT_EQ(Events(), expected);
-    EXPECT_EQ(rig.dir.read(NameOf(1)), sgtest::FakeFetcher::DefaultImage(kLink1));
+    EXPECT_EQ(rig.dir.read(NameOf(1)), sg::test::FakeFetcher::DefaultImage(kLink1));
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
     EXPECT_EQ(rig.window.progressValue, 1);
     EXPECT_EQ(rig.window.countCaption, "0 of 0");  // the count of images is the driver's

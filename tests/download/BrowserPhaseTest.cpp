@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/Browser.h"
 
 namespace {
 
-using sgtest::Trace;
+using sg::test::Trace;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
 const std::string SHORT = "USGS Landsat Project";
@@ -22,9 +22,9 @@ const std::string COMPLETED = "EOS Data Gateway: Browse Completed";
 const std::string NOTFOUND = sg::download::kServerNotFoundTitle;
 const std::string ERROR_PAGE = "500 Internal Server Error";
 
-const std::string NAV_RESET = std::string("nav:") + sgtest::kResetUrl;
-const std::string NAV_PAGE = "nav:" + sgtest::PageUrl(1);
-const std::string PROGRESS = "status2:Browse in progress...for " + sgtest::NameOf(1);
+const std::string NAV_RESET = std::string("nav:") + sg::test::kResetUrl;
+const std::string NAV_PAGE = "nav:" + sg::test::PageUrl(1);
+const std::string PROGRESS = "status2:Browse in progress...for " + sg::test::NameOf(1);
 const std::string READY = "status2:Browse Complete...";
 
 std::string T(const std::string& title) { return "title:" + title; }
@@ -53,8 +53,8 @@ class BrowserPhaseTitles : public ::testing::TestWithParam<PhaseCase> {};
 
 TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
     const PhaseCase& c = GetParam();
-    sgtest::BatchRig rig;
-    sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+    sg::test::FakeBatchRig rig;
+    sg::test::WriteListing(rig, {sg::test::DateCell(1)});
     rig.state.PageTitle = c.titleBefore;
     rig.browser.titles.assign(c.titles.begin(), c.titles.end());
     rig.browser.busy = c.loading;
@@ -73,7 +73,7 @@ TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
     EXPECT_EQ(ready[1], "pause 500");
     EXPECT_EQ(ready[2], "status2:Downloading BROWSE product page...");
     EXPECT_TRUE(rig.state.PageTitle.empty());
-    EXPECT_TRUE(rig.dir.exists(sgtest::NameOf(1)));
+    EXPECT_TRUE(rig.dir.exists(sg::test::NameOf(1)));
     EXPECT_FALSE(rig.window.warningVisible);
 }
 
@@ -161,9 +161,9 @@ const PhaseCase kCases[] = {
       NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
       "pause 500", READY}},
 
-    {"ThrowingTitleReadKeepsTheResetTitleSoThePageIsLoadedAgain", "", {FULL, sgtest::kThrowTitle, PRODUCT},
+    {"ThrowingTitleReadKeepsTheResetTitleSoThePageIsLoadedAgain", "", {FULL, sg::test::kThrowTitle, PRODUCT},
      {"busy", NAV_RESET, "pump", T(FULL),
-      NAV_PAGE, "warn:off", "pump", T(sgtest::kThrowTitle), "wait 15",
+      NAV_PAGE, "warn:off", "pump", T(sg::test::kThrowTitle), "wait 15",
       NAV_PAGE, "warn:off", "pump", T(PRODUCT), PROGRESS,
       "pause 500", READY}},
 
@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(Titles, BrowserPhaseTitles, ::testing::ValuesIn(kCases)
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(BrowserPhase, BusyBrowserIsStoppedBeforeTheResetPageIsLoaded) {
-    sgtest::BatchRig rig;
-    sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+    sg::test::FakeBatchRig rig;
+    sg::test::WriteListing(rig, {sg::test::DateCell(1)});
     rig.browser.busy = true;
     rig.browser.titles = {FULL, PRODUCT};
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
@@ -223,8 +223,8 @@ TEST(BrowserPhase, BusyBrowserIsStoppedBeforeTheResetPageIsLoaded) {
 }
 
 TEST(BrowserPhase, UnexpectedPageWaitNamesThePageAndCountsDown) {
-    sgtest::BatchRig rig;
-    sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+    sg::test::FakeBatchRig rig;
+    sg::test::WriteListing(rig, {sg::test::DateCell(1)});
     rig.browser.titles = {FULL, ERROR_PAGE, FULL, PRODUCT};
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
     const std::string what = "Unexpected page \"" + ERROR_PAGE + "\" — going through the reset page again";
@@ -240,8 +240,8 @@ TEST(BrowserPhase, PollsSleepUntilTheNextEventOnceTheTitleStands) {
     // Measured against the same item reaching its page at once, whose only
     // sleeps are those of its waits.
     auto awaits = [](std::initializer_list<std::string> titles) {
-        sgtest::BatchRig rig;
-        sgtest::WriteListing(rig, {sgtest::DateCell(1)});
+        sg::test::FakeBatchRig rig;
+        sg::test::WriteListing(rig, {sg::test::DateCell(1)});
         rig.browser.titles.assign(titles.begin(), titles.end());
         EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
         return rig.loop.awaits;
@@ -250,8 +250,8 @@ TEST(BrowserPhase, PollsSleepUntilTheNextEventOnceTheTitleStands) {
 }
 
 TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
-    sgtest::BatchRig rig;
-    sgtest::WriteListing(rig, {sgtest::DateCell(1), sgtest::DateCell(2)});
+    sg::test::FakeBatchRig rig;
+    sg::test::WriteListing(rig, {sg::test::DateCell(1), sg::test::DateCell(2)});
     rig.dir.write("first.txt", "page");
     rig.dir.write("first2.txt", "page");
     rig.browser.titles = {FULL, SIGNIN};
@@ -271,7 +271,7 @@ TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
     EXPECT_EQ(rig.state.CurrentIndex, 1);
     EXPECT_TRUE(rig.dir.exists("first.txt"));
     EXPECT_TRUE(rig.dir.exists("first2.txt"));
-    EXPECT_FALSE(rig.dir.exists(sgtest::NameOf(1)));
+    EXPECT_FALSE(rig.dir.exists(sg::test::NameOf(1)));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/RunReport.h"
 
@@ -26,10 +26,10 @@ class PlantedLink : public ::testing::TestWithParam<PlantedCase> {};
 
 TEST_P(PlantedLink, IsReplacedAndItsTargetLeftAlone) {
     const PlantedCase& c = GetParam();
-    sgtest::BatchRig rig;
-    sgtest::WriteListing(rig, {sgtest::DateCell(1)});
-    sgtest::StraightTitles(rig, 1);
-    sgtest::TempDir outside;
+    sg::test::FakeBatchRig rig;
+    sg::test::WriteListing(rig, {sg::test::DateCell(1)});
+    sg::test::StraightTitles(rig, 1);
+    sg::test::TempDir outside;
     const fs::path target = outside.path() / "authorized_keys";
     if (!c.dangling) outside.write("authorized_keys", "ssh-ed25519 AAAA precious\n");
     fs::create_symlink(target, rig.dir.path() / c.name);
@@ -45,7 +45,7 @@ TEST_P(PlantedLink, IsReplacedAndItsTargetLeftAlone) {
     EXPECT_FALSE(fs::is_symlink(status));
     EXPECT_EQ(fs::is_regular_file(status), c.kept);
     // The run itself went as without the link.
-    EXPECT_EQ(rig.dir.read(sgtest::NameOf(1)), sgtest::FakeFetcher::DefaultImage(sgtest::ImageLinkOf(1)));
+    EXPECT_EQ(rig.dir.read(sg::test::NameOf(1)), sg::test::FakeFetcher::DefaultImage(sg::test::ImageLinkOf(1)));
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
 }
 
@@ -59,14 +59,14 @@ std::vector<PlantedCase> Cases() {
                  {"first2.txt", false},
                  {"lastfile", true},
                  {sg::download::kReportFileName, true},
-                 {"." + sgtest::NameOf(1) + ".part", false},  // the image's temporary name
+                 {"." + sg::test::NameOf(1) + ".part", false},  // the image's temporary name
              }) {
             cases.push_back({name, dangling, kept});
         }
     }
     // An image name whose link leads somewhere: the image counts as present
     // (its file is only read), so only a dangling one is fetched.
-    cases.push_back({sgtest::NameOf(1), true, true});
+    cases.push_back({sg::test::NameOf(1), true, true});
     return cases;
 }
 

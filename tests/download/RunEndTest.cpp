@@ -9,7 +9,7 @@
 #include <tuple>
 #include <vector>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "StacRig.h"
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
@@ -75,24 +75,24 @@ void Ask(const EndCase& c, sg::download::RunControl& control, sg::StopRequest& l
 
 template <typename Run>
 void RunAndCatch(Ended& ended, Run&& run) {
-    ended.thrown = sgtest::EndingThrownBy([&] { ended.returned = run(); });
+    ended.thrown = sg::test::EndingThrownBy([&] { ended.returned = run(); });
 }
 
 Ended RunGatewayBatch(const EndCase& c) {
-    sgtest::BatchRig rig;
+    sg::test::FakeBatchRig rig;
     sg::download::RunControl control;
     rig.ctx.control = &control;
-    sgtest::WriteListing(rig, {sgtest::DateCell(1), sgtest::DateCell(2)});
-    sgtest::StraightTitles(rig, 2);
+    sg::test::WriteListing(rig, {sg::test::DateCell(1), sg::test::DateCell(2)});
+    sg::test::StraightTitles(rig, 2);
     bool asked = false;
     if (c.when == When::InAWait) {
         // The pause after "BROWSE product page received" of the first item.
         rig.loop.onPause = [&](int ms) {
-            if (ms == 1500 && rig.Traced("fetch-text:" + sgtest::PageUrl(1))) Ask(c, control, rig.loop.stop, asked);
+            if (ms == 1500 && rig.Traced("fetch-text:" + sg::test::PageUrl(1))) Ask(c, control, rig.loop.stop, asked);
         };
     } else {
         rig.fetcher.onFetchImage = [&](const std::string& link) {
-            if (link == sgtest::ImageLinkOf(1)) Ask(c, control, rig.loop.stop, asked);
+            if (link == sg::test::ImageLinkOf(1)) Ask(c, control, rig.loop.stop, asked);
         };
     }
     Ended ended;
@@ -101,16 +101,16 @@ Ended RunGatewayBatch(const EndCase& c) {
     ended.ledger = control.ledger;
     ended.report = sg::download::ReadReportFile(rig.dir.file(sg::download::kReportFileName));
     ended.reportError = control.reportError;
-    ended.firstImageThere = rig.dir.exists(sgtest::NameOf(1));
-    ended.secondAskedFor = rig.Traced("fetch-text:" + sgtest::PageUrl(2)) ||
-                           rig.Traced("fetch-image:" + sgtest::ImageLinkOf(2));
+    ended.firstImageThere = rig.dir.exists(sg::test::NameOf(1));
+    ended.secondAskedFor = rig.Traced("fetch-text:" + sg::test::PageUrl(2)) ||
+                           rig.Traced("fetch-image:" + sg::test::ImageLinkOf(2));
     ended.status2 = rig.window.status[2];
     ended.messages = rig.window.messages.size();
     return ended;
 }
 
 Ended RunStacBatch(const EndCase& c) {
-    sgtest::StacRig rig({sgtest::Item("a", "http://a.test/a.jpg"), sgtest::Item("b", "http://a.test/b.jpg")});
+    sg::test::StacRig rig({sg::test::Item("a", "http://a.test/a.jpg"), sg::test::Item("b", "http://a.test/b.jpg")});
     const std::string jpeg = sg::test::MakeTestJpeg(16, 16);
     bool asked = false;
     if (c.when == When::InAWait) {
@@ -189,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, RunEnds,
 TEST(StopRequest, TheFirstEndingAskedForCountsAndStays) {
     sg::StopRequest stop;
     EXPECT_FALSE(stop.Requested());
-    EXPECT_FALSE(sgtest::EndingThrownBy([&] { stop.ThrowIfRequested(); }).has_value());
+    EXPECT_FALSE(sg::test::EndingThrownBy([&] { stop.ThrowIfRequested(); }).has_value());
     int wakes = 0;
     stop.SetWake([&] { ++wakes; });
 
@@ -200,7 +200,7 @@ TEST(StopRequest, TheFirstEndingAskedForCountsAndStays) {
     EXPECT_EQ(stop.Ending(), RunEnding::Cancelled);
     EXPECT_EQ(wakes, 2);  // each request ends a pause in progress
     for (int pump = 0; pump < 2; ++pump) {
-        EXPECT_EQ(sgtest::EndingThrownBy([&] { stop.ThrowIfRequested(); }), RunEnding::Cancelled);
+        EXPECT_EQ(sg::test::EndingThrownBy([&] { stop.ThrowIfRequested(); }), RunEnding::Cancelled);
     }
 }
 

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/Browser.h"
 #include "download/TimeLeft.h"
 
 namespace {
 
-using sgtest::BatchRig;
-using sgtest::DateCell;
+using sg::test::FakeBatchRig;
+using sg::test::DateCell;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
 const std::string PRODUCT = "EOS Data Gateway: Browse Product";
@@ -63,8 +63,8 @@ class RunCountdown : public ::testing::TestWithParam<CountdownCase> {};
 
 TEST_P(RunCountdown, Panel2CountsTheWaitDownToItsEnd) {
     const CountdownCase& c = GetParam();
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.browser.titles.assign(c.titles.begin(), c.titles.end());
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Waits, RunCountdown, ::testing::ValuesIn(kCountdowns),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(RunCountdown, TheWaitsKeepTheirLengthAndTheirPlaceAmongTheSteps) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.browser.titles.assign({FULL, COMPLETED, FULL, PRODUCT});
     const std::int64_t before = rig.loop.now;
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
@@ -94,9 +94,9 @@ TEST(RunCountdown, TheWaitsKeepTheirLengthAndTheirPlaceAmongTheSteps) {
 }
 
 TEST(RunProgressText, CountsTheRangeAndEstimatesFromTheFetchedItemsOnly) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
-    rig.dir.write(sgtest::NameOf(1), "present");
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
+    rig.dir.write(sg::test::NameOf(1), "present");
     for (int i = 0; i < 3; ++i) {
         rig.browser.titles.push_back(FULL);
         rig.browser.titles.push_back(PRODUCT);
@@ -125,9 +125,9 @@ TEST(RunProgressText, CountsTheRangeAndEstimatesFromTheFetchedItemsOnly) {
 }
 
 TEST(RunProgressText, FailuresAreCountedAsTheyHappenAndTheCountIsOfTheImagesInTheFolder) {
-    BatchRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
-    rig.dir.write(sgtest::NameOf(1), "present");
+    FakeBatchRig rig;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
+    rig.dir.write(sg::test::NameOf(1), "present");
     for (int i = 0; i < 3; ++i) {
         rig.browser.titles.push_back(FULL);
         rig.browser.titles.push_back(PRODUCT);

@@ -8,7 +8,7 @@
 #include <ctime>
 #include <string>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
 #include "download/RunLedger.h"
@@ -19,18 +19,18 @@
 namespace {
 
 using nlohmann::json;
-using sgtest::BatchRig;
-using sgtest::DateCell;
-using sgtest::NameOf;
-using sgtest::PageUrl;
-using sgtest::StraightTitles;
+using sg::test::FakeBatchRig;
+using sg::test::DateCell;
+using sg::test::NameOf;
+using sg::test::PageUrl;
+using sg::test::StraightTitles;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
 const std::string SIGN_IN = "EOS Data Gateway: EOS Data Gateway Sign-in";
 const std::string kAllLoaded = "Все загружено, блин";
 
 // A rig whose run reports into `control`.
-struct LedgerRig : BatchRig {
+struct LedgerRig : FakeBatchRig {
     LedgerRig() { ctx.control = &control; }
     json Report() const { return json::parse(dir.read(sg::download::kReportFileName)); }
     sg::download::RunControl control;
@@ -39,7 +39,7 @@ struct LedgerRig : BatchRig {
 TEST(RunLedger, EachOutcomeIsRecordedWithItsReasonAndTheCounts) {
     LedgerRig rig;
     // 1 fetched, 2 present, 3 page fetch fails, 4 page without image line, 5 unsafe name.
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4), "../x"});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4), "../x"});
     rig.dir.write(NameOf(2), "already here");
     StraightTitles(rig, 3);
     rig.fetcher.textFailures.insert(PageUrl(3));
@@ -95,7 +95,7 @@ TEST(RunLedger, EachOutcomeIsRecordedWithItsReasonAndTheCounts) {
 
 TEST(RunLedger, RunWithEveryImagePresentKeepsTheKnownMessage) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write(NameOf(1), "here");
     StraightTitles(rig, 1);
 
@@ -107,7 +107,7 @@ TEST(RunLedger, RunWithEveryImagePresentKeepsTheKnownMessage) {
 
 TEST(RunLedger, MissingImagesOutsideTheRangeAreListedInOrder) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4), DateCell(5)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4), DateCell(5)});
     rig.dir.write(NameOf(2), "here");
     rig.dir.write(NameOf(4), "");  // empty counts as missing
     rig.window.texts[sg::listing::ListingBox::From] = "3";
@@ -160,14 +160,14 @@ class RunEndings : public ::testing::TestWithParam<EndingCase> {};
 TEST_P(RunEndings, EveryEndingWritesTheReport) {
     const EndingCase& c = GetParam();
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write(sg::download::kReportFileName, "an older report");
     c.arrange(rig);
     std::string reportWhenEnded;
     rig.window.onBatchEnded = [&] { reportWhenEnded = rig.dir.read(sg::download::kReportFileName); };
 
     if (c.throwsStopped) {
-        const std::optional<sg::RunEnding> ending = sgtest::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); });
+        const std::optional<sg::RunEnding> ending = sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); });
         ASSERT_TRUE(ending);
         EXPECT_EQ(sg::download::EndingWord(*ending), std::string(c.endedBy));
     } else {
@@ -201,13 +201,13 @@ INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),
 
 TEST(RunLedger, UnknownGatewayVersionWritesTheReportBeforeTheProgramEnds) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.state.GatewayVersion = "3.6.0";
     rig.dir.write(sg::download::kReportFileName, "the report of an earlier run");
     std::string reportWhenEnded;
     rig.window.onEndProgram = [&] { reportWhenEnded = rig.dir.read(sg::download::kReportFileName); };
 
-    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
+    const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
 
@@ -223,7 +223,7 @@ TEST(RunLedger, UnknownGatewayVersionWritesTheReportBeforeTheProgramEnds) {
 
 TEST(RunLedger, StopEndsTheRunWithoutAnotherRequestToTheGateway) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
     // Stop while the first item waits after its image was saved.
     rig.loop.onPump = [&rig] {
@@ -244,7 +244,7 @@ TEST(RunLedger, StopEndsTheRunWithoutAnotherRequestToTheGateway) {
 
 TEST(RunLedger, SignInItemIsRecordedAsFailedWithTheGatewaysRequest) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.browser.titles = {FULL, SIGN_IN};
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::SignInRequired);
@@ -256,7 +256,7 @@ TEST(RunLedger, SignInItemIsRecordedAsFailedWithTheGatewaysRequest) {
 
 TEST(RunLedger, ReportHoldsNeitherUserNameNorPassword) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.state.UserName = "alice";
     rig.state.UserPassword = "s3cr3t-pw";
     rig.state.GatewayHost = "edc.gw.test";  // the host of the listing's links: the login goes into them
@@ -280,7 +280,7 @@ TEST(RunLedger, ReportHoldsNeitherUserNameNorPassword) {
 
 TEST(RunLedger, OnlyMissingRunsOverTheMissingItemsAndKeepsTheResumeIndexAhead) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
     rig.dir.write(NameOf(1), "here");
     rig.dir.write(NameOf(3), "here");
     rig.dir.write("lastfile", " 3 \r\n");
@@ -306,7 +306,7 @@ TEST(RunLedger, OnlyMissingRunsOverTheMissingItemsAndKeepsTheResumeIndexAhead) {
 
 TEST(RunLedger, OnlyMissingNeverMovesTheResumeIndexBackwards) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write(NameOf(2), "here");
     rig.dir.write("lastfile", " 2 \r\n");
     rig.window.texts[sg::listing::ListingBox::From] = "1";
@@ -320,7 +320,7 @@ TEST(RunLedger, OnlyMissingNeverMovesTheResumeIndexBackwards) {
 
 TEST(RunLedger, ReportCopyIsWrittenToo) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.dir.write(NameOf(1), "here");
     rig.control.reportCopyPath = rig.dir.file("copy.json");
 
@@ -330,7 +330,7 @@ TEST(RunLedger, ReportCopyIsWrittenToo) {
 
 TEST(RunLedger, UnwritableReportIsToldToTheCaller) {
     LedgerRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.dir.write(NameOf(1), "here");
     rig.control.reportCopyPath = rig.dir.file("no-such-folder/copy.json");
 

@@ -5,17 +5,17 @@
 #include <algorithm>
 #include <string>
 
-#include "BatchRig.h"
+#include "FakeBatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
 
 namespace {
 
-using sgtest::BatchRig;
-using sgtest::DateCell;
-using sgtest::NameOf;
-using sgtest::StraightTitles;
-using sgtest::Trace;
+using sg::test::FakeBatchRig;
+using sg::test::DateCell;
+using sg::test::NameOf;
+using sg::test::StraightTitles;
+using sg::test::Trace;
 
 const std::string FULL = "USGS Landsat Project - Landsat 7 Home page";
 const std::string PRODUCT = "EOS Data Gateway: Browse Product";
@@ -25,7 +25,7 @@ bool AsksTheGateway(const std::string& event) {
     return event.rfind("nav:", 0) == 0 || event.rfind("fetch-", 0) == 0;
 }
 
-struct StopRig : BatchRig {
+struct StopRig : FakeBatchRig {
     StopRig() { ctx.control = &control; }
     // Asks for the stop now and remembers where the trace stood.
     void Stop() {
@@ -49,7 +49,7 @@ struct StopRig : BatchRig {
 
 TEST(RunStop, DuringAPollTheRunEndsAtThatPumpWithoutAnotherRequest) {
     StopRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.dir.write("first.txt", "old page");
     rig.browser.titles.assign({"loading", "loading", "loading"});
     rig.loop.onPump = [&] {
@@ -68,7 +68,7 @@ TEST(RunStop, DuringAPollTheRunEndsAtThatPumpWithoutAnotherRequest) {
 
 TEST(RunStop, DuringAFifteenSecondWaitTheWaitEndsAtOnce) {
     StopRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.browser.titles.assign({FULL, COMPLETED, COMPLETED});
     int waitPumps = 0;
     rig.loop.onPump = [&] {
@@ -85,17 +85,17 @@ TEST(RunStop, DuringAFifteenSecondWaitTheWaitEndsAtOnce) {
 
 TEST(RunStop, AfterThePageWasFetchedTheImageIsNotAskedFor) {
     StopRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.browser.titles.assign({FULL, PRODUCT});
     rig.loop.onPause = [&](int ms) {
         // "BROWSE product page received"
-        if (ms == 1500 && rig.Traced("fetch-text:" + sgtest::PageUrl(1))) rig.Stop();
+        if (ms == 1500 && rig.Traced("fetch-text:" + sg::test::PageUrl(1))) rig.Stop();
     };
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
 
-    EXPECT_FALSE(rig.Traced("fetch-image:" + sgtest::ImageLinkOf(1)));
-    EXPECT_TRUE(rig.Traced("fetch-text:" + sgtest::PageUrl(1)));
+    EXPECT_FALSE(rig.Traced("fetch-image:" + sg::test::ImageLinkOf(1)));
+    EXPECT_TRUE(rig.Traced("fetch-text:" + sg::test::PageUrl(1)));
     EXPECT_FALSE(rig.dir.exists(NameOf(1)));
     EXPECT_FALSE(rig.dir.exists("first.txt"));
     EXPECT_FALSE(rig.dir.exists("first2.txt"));
@@ -116,7 +116,7 @@ class RunStopInTheClosingWait : public ::testing::TestWithParam<ClosingWaitCase>
 TEST_P(RunStopInTheClosingWait, TheItemCountsAndTheResumeIndexMovesPastIt) {
     const ClosingWaitCase& c = GetParam();
     StopRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     if (c.imageThereBefore) rig.dir.write(NameOf(1), "here");
     StraightTitles(rig, 2);
     // The first pump after item 1 showed in the progress bar is one of the closing wait.
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(Items, RunStopInTheClosingWait,
 
 TEST(RunStop, TheProgressBarKeepsHowFarTheRunGotWithoutTheTimeLeft) {
     StopRig rig;
-    sgtest::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3)});
     StraightTitles(rig, 1);
     rig.browser.titles.push_back("loading");
     // Stop while item 2 is polled, once item 1's text told the time left.
@@ -164,7 +164,7 @@ TEST(RunStop, TheProgressBarKeepsHowFarTheRunGotWithoutTheTimeLeft) {
 
 TEST(RunStop, DuringTheLinkExtractionNoItemBegins) {
     StopRig rig;
-    sgtest::WriteListing(rig, {DateCell(1)});
+    sg::test::WriteListing(rig, {DateCell(1)});
     rig.loop.onPause = [&](int) { rig.Stop(); };  // the pause after "URLs Collected: "
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
     EXPECT_EQ(rig.window.status[2], "Stopped before the first item");

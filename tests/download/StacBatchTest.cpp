@@ -15,8 +15,8 @@ namespace {
 using sg::download::HttpAnswer;
 using sg::download::ItemOutcome;
 
-using sgtest::Item;
-using sgtest::StacRig;
+using sg::test::Item;
+using sg::test::StacRig;
 
 const std::string kJpeg = sg::test::MakeTestJpeg(16, 16);
 

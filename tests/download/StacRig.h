@@ -19,7 +19,7 @@
 #include "support/FakeBatchWindow.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 // Answers each address from its script, one answer per request; the last
 // answer of a script repeats.
@@ -43,7 +43,7 @@ public:
     std::vector<std::string> requests;
     std::vector<long> requestTimes;  // fake milliseconds
     std::function<void(const std::string&)> onSend;  // runs inside every request, with its address
-    sgtest::FakeEventLoop* loop = nullptr;
+    sg::test::FakeEventLoop* loop = nullptr;
 };
 
 inline std::string Item(const std::string& id, const std::string& href) {
@@ -72,13 +72,13 @@ struct StacRig {
         }
         throw std::runtime_error("no entry");
     }
-    sgtest::TempDir dir;
-    sgtest::FakeBatchWindow window;
-    sgtest::FakeEventLoop loop;
-    sgtest::Trace trace;
-    sgtest::FakePreview preview{trace};
+    sg::test::TempDir dir;
+    sg::test::FakeBatchWindow window;
+    sg::test::FakeEventLoop loop;
+    sg::test::Trace trace;
+    sg::test::FakePreview preview{trace};
     ScriptedFetcher fetcher;
     sg::download::RunControl control;
 };
 
-} // namespace sgtest
+} // namespace sg::test

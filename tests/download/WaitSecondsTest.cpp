@@ -11,7 +11,7 @@ namespace {
 
 TEST(WaitSeconds, PumpsUntilTheSecondsHavePassed) {
     for (int seconds : {1, 15}) {
-        sgtest::FakeEventLoop loop;
+        sg::test::FakeEventLoop loop;
         const auto start = loop.now;
         sg::download::WaitSeconds(loop, static_cast<std::int16_t>(seconds));
         EXPECT_EQ(loop.now - start, seconds);
@@ -22,14 +22,14 @@ TEST(WaitSeconds, PumpsUntilTheSecondsHavePassed) {
 }
 
 TEST(WaitSeconds, ZeroSecondsReturnsWithoutPumping) {
-    sgtest::FakeEventLoop loop;
+    sg::test::FakeEventLoop loop;
     sg::download::WaitSeconds(loop, 0);
     EXPECT_EQ(loop.pumps, 0);
 }
 
 TEST(WaitSeconds, KeepsPumpingWhileTheClockStands) {
     // The clock moves one second every fourth pump: the wait pumps on meanwhile.
-    sgtest::FakeEventLoop loop;
+    sg::test::FakeEventLoop loop;
     loop.secondsPerPump = 0;
     loop.onPump = [&] {
         if (loop.pumps % 4 == 0) ++loop.now;
@@ -39,7 +39,7 @@ TEST(WaitSeconds, KeepsPumpingWhileTheClockStands) {
 }
 
 TEST(WaitSeconds, LetsAClickRunDuringTheWait) {
-    sgtest::FakeEventLoop loop;
+    sg::test::FakeEventLoop loop;
     int clicks = 0;
     loop.onPump = [&] { ++clicks; };
     sg::download::WaitSeconds(loop, 1);
@@ -47,14 +47,14 @@ TEST(WaitSeconds, LetsAClickRunDuringTheWait) {
 }
 
 TEST(WaitSeconds, StopsWhenTheWindowHasGone) {
-    sgtest::FakeEventLoop loop;
+    sg::test::FakeEventLoop loop;
     loop.stopAfterPumps = 3;
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { sg::download::WaitSeconds(loop, 15); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { sg::download::WaitSeconds(loop, 15); }), sg::RunEnding::Interrupted);
     EXPECT_EQ(loop.pumps, 3);
 }
 
 TEST(WaitSeconds, CountsDownEachWholeSecondLeftThenZero) {
-    sgtest::FakeEventLoop loop;
+    sg::test::FakeEventLoop loop;
     loop.secondsPerPump = 0;  // two pumps per second: each second is told once
     loop.onPump = [&] {
         if (loop.pumps % 2 == 0) ++loop.now;

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "BasicAuth.h"
-#include "BatchRig.h"
+#include "GatewayRig.h"
 #include "EachEngine.h"
 #include "LogQueries.h"
 
-namespace sge2e {
+namespace sg::test::e2e {
 namespace {
 
 class BatchEndingsWith : public WithEachEngine {};
@@ -16,7 +16,7 @@ constexpr int kExitSignIn = 3;
 constexpr int kExitUnknownVersion = 4;
 
 TEST_P(BatchEndingsWith, WrongPasswordEndsTheRunAtTheSignInPage) {
-    BatchRig rig;
+    GatewayRig rig;
     rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, "not-the-password"), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
@@ -34,7 +34,7 @@ TEST_P(BatchEndingsWith, WrongPasswordEndsTheRunAtTheSignInPage) {
 }
 
 TEST(BatchEndings, UnknownGatewayVersionEndsBeforeAnyRequest) {
-    BatchRig rig;
+    GatewayRig rig;
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     rig.WriteListing(2, "3.6.0");
 
@@ -47,4 +47,4 @@ TEST(BatchEndings, UnknownGatewayVersionEndsBeforeAnyRequest) {
 }
 
 } // namespace
-} // namespace sge2e
+} // namespace sg::test::e2e

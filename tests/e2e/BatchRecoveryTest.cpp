@@ -2,18 +2,18 @@
 // Each of these costs the prescribed waits (1 and 15 seconds) once or twice.
 #include <gtest/gtest.h>
 
-#include "BatchRig.h"
+#include "GatewayRig.h"
 #include "EachEngine.h"
 #include "LogQueries.h"
 
-namespace sge2e {
+namespace sg::test::e2e {
 namespace {
 
 class BatchRecoveryWith : public WithEachEngine {};
 INSTANTIATE_TEST_SUITE_P(Engines, BatchRecoveryWith, ::testing::ValuesIn(kEngines), EngineName);
 
 TEST_P(BatchRecoveryWith, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
-    BatchRig rig({"--completed", "1"});
+    GatewayRig rig({"--completed", "1"});
     rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
@@ -38,7 +38,7 @@ TEST_P(BatchRecoveryWith, BrowseCompletedPageIsWaitedOutAndTheItemFetched) {
 TEST_P(BatchRecoveryWith, UnreachableGatewayIsWaitedForUntilItListensAgain) {
     // The listener closes for 20 s right after the first reset page went out,
     // longer than one wait of 15 s, so the browser meets the refusal.
-    BatchRig rig({"--outage-after-reset", "20"});
+    GatewayRig rig({"--outage-after-reset", "20"});
     rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
@@ -57,7 +57,7 @@ TEST_P(BatchRecoveryWith, ErrorStatusOfTheBrowsePageIsWaitedOutThroughTheResetPa
     // The first browse-product page answers 500: its load ends on the error
     // page's title, which the batch waits out as an unreachable server and
     // then asks for again by way of the reset page, instead of polling on.
-    BatchRig rig({"--fault", "any-page:500:1"});
+    GatewayRig rig({"--fault", "any-page:500:1"});
     rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
@@ -74,7 +74,7 @@ TEST_P(BatchRecoveryWith, ErrorStatusOfTheBrowsePageIsWaitedOutThroughTheResetPa
 }
 
 TEST(BatchRecovery, ShortResetTitleIsAcceptedBeforeTheBrowsePage) {
-    BatchRig rig({"--short-title"});
+    GatewayRig rig({"--short-title"});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
 
@@ -83,4 +83,4 @@ TEST(BatchRecovery, ShortResetTitleIsAcceptedBeforeTheBrowsePage) {
 }
 
 } // namespace
-} // namespace sge2e
+} // namespace sg::test::e2e

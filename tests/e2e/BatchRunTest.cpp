@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "BasicAuth.h"
-#include "BatchRig.h"
+#include "GatewayRig.h"
 #include "EachEngine.h"
 #include "LogQueries.h"
 
 #include <fstream>
 
-namespace sge2e {
+namespace sg::test::e2e {
 namespace {
 
 class BatchRunWith : public WithEachEngine {};
@@ -29,7 +29,7 @@ std::string Trimmed(std::string s) {
 // (A user name cannot hold ":" in Basic credentials, so only the password does.)
 TEST_P(BatchRunWith, LoginWithAddressCharactersReachesTheGatewayAsStored) {
     const GatewayLogin login{"an na/#?@%\xC3\xA9", "p/a#s?s@w:o%41rd 1\xC3\xA4!$&+,;="};
-    BatchRig rig({}, login);
+    GatewayRig rig({}, login);
     rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(login.user, login.password), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
@@ -54,7 +54,7 @@ TEST_P(BatchRunWith, LoginWithAddressCharactersReachesTheGatewayAsStored) {
 }
 
 TEST_P(BatchRunWith, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLeavesTheResumeIndex) {
-    BatchRig rig;
+    GatewayRig rig;
     rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(5);
@@ -105,7 +105,7 @@ TEST_P(BatchRunWith, FetchesTheRangeByteExactSendsTheLoginOnlyToTheGatewayAndLea
 }
 
 TEST(BatchRun, SkipsAPresentImageAndFetchesAnEmptyOneAgain) {
-    BatchRig rig;
+    GatewayRig rig;
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(3);
     const std::string kept = "an image already in the folder";
@@ -129,7 +129,7 @@ TEST_P(BatchRunWith, EachItemLoadsItsBrowsePageOnceInTheBrowser) {
     // Right after the browse page is requested, the title read must not still
     // give the reset page's title: that would cost a 15 s wait and a second
     // load of the same browse page for every item.
-    BatchRig rig;
+    GatewayRig rig;
     rig.UseEngine(GetParam());
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
@@ -144,4 +144,4 @@ TEST_P(BatchRunWith, EachItemLoadsItsBrowsePageOnceInTheBrowser) {
 }
 
 } // namespace
-} // namespace sge2e
+} // namespace sg::test::e2e

@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace sge2e {
+namespace sg::test::e2e {
 
 namespace {
 
@@ -119,4 +119,4 @@ int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout) {
     return *code;
 }
 
-} // namespace sge2e
+} // namespace sg::test::e2e

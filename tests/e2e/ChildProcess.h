@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace sge2e {
+namespace sg::test::e2e {
 
 struct ChildOptions {
     std::vector<std::string> args;              // args[0] is the program path
@@ -44,4 +44,4 @@ private:
 // Runs a program to its end (killed after `timeout`); the exit code, or -1 on time-out.
 int RunToEnd(const ChildOptions& options, std::chrono::milliseconds timeout);
 
-} // namespace sge2e
+} // namespace sg::test::e2e

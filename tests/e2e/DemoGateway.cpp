@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-namespace sge2e {
+namespace sg::test::e2e {
 
 namespace {
 
@@ -98,4 +98,4 @@ std::vector<std::vector<std::string>> DemoGateway::LogLines() const {
     return lines;
 }
 
-} // namespace sge2e
+} // namespace sg::test::e2e

@@ -9,7 +9,7 @@
 
 #include "ChildProcess.h"
 
-namespace sge2e {
+namespace sg::test::e2e {
 
 struct Reply {
     int status = -1;            // -1: no connection
@@ -50,4 +50,4 @@ private:
 // SG_BIN_DIR/name.
 std::string ProgramPath(const std::string& name);
 
-} // namespace sge2e
+} // namespace sg::test::e2e

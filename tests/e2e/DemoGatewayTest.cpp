@@ -10,7 +10,7 @@
 #include "Switchboard.h"
 #include "support/TempDir.h"
 
-namespace sge2e {
+namespace sg::test::e2e {
 namespace {
 
 const std::string kGranule = "LE7008004199918250";
@@ -48,7 +48,7 @@ std::string ImagePathOf(const std::string& page) {
 
 class DemoGatewayTest : public ::testing::Test {
 protected:
-    sgtest::TempDir temp;
+    sg::test::TempDir temp;
     DemoGateway gateway{temp.path(), "demo", "secret"};
 };
 
@@ -174,4 +174,4 @@ TEST_F(DemoGatewayTest, UnknownHostsAndPathsGetAnHtmlNotFound) {
 }
 
 } // namespace
-} // namespace sge2e
+} // namespace sg::test::e2e

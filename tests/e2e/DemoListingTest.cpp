@@ -11,11 +11,11 @@
 #include "DemoGateway.h"
 #include "support/TempDir.h"
 
-namespace sge2e {
+namespace sg::test::e2e {
 namespace {
 
 TEST(DemoListing, EveryCentreAndVersionFamilyReadsBackAsWritten) {
-    sgtest::TempDir temp;
+    sg::test::TempDir temp;
     const int port = 4711;  // only written into the listings; nothing listens
     std::filesystem::create_directories(temp.path() / "config" / "Scenegrab");
     {
@@ -67,12 +67,12 @@ TEST(DemoListing, EveryCentreAndVersionFamilyReadsBackAsWritten) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.centre + " " + c.version + (c.lf ? " LF" : " CRLF"));
         ASSERT_EQ(c.list->Wait(std::chrono::seconds(120)), std::optional<int>(0))
-            << sgtest::TempDir::ReadFile(c.work / "list.err");
-        const std::string out = sgtest::TempDir::ReadFile(c.work / "list.out");
+            << sg::test::TempDir::ReadFile(c.work / "list.err");
+        const std::string out = sg::test::TempDir::ReadFile(c.work / "list.out");
         EXPECT_NE(out.find("data centre: " + c.centre + "\n"), std::string::npos) << out;
         EXPECT_NE(out.find("gateway version: " + c.version + "\n"), std::string::npos) << out;
 
-        std::istringstream manifest(sgtest::TempDir::ReadFile(c.work / "manifest"));
+        std::istringstream manifest(sg::test::TempDir::ReadFile(c.work / "manifest"));
         std::string row;
         int rows = 0;
         while (std::getline(manifest, row)) {
@@ -93,4 +93,4 @@ TEST(DemoListing, EveryCentreAndVersionFamilyReadsBackAsWritten) {
 }
 
 } // namespace
-} // namespace sge2e
+} // namespace sg::test::e2e

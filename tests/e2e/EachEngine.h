@@ -1,12 +1,12 @@
 #pragma once
 // Tests that run once with each engine a batch can load the gateway's pages
-// with; the test's parameter is the engine's name, for BatchRig::UseEngine.
+// with; the test's parameter is the engine's name, for GatewayRig::UseEngine.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace sge2e {
+namespace sg::test::e2e {
 
 inline const std::vector<std::string> kEngines = {"browser", "fetcher"};
 
@@ -14,4 +14,4 @@ class WithEachEngine : public ::testing::TestWithParam<std::string> {};
 
 inline std::string EngineName(const ::testing::TestParamInfo<std::string>& info) { return info.param; }
 
-} // namespace sge2e
+} // namespace sg::test::e2e

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace sge2e {
+namespace sg::test::e2e {
 
 using LogLines = std::vector<std::vector<std::string>>;
 
@@ -66,4 +66,4 @@ inline int CountMentions(const LogLines& log, const std::string& text) {
     return n;
 }
 
-} // namespace sge2e
+} // namespace sg::test::e2e

@@ -7,20 +7,20 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "BatchRig.h"
+#include "GatewayRig.h"
 #include "LogQueries.h"
 
-namespace sge2e {
+namespace sg::test::e2e {
 namespace {
 
 using nlohmann::json;
 
-json Report(const BatchRig& rig) { return json::parse(ReadFile(rig.WorkFile("scenegrab-report.json"))); }
+json Report(const GatewayRig& rig) { return json::parse(ReadFile(rig.WorkFile("scenegrab-report.json"))); }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST(RunReport, ImageThatFailsOnceIsReportedThenMissingFetchesOnlyIt) {
-    BatchRig rig({"--fault", "image:404:1"});  // the fetcher's first image request answers 404
+    GatewayRig rig({"--fault", "image:404:1"});  // the fetcher's first image request answers 404
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
     ASSERT_EQ(scenes.size(), 2u);
@@ -62,7 +62,7 @@ TEST(RunReport, ImageThatFailsOnceIsReportedThenMissingFetchesOnlyIt) {
 }
 
 TEST(RunReport, ResumeIndexPastAMissingImageIsToldAndMissingFillsTheGap) {
-    BatchRig rig;
+    GatewayRig rig;
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
     ASSERT_EQ(scenes.size(), 2u);
@@ -88,4 +88,4 @@ TEST(RunReport, ResumeIndexPastAMissingImageIsToldAndMissingFillsTheGap) {
 }
 
 } // namespace
-} // namespace sge2e
+} // namespace sg::test::e2e

@@ -26,12 +26,12 @@ struct Target {
 };
 
 const Target kTargets[] = {
-    {"fuzz_listing_pipeline", sgfuzz::RunListingPipeline},
-    {"fuzz_browse_page", sgfuzz::RunBrowsePage},
-    {"fuzz_query_loader", sgfuzz::RunQueryLoader},
-    {"fuzz_sealed_password", sgfuzz::RunSealedPassword},
-    {"fuzz_document_title", sgfuzz::RunDocumentTitle},
-    {"fuzz_jpeg_check", sgfuzz::RunJpegCheck},
+    {"fuzz_listing_pipeline", sg::fuzz::RunListingPipeline},
+    {"fuzz_browse_page", sg::fuzz::RunBrowsePage},
+    {"fuzz_query_loader", sg::fuzz::RunQueryLoader},
+    {"fuzz_sealed_password", sg::fuzz::RunSealedPassword},
+    {"fuzz_document_title", sg::fuzz::RunDocumentTitle},
+    {"fuzz_jpeg_check", sg::fuzz::RunJpegCheck},
 };
 
 std::vector<fs::path> FilesIn(const fs::path& folder) {
@@ -45,10 +45,10 @@ std::vector<fs::path> FilesIn(const fs::path& folder) {
 }
 
 void Replay(const Target& target, const std::vector<fs::path>& inputs) {
-    sgfuzz::ThrowOnBrokenInvariant() = true;
+    sg::fuzz::ThrowOnBrokenInvariant() = true;
     for (const fs::path& input : inputs) {
         SCOPED_TRACE(input.string());
-        const std::string bytes = sgtest::TempDir::ReadFile(input);
+        const std::string bytes = sg::test::TempDir::ReadFile(input);
         EXPECT_NO_THROW(target.run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()))
             << "input " << input;
     }
@@ -68,7 +68,7 @@ TEST_P(FuzzReplay, SavedInputsKeepTheInvariants) {
 }
 
 TEST_P(FuzzReplay, EmptyAndTinyInputsKeepTheInvariants) {
-    sgfuzz::ThrowOnBrokenInvariant() = true;
+    sg::fuzz::ThrowOnBrokenInvariant() = true;
     for (int first = 0; first < 256; ++first) {
         const std::uint8_t bytes[2] = {static_cast<std::uint8_t>(first), '\r'};
         EXPECT_NO_THROW(GetParam().run(bytes, 1)) << "one byte " << first;

@@ -16,20 +16,20 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(HarnessModel, LineReadingEndsAtCrOrCrLfAndKeepsLoneLf) {
-    EXPECT_EQ(sgfuzz::SplitLines("a\r\nb\rc"), (Lines{"a", "b", "c"}));
-    EXPECT_EQ(sgfuzz::SplitLines("a\nb\r\n"), (Lines{"a\nb"}));
-    EXPECT_EQ(sgfuzz::SplitLines("\r\r\n"), (Lines{"", ""}));
-    EXPECT_TRUE(sgfuzz::SplitLines("").empty());
+    EXPECT_EQ(sg::fuzz::SplitLines("a\r\nb\rc"), (Lines{"a", "b", "c"}));
+    EXPECT_EQ(sg::fuzz::SplitLines("a\nb\r\n"), (Lines{"a\nb"}));
+    EXPECT_EQ(sg::fuzz::SplitLines("\r\r\n"), (Lines{"", ""}));
+    EXPECT_TRUE(sg::fuzz::SplitLines("").empty());
 }
 
 TEST(HarnessModel, ReplaceAllIsLeftToRightAndDoesNotRescan) {
-    EXPECT_EQ(sgfuzz::Replaced("aaa", "aa", "a"), "aa");
-    EXPECT_EQ(sgfuzz::Replaced("a\nb\n", "\n", "\r\n"), "a\r\nb\r\n");
-    EXPECT_EQ(sgfuzz::Replaced("<td>x</td>", "<td>", ""), "x</td>");
+    EXPECT_EQ(sg::fuzz::Replaced("aaa", "aa", "a"), "aa");
+    EXPECT_EQ(sg::fuzz::Replaced("a\nb\n", "\n", "\r\n"), "a\r\nb\r\n");
+    EXPECT_EQ(sg::fuzz::Replaced("<td>x</td>", "<td>", ""), "x</td>");
 }
 
 TEST(HarnessModel, ImageNamesFollowTheWorkedExamples) {
-    using sgfuzz::listing_model::ImageName;
+    using sg::fuzz::listing_model::ImageName;
     EXPECT_EQ(ImageName("15 Jan 2000, 10:22:33"), "150100_102233.jpg");
     EXPECT_EQ(ImageName("5 Jan 2000, 10:22:33"), "50100_102233.jpg");
     EXPECT_EQ(ImageName("15 Jan 2006, 10:22:33"), "15012006_1022.jpg");
@@ -37,7 +37,7 @@ TEST(HarnessModel, ImageNamesFollowTheWorkedExamples) {
 }
 
 TEST(HarnessModel, DateCellLiesTheVersionsDistanceAfterItsMarker) {
-    using sgfuzz::listing_model::ImageNames;
+    using sg::fuzz::listing_model::ImageNames;
     const std::vector<std::string_view> lines = {">Sample<", "<td>\xA0</td>", "<td>15 Jan 2000, 10:22:33</td>",
                                                  ">Sample<item-ftp-grey.gif", "x", "y"};
     EXPECT_EQ(*ImageNames(lines, "3.6.2"), (Lines{"150100_102233.jpg"}));
@@ -45,22 +45,22 @@ TEST(HarnessModel, DateCellLiesTheVersionsDistanceAfterItsMarker) {
 }
 
 TEST(HarnessModel, FieldsSplitAtCommasAndDropQuotes) {
-    using sgfuzz::query_model::Fields;
+    using sg::fuzz::query_model::Fields;
     EXPECT_EQ(Fields("NORTH_LATITUDE = 45,5\r\n"), (Lines{"NORTH_LATITUDE = 45", "5"}));
     EXPECT_EQ(Fields("  \"a, b\" rest,c\r\n\r\n"), (Lines{"a, b", "c", ""}));
     EXPECT_EQ(Fields("a,\r\n"), (Lines{"a", ""}));
 }
 
 TEST(HarnessModel, PlainNumberTextShapes) {
-    using sgfuzz::query_model::IsPlainNumber;
+    using sg::fuzz::query_model::IsPlainNumber;
     for (const char* good : {"55.5", "-75", "0", "0.25", "1e+15", "1.5e-05"}) EXPECT_TRUE(IsPlainNumber(good)) << good;
     for (const char* bad : {"", " 1", "1.", ".5", "Infinity", "NaN", "1e", "--1"}) EXPECT_FALSE(IsPlainNumber(bad)) << bad;
 }
 
 TEST(HarnessModel, BrokenInvariantThrowsInReplayMode) {
-    sgfuzz::ThrowOnBrokenInvariant() = true;
-    EXPECT_THROW(sgfuzz::Check(false, "x"), sgfuzz::InvariantBroken);
-    EXPECT_NO_THROW(sgfuzz::Check(true, "x"));
+    sg::fuzz::ThrowOnBrokenInvariant() = true;
+    EXPECT_THROW(sg::fuzz::Check(false, "x"), sg::fuzz::InvariantBroken);
+    EXPECT_NO_THROW(sg::fuzz::Check(true, "x"));
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-using sgtest::ListingRig;
+using sg::test::ListingRig;
 
 // A working folder whose "temp0.txt" is given directly, with the server list
 // showing `centre` and the credentials set as the intake would have.

@@ -15,14 +15,14 @@ struct DetectionCase {
 class DetectionOrder : public ::testing::TestWithParam<DetectionCase> {};
 
 TEST_P(DetectionOrder, FirstMatchingCentreInTestOrderDecides) {
-    const sg::HostsConfig hosts = sgtest::TestHosts();
+    const sg::HostsConfig hosts = sg::test::TestHosts();
     const int position = sg::listing::DetectDataCentre(GetParam().firstLine, hosts);
     EXPECT_STREQ(sg::listing::ServerName(position), GetParam().expected) << GetParam().firstLine;
 }
 
 // The first line in pieces of every size, patterns spanning them: the same centre.
 TEST_P(DetectionOrder, PiecesOfTheLineGiveTheSameCentre) {
-    const sg::HostsConfig hosts = sgtest::TestHosts();
+    const sg::HostsConfig hosts = sg::test::TestHosts();
     const std::string_view line = GetParam().firstLine;
     const int whole = sg::listing::DetectDataCentre(line, hosts);
     for (std::size_t size = 1; size <= line.size(); ++size) {
@@ -63,14 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
         DetectionCase{"", "undetermined"}));
 
 TEST(DataCentreTable, ConfiguredHostsDecideTheHostPatterns) {
-    sg::HostsConfig hosts = sgtest::TestHosts();
+    sg::HostsConfig hosts = sg::test::TestHosts();
     hosts.gateways["EDC"] = "edc.gateway.localhost:8080";
     EXPECT_STREQ(sg::listing::ServerName(sg::listing::DetectDataCentre("http://edc.gateway.localhost:8080/x", hosts)), "EDC");
     EXPECT_STREQ(sg::listing::ServerName(sg::listing::DetectDataCentre("http://edcimswww.cr.usgs.gov/x", hosts)), "undetermined");
 }
 
 TEST(DataCentreTable, EmptyConfiguredHostNeverMatches) {
-    sg::HostsConfig hosts = sgtest::TestHosts();
+    sg::HostsConfig hosts = sg::test::TestHosts();
     hosts.gateways["EDC"] = "";
     hosts.gateways["ASF"] = "";
     hosts.gateways.erase("DLR");

@@ -9,7 +9,7 @@
 
 namespace {
 
-using sgtest::ListingRig;
+using sg::test::ListingRig;
 
 struct FixtureCase {
     const char* file;
@@ -112,7 +112,7 @@ TEST(FixtureVersion, UnknownGatewayVersionEndsWithCode4) {
     EXPECT_EQ(rig.state.GatewayHost, "delenn.gsfc.nasa.gov");
     sg::listing::CreateArray(rig.ctx);
     EXPECT_EQ(rig.state.ItemCount, 1);
-    const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
+    const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exitCode, 4);
     EXPECT_EQ(rig.window.endCode, 4);

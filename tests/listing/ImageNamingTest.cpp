@@ -11,7 +11,7 @@
 
 namespace {
 
-using sgtest::ListingRig;
+using sg::test::ListingRig;
 
 struct NameCase {
     const char* date;
@@ -45,13 +45,13 @@ INSTANTIATE_TEST_SUITE_P(
 // turn, then the colons and ", ".
 std::string PlainImageName(std::string text) {
     for (const char* year : {"1999", "2000", "2001", "2002", "2003", "2004", "2005"}) {
-        text = sgfuzz::Replaced(text, year, std::string(year + 2));
+        text = sg::fuzz::Replaced(text, year, std::string(year + 2));
     }
     const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     for (int m = 0; m < 12; ++m) {
-        text = sgfuzz::Replaced(text, std::string(" ") + months[m] + " ", (m < 9 ? "0" : "") + std::to_string(m + 1));
+        text = sg::fuzz::Replaced(text, std::string(" ") + months[m] + " ", (m < 9 ? "0" : "") + std::to_string(m + 1));
     }
-    text = sgfuzz::Replaced(sgfuzz::Replaced(text, ":", ""), ", ", "_");
+    text = sg::fuzz::Replaced(sg::fuzz::Replaced(text, ":", ""), ", ", "_");
     return text.substr(0, 13) + ".jpg";
 }
 
@@ -157,7 +157,7 @@ TEST(CollectImageNames, DateCellLosesEveryCellTag) {
         NameRig rig("<A href=http://edc/s?m=SAMPLE>Sample</A>\r\n</td>\r\n" + std::string(line) + "\r\n", "3.6.2");
         sg::listing::CollectImageNames(rig.ctx);
         ASSERT_EQ(rig.state.DateCells.size(), 1u) << line;
-        EXPECT_EQ(rig.state.DateCells[0], sgfuzz::Replaced(sgfuzz::Replaced(line, "<td>", ""), "</td>", "")) << line;
+        EXPECT_EQ(rig.state.DateCells[0], sg::fuzz::Replaced(sg::fuzz::Replaced(line, "<td>", ""), "</td>", "")) << line;
     }
 }
 

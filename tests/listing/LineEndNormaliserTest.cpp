@@ -13,7 +13,7 @@ namespace {
 
 std::string PlainNormalised(const std::string& listing) {
     std::string out;
-    for (const std::string& line : sgfuzz::SplitLines(listing)) out += sgfuzz::Replaced(line, "\n", "\r\n") + "\r\n";
+    for (const std::string& line : sg::fuzz::SplitLines(listing)) out += sg::fuzz::Replaced(line, "\n", "\r\n") + "\r\n";
     return out;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-using sgtest::ListingRig;
+using sg::test::ListingRig;
 
 const char* const kNoListing = "No EOS Listing file in this directory";
 const char* const kNoCredentials = "Set your Username and password first, or skip if you use GUEST account";
@@ -259,7 +259,7 @@ TEST(NormaliseListing, WritesCrLfLineEnds) {
 
 TEST(NormaliseListing, CrLfListingPassesUnchanged) {
     ListingRig rig;
-    const std::string listing = sgtest::ReadFixture("edc-3.6.2-crlf.htm");
+    const std::string listing = sg::test::ReadFixture("edc-3.6.2-crlf.htm");
     rig.WriteListing(listing);
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.work.read("temp0.txt"), listing);
@@ -267,7 +267,7 @@ TEST(NormaliseListing, CrLfListingPassesUnchanged) {
 
 TEST(NormaliseListing, LoneLfListingComesOutWithCrLf) {
     ListingRig rig;
-    const std::string listing = sgtest::ReadFixture("dlr-3.1.1-lf.htm");
+    const std::string listing = sg::test::ReadFixture("dlr-3.1.1-lf.htm");
     ASSERT_EQ(listing.find('\r'), std::string::npos);
     rig.WriteListing(listing);
     ASSERT_TRUE(rig.Intake());

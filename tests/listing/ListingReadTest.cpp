@@ -22,8 +22,8 @@
 namespace {
 
 using sg::listing::ListingErrorKind;
-using sgtest::ListingRig;
-using sgtest::ReadFixture;
+using sg::test::ListingRig;
+using sg::test::ReadFixture;
 
 std::vector<std::string> Links(const sg::listing::ListingRead& read, bool withLogin) {
     std::vector<std::string> links;
@@ -59,7 +59,7 @@ class ReadFixtureListing : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(ReadFixtureListing, GivesTheCentreVersionAndRows) {
     const FixtureCase& c = GetParam();
-    const sg::listing::ListingRead read = sg::listing::ReadListing(ReadFixture(c.file), sgtest::TestHosts());
+    const sg::listing::ListingRead read = sg::listing::ReadListing(ReadFixture(c.file), sg::test::TestHosts());
     EXPECT_EQ(read.centre, c.centre);
     EXPECT_EQ(sg::listing::ServerName(read.centrePosition), read.centre);
     EXPECT_EQ(read.gatewayHost, c.host);
@@ -133,7 +133,7 @@ class ReadListingError : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ReadListingError, StopsWithItsKindAndKeepsWhatCameBefore) {
     const ErrorCase& c = GetParam();
-    const sg::listing::ListingRead read = sg::listing::ReadListing(c.listing, sgtest::TestHosts());
+    const sg::listing::ListingRead read = sg::listing::ReadListing(c.listing, sg::test::TestHosts());
     ASSERT_TRUE(read.error);
     EXPECT_EQ(read.error->kind, c.kind);
     EXPECT_EQ(read.error->text, c.text);
@@ -163,11 +163,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadListing, ACentreWithoutAGatewayHostOrPatternMatchIsRead) {
     // JPL has no gateway host; a first line of no centre is "undetermined".
-    const sg::listing::ListingRead jpl = sg::listing::ReadListing("http://ims.jpl.nasa.gov/\r\n" + kScene + kVersion362, sgtest::TestHosts());
+    const sg::listing::ListingRead jpl = sg::listing::ReadListing("http://ims.jpl.nasa.gov/\r\n" + kScene + kVersion362, sg::test::TestHosts());
     EXPECT_EQ(jpl.centre, "JPL");
     EXPECT_EQ(jpl.gatewayHost, "");
     EXPECT_EQ(jpl.hostKey, "");
-    const sg::listing::ListingRead none = sg::listing::ReadListing("<HTML>\r\n" + kScene + kVersion362, sgtest::TestHosts());
+    const sg::listing::ListingRead none = sg::listing::ReadListing("<HTML>\r\n" + kScene + kVersion362, sg::test::TestHosts());
     EXPECT_EQ(none.centre, "undetermined");
     EXPECT_EQ(none.centrePosition, sg::listing::kUndeterminedPosition);
     EXPECT_EQ(none.gatewayHost, "");
@@ -178,20 +178,20 @@ TEST(ReadListing, ACentreWithoutAGatewayHostOrPatternMatchIsRead) {
 TEST(ReadListing, TheLoginGoesPercentEncodedOnlyIntoLinksToTheGateway) {
     const std::string listing = kEdcFirstLine + kScene +
                                 "<A HREF=\"http://elsewhere.example/q?m=VIEWBROWSE&amp;i=2\">Image</A>\r\n" + kVersion362;
-    const sg::listing::ListingRead read = sg::listing::ReadListing(listing, sgtest::TestHosts(), sg::listing::ListingLogin{"an na", "p@ss"});
+    const sg::listing::ListingRead read = sg::listing::ReadListing(listing, sg::test::TestHosts(), sg::listing::ListingLogin{"an na", "p@ss"});
     ASSERT_EQ(read.linkCount, 2u);
     EXPECT_EQ(read.rows[0].link, "http://an%20na:p%40ss@edcimswww.cr.usgs.gov/q?m=VIEWBROWSE&i=1");
     EXPECT_EQ(read.rows[0].linkWithoutLogin, "http://edcimswww.cr.usgs.gov/q?m=VIEWBROWSE&i=1");
     EXPECT_EQ(read.rows[1].link, "http://elsewhere.example/q?m=VIEWBROWSE&i=2");
     EXPECT_EQ(read.offGateway, 1);
     // Half a login is none.
-    const sg::listing::ListingRead half = sg::listing::ReadListing(listing, sgtest::TestHosts(), sg::listing::ListingLogin{"anna", ""});
+    const sg::listing::ListingRead half = sg::listing::ReadListing(listing, sg::test::TestHosts(), sg::listing::ListingLogin{"anna", ""});
     EXPECT_EQ(Links(half, true), Links(half, false));
     EXPECT_EQ(half.offGateway, 0);
 }
 
 TEST(ReadListing, CoincidingNamesAreMadeDistinct) {
-    const sg::listing::ListingRead read = sg::listing::ReadListing(kEdcFirstLine + kScene + kScene + kVersion362, sgtest::TestHosts());
+    const sg::listing::ListingRead read = sg::listing::ReadListing(kEdcFirstLine + kScene + kScene + kVersion362, sg::test::TestHosts());
     EXPECT_EQ(Images(read), (std::vector<std::string>{"150100_102233.jpg", "150100_102233-2.jpg"}));
     EXPECT_EQ(read.renamedItems, std::vector<int>{2});
     EXPECT_EQ(read.rows[1].dateCell, "15 Jan 2000, 10:22:33");
@@ -204,12 +204,12 @@ TEST(ListingFacts, FirstLineRunsToTheFirstCr) {
     EXPECT_EQ(sg::listing::FirstLine("a\nb\r\nc"), "a\nb");
     EXPECT_EQ(sg::listing::FirstLine("\r\nx"), "");
     EXPECT_EQ(sg::listing::FirstLine("no end"), "no end");
-    EXPECT_FALSE(sg::listing::ListingCentre("", sgtest::TestHosts()));
-    EXPECT_EQ(sg::listing::ListingCentre("<HTML>\nhttp://edcimswww.cr.usgs.gov/\n", sgtest::TestHosts()), 2);
+    EXPECT_FALSE(sg::listing::ListingCentre("", sg::test::TestHosts()));
+    EXPECT_EQ(sg::listing::ListingCentre("<HTML>\nhttp://edcimswww.cr.usgs.gov/\n", sg::test::TestHosts()), 2);
 }
 
 TEST(ListingFacts, DetectedGatewayHostByCentre) {
-    const sg::HostsConfig hosts = sgtest::TestHosts();
+    const sg::HostsConfig hosts = sg::test::TestHosts();
     EXPECT_EQ(sg::listing::DetectedGatewayHost(1, hosts), std::optional<std::string>("ims.dfd.dlr.de:8443"));
     EXPECT_EQ(sg::listing::DetectedGatewayHost(5, hosts), std::optional<std::string>(""));  // JPL
     EXPECT_EQ(sg::listing::DetectedGatewayHost(sg::listing::kUndeterminedPosition, hosts), std::nullopt);
@@ -299,7 +299,7 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
     EXPECT_EQ(rig.state.HostKey, read.hostKey);
 
     if (read.error && read.error->kind == ListingErrorKind::UnknownGatewayVersion) {
-        const std::optional<sg::RunEnded> end = sgtest::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
+        const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
         ASSERT_TRUE(end);
         EXPECT_EQ(end->exitCode, 4);
         return;

@@ -17,7 +17,7 @@
 #include "support/MemorySettings.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 // Hosts of the gateways as the tests know them (the fixtures carry these).
 inline sg::HostsConfig TestHosts() {
@@ -72,4 +72,4 @@ public:
     sg::listing::ListingContext ctx{state, files, window, window, window, window, store, loop, hosts};
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -7,7 +7,7 @@
 namespace {
 
 TEST(MissingImages, AbsentEmptyUnnamedAndUnsafeItemsAreMissing) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("a.jpg", "jpeg");
     dir.write("b.jpg", "");
     dir.write("d.jpg", "jpeg");
@@ -21,7 +21,7 @@ TEST(MissingImages, AbsentEmptyUnnamedAndUnsafeItemsAreMissing) {
 }
 
 TEST(MissingImages, PresentImageSizeIsZeroUnlessAFileWithBytes) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("a.jpg", "jpeg");
     dir.write("b.jpg", "");
     std::filesystem::create_directories(dir.path() / "e.jpg");

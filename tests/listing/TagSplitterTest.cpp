@@ -13,11 +13,11 @@ namespace {
 // The split as the rules say it: line reading, four replace-alls, line writing.
 std::string PlainSplit(const std::string& lines) {
     std::string out;
-    for (const std::string& line : sgfuzz::SplitLines(lines)) {
-        std::string s = sgfuzz::Replaced(line, "            href=\"", "\r\n");
-        s = sgfuzz::Replaced(s, "\"", "");
-        s = sgfuzz::Replaced(s, "><", ">\r\n<");
-        s = sgfuzz::Replaced(s, "<td>\xA0</td>\r\n", "");
+    for (const std::string& line : sg::fuzz::SplitLines(lines)) {
+        std::string s = sg::fuzz::Replaced(line, "            href=\"", "\r\n");
+        s = sg::fuzz::Replaced(s, "\"", "");
+        s = sg::fuzz::Replaced(s, "><", ">\r\n<");
+        s = sg::fuzz::Replaced(s, "<td>\xA0</td>\r\n", "");
         out += s + "\r\n";
     }
     return out;

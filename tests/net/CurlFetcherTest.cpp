@@ -218,7 +218,7 @@ TEST_F(CurlFetcherTest, SendGivesEveryStatusWithItsHeadersAndPostsJson) {
 }
 
 TEST_F(CurlFetcherTest, NetrcLoginGoesToItsOwnHostOnly) {
-    sgtest::TempDir home;
+    sg::test::TempDir home;
     home.write(".netrc", "machine 127.0.0.1 login netuser password " + kSecret + "\n");
     const char* saved = std::getenv("HOME");
     const std::string before = saved ? saved : "";

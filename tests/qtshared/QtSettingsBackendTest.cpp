@@ -11,7 +11,7 @@
 
 namespace {
 
-using sgtest::TempDir;
+using sg::test::TempDir;
 
 TEST(QtSettingsBackend, KeepsTextsBySectionAndKeyInAnIniFileUnderAPrivateFolder) {
     TempDir home;

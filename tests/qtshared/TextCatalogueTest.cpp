@@ -50,7 +50,7 @@ TEST(TextCatalogue, EnglishIsFoundBesideTheProgramAndLeavesThePageTitlesAlone) {
 }
 
 TEST(TextCatalogue, WindowShowsTheWorkingProceduresTextsThroughTheInstalledCatalogue) {
-    sgtest::WindowRig rig;
+    sg::test::WindowRig rig;
     sg::ui::StartWindow& window = rig.Open();
     {
         sg::qtshared::TextCatalogue english{QLocale(QLocale::English, QLocale::UnitedStates)};

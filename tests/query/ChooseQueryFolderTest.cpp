@@ -14,7 +14,7 @@ TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash
         std::string chosen, folder;
     } cases[] = {{"/data/queries", "/data/queries/"}, {"/data/queries/", "/data/queries/"}, {"/", "/"}};
     for (const auto& c : cases) {
-        sgtest::QueryRig rig;
+        sg::test::QueryRig rig;
         rig.state.WorkFolder = "/old/";
         rig.window.folderReplies.push_back(c.chosen);
         sg::query::ChooseQueryFolder(rig.ctx);
@@ -32,7 +32,7 @@ TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash
 }
 
 TEST(ChooseQueryFolder, CancelKeepsTheRememberedFolderAndSetsItAgain) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.window.folderReplies = {std::string("/data/q"), std::nullopt};
     sg::query::ChooseQueryFolder(rig.ctx);
     rig.state.WorkFolder = "/changed/by/intake/";
@@ -47,7 +47,7 @@ TEST(ChooseQueryFolder, CancelKeepsTheRememberedFolderAndSetsItAgain) {
 }
 
 TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.state.WorkFolder = "/work/";
     rig.window.folderReplies.push_back(std::nullopt);
     sg::query::ChooseQueryFolder(rig.ctx);
@@ -64,7 +64,7 @@ TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
 }
 
 TEST(ChooseQueryFolder, ChosenFolderReceivesTheNextQuery) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.window.folderReplies.push_back(rig.dir.path().string());
     sg::query::ChooseQueryFolder(rig.ctx);
     sg::query::CreateQuery(rig.ctx);

@@ -60,7 +60,7 @@ std::string ExpectedFile(const std::string& north, const std::string& south, con
 }
 
 TEST(CreateQuery, InitialTextsWriteTheWholeFileByteForByte) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.UseFolder();
     sg::query::CreateQuery(rig.ctx);
 
@@ -75,7 +75,7 @@ TEST(CreateQuery, InitialTextsWriteTheWholeFileByteForByte) {
 }
 
 TEST(CreateQuery, TypedTextsGoInAsTheyStand) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.UseFolder();
     rig.Set(QueryBox::QueryName, " Baikal 2");
     rig.Set(QueryBox::MonthStart, "7");
@@ -108,7 +108,7 @@ class CreateQueryChecks : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(CreateQueryChecks, FirstFailingCheckShowsItsMessageAndWritesNothing) {
     const CheckCase& c = GetParam();
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     if (c.folderChosen) {
         rig.UseFolder();
         if (!c.folderSuffix.empty()) rig.state.QueryFolder = rig.dir.path().string() + c.folderSuffix;
@@ -151,7 +151,7 @@ class CreateQueryYearsPass : public ::testing::TestWithParam<PassCase> {};
 
 TEST_P(CreateQueryYearsPass, FileIsWritten) {
     const PassCase& c = GetParam();
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.UseFolder();
     rig.Set(QueryBox::YearStart, c.yearStart);
     rig.Set(QueryBox::MonthStart, c.monthStart);
@@ -181,7 +181,7 @@ TEST(CreateQuery, YearWithoutSixteenBitValueIsReportedAndNothingWritten) {
                  {"1999", "-40000", "stop year \"-40000\""},
                  {"1e400", "2000", "start year \"1e400\""}};
     for (const auto& c : cases) {
-        sgtest::QueryRig rig;
+        sg::test::QueryRig rig;
         rig.UseFolder();
         rig.Set(QueryBox::YearStart, c.start);
         rig.Set(QueryBox::YearStop, c.stop);
@@ -195,7 +195,7 @@ TEST(CreateQuery, YearWithoutSixteenBitValueIsReportedAndNothingWritten) {
 }
 
 TEST(CreateQuery, ExistingTargetAskedWithNoAsDefault) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.UseFolder();
     rig.dir.write("Query Name.query", "old content");
 
@@ -222,7 +222,7 @@ TEST(CreateQuery, ExistingTargetAskedWithNoAsDefault) {
 }
 
 TEST(CreateQuery, TargetThatCannotBeWrittenIsReportedAndTheHandlerGoesOn) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.state.QueryFolder = rig.dir.folder() + "missing/";
     sg::query::CreateQuery(rig.ctx);
     ASSERT_EQ(rig.window.messages.size(), 1u);
@@ -240,7 +240,7 @@ TEST(CreateQuery, TargetThatCannotBeWrittenIsReportedAndTheHandlerGoesOn) {
 }
 
 TEST(CreateQuery, BusyChannelOneIsReportedAndLeftOpen) {
-    sgtest::QueryRig rig;
+    sg::test::QueryRig rig;
     rig.UseFolder();
     rig.dir.write("other.txt", "x");
     rig.files.OpenForReading(1, rig.dir.file("other.txt"));
@@ -254,9 +254,9 @@ TEST(CreateQuery, BusyChannelOneIsReportedAndLeftOpen) {
 TEST(CreateQuery, NameThatWouldLeaveTheFolderIsRefused) {
     const std::string names[] = {"../escape", "sub/name", "/abs", ".", "..", std::string("a\0b", 3)};
     for (const auto& name : names) {
-        sgtest::TempDir outer;
+        sg::test::TempDir outer;
         std::filesystem::create_directory(outer.path() / "q");
-        sgtest::QueryRig rig;
+        sg::test::QueryRig rig;
         rig.state.QueryFolder = outer.folder() + "q/";
         std::filesystem::create_directory(outer.path() / "q" / "sub");
         rig.Set(QueryBox::QueryName, name);

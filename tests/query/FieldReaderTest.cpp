@@ -11,7 +11,7 @@
 namespace {
 
 std::vector<std::string> Fields(const std::string& bytes) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("f", bytes);
     sg::FileChannels files;
     files.OpenForReading(1, dir.file("f"));

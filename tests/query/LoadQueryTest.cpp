@@ -11,7 +11,7 @@ using sg::query::QueryBox;
 
 constexpr const char* kFilter = "Query file (*.query) (*.query)";
 
-struct LoadRig : sgtest::QueryRig {
+struct LoadRig : sg::test::QueryRig {
     // Replies to the next open dialog with a file of the temporary folder.
     void Choose(const std::string& name) {
         window.openReplies.push_back(sg::ChosenFile{dir.file(name), name});

@@ -9,7 +9,7 @@
 #include "support/FakeQueryWindow.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 struct QueryRig {
     QueryRig() {
@@ -42,4 +42,4 @@ struct QueryRig {
     sg::query::QueryContext ctx{state, files, window, window, memory};
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -11,7 +11,7 @@
 #include "ReliabilityRig.h"
 #include "webengine/WebEngineBrowser.h"
 
-namespace sgrel {
+namespace sg::test::reliability {
 namespace {
 
 constexpr const char* kResetTitle = "USGS Landsat Project - Landsat 7 Home page";
@@ -38,13 +38,13 @@ bool Visit(sg::webengine::WebEngineBrowser& browser, const std::string& address,
 }
 
 TEST(BrowserSoak, ResidentMemoryStaysBoundedOverManyBrowsePages) {
-    sge2e::BatchRig rig;  // the gateway, and granules to browse
+    sg::test::e2e::GatewayRig rig;  // the gateway, and granules to browse
     const auto scenes = rig.WriteListing(4);
     ASSERT_EQ(scenes.size(), 4u);
     const std::string reset = "http://" + rig.Gateway().HostPort("landsat7.localhost") + "/";
     std::vector<std::string> pages;
     for (const auto& s : scenes) {
-        pages.push_back("http://" + std::string(sge2e::kUser) + ":" + sge2e::kPassword + "@" +
+        pages.push_back("http://" + std::string(sg::test::e2e::kUser) + ":" + sg::test::e2e::kPassword + "@" +
                         rig.Gateway().HostPort("edcimswww.localhost") + "/cgi-bin/edg?m=VIEWBROWSE&granule=" +
                         s.granule + "&sid=EDC");
     }
@@ -71,7 +71,7 @@ TEST(BrowserSoak, ResidentMemoryStaysBoundedOverManyBrowsePages) {
         }
     }
     const long endKb = FamilyRssKb();
-    const int browserRequests = sge2e::CountBrowsePage(rig.Gateway().LogLines(), scenes[0].granule, "browser");
+    const int browserRequests = sg::test::e2e::CountBrowsePage(rig.Gateway().LogLines(), scenes[0].granule, "browser");
     std::cout << "[soak] resident memory after " << kWarmUp << " rounds " << startKb / 1024 << " MB, after "
               << kBrowseNavigations / 2 << " " << halfKb / 1024 << " MB, after " << kBrowseNavigations << " "
               << endKb / 1024 << " MB (peak sampled " << peakKb / 1024 << " MB)" << std::endl;
@@ -88,4 +88,4 @@ TEST(BrowserSoak, ResidentMemoryStaysBoundedOverManyBrowsePages) {
 }
 
 } // namespace
-} // namespace sgrel
+} // namespace sg::test::reliability

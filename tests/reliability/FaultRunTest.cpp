@@ -11,13 +11,13 @@
 #include "Switchboard.h"
 #include "ReliabilityRig.h"
 
-namespace sgrel {
+namespace sg::test::reliability {
 namespace {
 
-using sge2e::BatchRig;
-using sge2e::kPassword;
-using sge2e::kUser;
-using sge2e::LogLines;
+using sg::test::e2e::GatewayRig;
+using sg::test::e2e::kPassword;
+using sg::test::e2e::kUser;
+using sg::test::e2e::LogLines;
 
 // Missing: no image. Served: the gateway's image. The others: the image followed
 // by what the fault appended after its end-of-image marker, kept as fetched.
@@ -58,7 +58,7 @@ void ExpectCleanFolder(const fs::path& work) {
 
 TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) {
     const FaultCase& c = GetParam();
-    BatchRig rig({"--fault", c.armed});
+    GatewayRig rig({"--fault", c.armed});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
     ASSERT_EQ(scenes.size(), 2u);
@@ -72,19 +72,19 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
     const LogLines log = rig.Gateway().LogLines();
 
     // The fault was met (its switch is used up).
-    const sge2e::Reply switches = rig.Gateway().Control("");
+    const sg::test::e2e::Reply switches = rig.Gateway().Control("");
     EXPECT_EQ(switches.body.find("fault "), std::string::npos) << "the fault was never met:\n" << switches.body;
 
     ExpectCleanFolder(rig.Work());
     if (c.first != First::Missing) {
-        EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)),
+        EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(first)),
                               ServedBytes(c.first, rig.Gateway().ImageOf(scenes[0].granule))));
     } else {
-        EXPECT_FALSE(sge2e::Exists(rig.WorkFile(first))) << "an image was saved from a failed fetch";
+        EXPECT_FALSE(sg::test::e2e::Exists(rig.WorkFile(first))) << "an image was saved from a failed fetch";
     }
     // Tolerant: the run went on with the next item.
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule))) << run.Output();
-    EXPECT_EQ(sge2e::ReadFile(rig.WorkFile("lastfile")), " 2 \r\n");
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule))) << run.Output();
+    EXPECT_EQ(sg::test::e2e::ReadFile(rig.WorkFile("lastfile")), " 2 \r\n");
     // The page of the big case passed through the working files; the program
     // did not hold many copies of it.
     RecordProperty("peak_rss_kb", static_cast<int>(run.PeakKb()));
@@ -99,15 +99,15 @@ TEST_P(FaultRun, FirstItemEndsCleanlyTheSecondIsFetchedAndALaterRunFillsTheGap) 
     const LogLines after = rig.Gateway().LogLines();
 
     ExpectCleanFolder(rig.Work());
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(first)),
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(first)),
                           ServedBytes(c.first, rig.Gateway().ImageOf(scenes[0].granule))));
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule)));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(second)), rig.Gateway().ImageOf(scenes[1].granule)));
     // The complete second image was skipped, not fetched again.
-    EXPECT_EQ(sge2e::CountBrowsePage(after, scenes[1].granule, "fetcher"),
-              sge2e::CountBrowsePage(log, scenes[1].granule, "fetcher"));
+    EXPECT_EQ(sg::test::e2e::CountBrowsePage(after, scenes[1].granule, "fetcher"),
+              sg::test::e2e::CountBrowsePage(log, scenes[1].granule, "fetcher"));
     // A missing first image is fetched again; a complete one is skipped.
-    const int firstPages = sge2e::CountBrowsePage(after, scenes[0].granule, "fetcher") -
-                           sge2e::CountBrowsePage(log, scenes[0].granule, "fetcher");
+    const int firstPages = sg::test::e2e::CountBrowsePage(after, scenes[0].granule, "fetcher") -
+                           sg::test::e2e::CountBrowsePage(log, scenes[0].granule, "fetcher");
     EXPECT_EQ(firstPages, c.first == First::Missing ? 1 : 0);
 }
 
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultRun, ::testing::ValuesIn(kFaults),
 // The fetcher's own time-out: an image answer that sends its headers and then
 // nothing for longer than a minute.
 TEST(FaultRunTimeout, StalledImageIsGivenUpAfterTheFetchersTimeOut) {
-    BatchRig rig({"--fault", "image:stall:1:150"});
+    GatewayRig rig({"--fault", "image:stall:1:150"});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(2);
 
@@ -153,8 +153,8 @@ TEST(FaultRunTimeout, StalledImageIsGivenUpAfterTheFetchersTimeOut) {
 
     EXPECT_LT(took, std::chrono::seconds(140)) << "the stalled fetch was not given up before the stall ended";
     ExpectCleanFolder(rig.Work());
-    EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[0].imageName)));
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule)));
+    EXPECT_FALSE(sg::test::e2e::Exists(rig.WorkFile(scenes[0].imageName)));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule)));
 }
 
 // Redirects to another host: the credentials of the address stay with the
@@ -162,7 +162,7 @@ TEST(FaultRunTimeout, StalledImageIsGivenUpAfterTheFetchersTimeOut) {
 class RedirectCredentials : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(RedirectCredentials, NoAuthorizationReachesTheOtherHost) {
-    BatchRig rig({"--fault", GetParam()});
+    GatewayRig rig({"--fault", GetParam()});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(1);
 
@@ -173,16 +173,16 @@ TEST_P(RedirectCredentials, NoAuthorizationReachesTheOtherHost) {
     const std::string sent = "Basic " + demo::Base64Encode(std::string(kUser) + ":" + kPassword);
     int elsewhere = 0;
     for (const auto& line : log) {
-        if (sge2e::FieldOf(line, sge2e::kHost).rfind("elsewhere.localhost", 0) != 0) continue;
+        if (sg::test::e2e::FieldOf(line, sg::test::e2e::kHost).rfind("elsewhere.localhost", 0) != 0) continue;
         ++elsewhere;
-        const std::string& auth = sge2e::FieldOf(line, sge2e::kAuthorization);
+        const std::string& auth = sg::test::e2e::FieldOf(line, sg::test::e2e::kAuthorization);
         EXPECT_TRUE(auth == "-" || auth.empty()) << "credentials followed the redirect: " << auth;
-        EXPECT_EQ(sge2e::FieldOf(line, sge2e::kTarget).find(kPassword), std::string::npos);
+        EXPECT_EQ(sg::test::e2e::FieldOf(line, sg::test::e2e::kTarget).find(kPassword), std::string::npos);
     }
     EXPECT_GE(elsewhere, 1) << "the redirect was not followed";
     // The gateway itself got the credentials from the fetcher.
-    EXPECT_GE(sge2e::CountBrowsePage(log, scenes[0].granule, "fetcher", sent), 1);
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
+    EXPECT_GE(sg::test::e2e::CountBrowsePage(log, scenes[0].granule, "fetcher", sent), 1);
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
     EXPECT_EQ(run.Output().find(kPassword), std::string::npos) << run.Output();
 }
 
@@ -196,4 +196,4 @@ INSTANTIATE_TEST_SUITE_P(Faults, RedirectCredentials,
                          });
 
 } // namespace
-} // namespace sgrel
+} // namespace sg::test::reliability

@@ -31,7 +31,7 @@ std::vector<std::string> FilesHolding(const fs::path& folder, const std::string&
     std::vector<std::string> hits;
     for (const auto& e : fs::recursive_directory_iterator(folder)) {
         if (!e.is_regular_file()) continue;
-        if (sgtest::TempDir::ReadFile(e.path()).find(needle) != std::string::npos) hits.push_back(e.path().string());
+        if (sg::test::TempDir::ReadFile(e.path()).find(needle) != std::string::npos) hits.push_back(e.path().string());
     }
     return hits;
 }
@@ -44,7 +44,7 @@ unsigned ModeOf(const fs::path& p) {
 
 // The settings folder of one test: Scenegrab.conf and Scenegrab.key.
 struct Settings {
-    sgtest::TempDir home;
+    sg::test::TempDir home;
     fs::path folder = home.path() / "Scenegrab";
     fs::path conf = folder / "Scenegrab.conf";
     fs::path key = folder / "Scenegrab.key";
@@ -88,15 +88,15 @@ TEST(LoginSecrets, DialogSaveKeepsThePasswordSealedInPrivateFiles) {
 
 TEST(LoginSecrets, SealedValueMovedToAnotherCentreDoesNotOpen) {
     Settings s;
-    sge2e::ChildOptions o;
-    o.args = {sge2e::ProgramPath("scenegrab-batch"), "--login", "EDC", kUser};
+    sg::test::e2e::ChildOptions o;
+    o.args = {sg::test::e2e::ProgramPath("scenegrab-batch"), "--login", "EDC", kUser};
     o.env = {{"XDG_CONFIG_HOME", s.home.path().string()}, {"QT_QPA_PLATFORM", "offscreen"}};
     o.stdinText = std::string(kSecret) + "\n";
-    ASSERT_EQ(sge2e::RunToEnd(o, std::chrono::seconds(60)), 0);
+    ASSERT_EQ(sg::test::e2e::RunToEnd(o, std::chrono::seconds(60)), 0);
     ASSERT_EQ(StoredPassword(s, "EDC"), kSecret);
 
     // The INI line of the EDC password, copied under the ASF key.
-    std::string ini = sgtest::TempDir::ReadFile(s.conf);
+    std::string ini = sg::test::TempDir::ReadFile(s.conf);
     const auto at = ini.find("password-EDC=");
     ASSERT_NE(at, std::string::npos) << ini;
     const auto lineStart = ini.rfind('\n', at) + 1;

@@ -13,18 +13,18 @@
 
 #include "ReliabilityRig.h"
 
-namespace sgrel {
+namespace sg::test::reliability {
 namespace {
 
-using sge2e::BatchRig;
-using sge2e::kPassword;
-using sge2e::kUser;
-using sge2e::LogLines;
+using sg::test::e2e::GatewayRig;
+using sg::test::e2e::kPassword;
+using sg::test::e2e::kUser;
+using sg::test::e2e::LogLines;
 
-std::string Lastfile(const BatchRig& rig) { return sge2e::ReadFile(rig.WorkFile("lastfile")); }
+std::string Lastfile(const GatewayRig& rig) { return sg::test::e2e::ReadFile(rig.WorkFile("lastfile")); }
 
 // The "range: FROM of COUNT" line of --list.
-std::string ListedRange(const BatchRig& rig) {
+std::string ListedRange(const GatewayRig& rig) {
     BackgroundBatch list(rig, {"--list"}, "list");
     if (list.Finish(std::chrono::seconds(60)) != 0) return "--list failed: " + list.Output();
     std::istringstream in(list.Out());
@@ -53,7 +53,7 @@ private:
 };
 
 TEST(ProcessKilled, KillDuringAnImageFetchLosesNothingAndTheNextRunResumes) {
-    BatchRig rig;
+    GatewayRig rig;
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const auto scenes = rig.WriteListing(3);
     ASSERT_EQ(scenes.size(), 3u);
@@ -80,8 +80,8 @@ TEST(ProcessKilled, KillDuringAnImageFetchLosesNothingAndTheNextRunResumes) {
     }
     EXPECT_EQ(DamagedImages(rig.Work()), std::vector<std::string>{});
     EXPECT_EQ(PartFiles(rig.Work()), std::vector<std::string>{}) << "killed while the bytes were still arriving";
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
-    EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[1].imageName)));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
+    EXPECT_FALSE(sg::test::e2e::Exists(rig.WorkFile(scenes[1].imageName)));
     EXPECT_EQ(Lastfile(rig), " 1 \r\n");
 
     // Had the kill come while the image was being written, a temporary file
@@ -100,11 +100,11 @@ TEST(ProcessKilled, KillDuringAnImageFetchLosesNothingAndTheNextRunResumes) {
     const LogLines after = rig.Gateway().LogLines();
 
     // Item 1 was complete: skipped, not fetched again.
-    EXPECT_EQ(sge2e::CountBrowsePage(after, scenes[0].granule, "fetcher"),
-              sge2e::CountBrowsePage(before, scenes[0].granule, "fetcher"));
+    EXPECT_EQ(sg::test::e2e::CountBrowsePage(after, scenes[0].granule, "fetcher"),
+              sg::test::e2e::CountBrowsePage(before, scenes[0].granule, "fetcher"));
     for (const auto& s : scenes) {
         SCOPED_TRACE(s.imageName);
-        EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(s.imageName)), rig.Gateway().ImageOf(s.granule)));
+        EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(s.imageName)), rig.Gateway().ImageOf(s.granule)));
     }
     EXPECT_EQ(PartFiles(rig.Work()), std::vector<std::string>{});
     EXPECT_EQ(Lastfile(rig), " 3 \r\n");
@@ -165,7 +165,7 @@ class DiskFaultRun : public ::testing::TestWithParam<DiskFault> {};
 
 TEST_P(DiskFaultRun, FailingWritesAreReportedAndLoseNothing) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
-    BatchRig rig;
+    GatewayRig rig;
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     TmpfsMount disk(rig.Work(), "size=4m,mode=0755");
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a tmpfs: " << disk.Error();
@@ -187,11 +187,11 @@ TEST_P(DiskFaultRun, FailingWritesAreReportedAndLoseNothing) {
     served1 = rig.Gateway().ImageOf(scenes[0].granule);
 
     // What was complete stays so; nothing partial is left.
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1));
     EXPECT_EQ(DamagedImages(rig.Work()), std::vector<std::string>{});
     EXPECT_EQ(PartFiles(rig.Work()), std::vector<std::string>{});
-    EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[1].imageName)));
-    EXPECT_FALSE(sge2e::Exists(rig.WorkFile(scenes[2].imageName)));
+    EXPECT_FALSE(sg::test::e2e::Exists(rig.WorkFile(scenes[1].imageName)));
+    EXPECT_FALSE(sg::test::e2e::Exists(rig.WorkFile(scenes[2].imageName)));
     EXPECT_EQ(Lastfile(rig), " 1 \r\n");
     // The user is told why the items failed.
     EXPECT_NE(output.find(expected), std::string::npos) << "no \"" << expected << "\" in:\n" << output;
@@ -202,9 +202,9 @@ TEST_P(DiskFaultRun, FailingWritesAreReportedAndLoseNothing) {
     EXPECT_EQ(ListedRange(rig), "range: 1 of 3");
     BackgroundBatch resumed(rig, {}, "resumed");
     ASSERT_EQ(resumed.Finish(), 0) << resumed.Output();
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1));
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule)));
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[2].imageName)), rig.Gateway().ImageOf(scenes[2].granule)));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[0].imageName)), served1));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule)));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[2].imageName)), rig.Gateway().ImageOf(scenes[2].granule)));
     EXPECT_EQ(Lastfile(rig), " 3 \r\n");
 }
 
@@ -214,4 +214,4 @@ INSTANTIATE_TEST_SUITE_P(Disk, DiskFaultRun, ::testing::Values(DiskFault::Full, 
                          });
 
 } // namespace
-} // namespace sgrel
+} // namespace sg::test::reliability

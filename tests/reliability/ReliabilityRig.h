@@ -22,12 +22,12 @@
 #include <thread>
 #include <vector>
 
-#include "BatchRig.h"
+#include "GatewayRig.h"
 #include "ChildProcess.h"
 #include "LogQueries.h"
 #include "jpeg/JpegCheck.h"
 
-namespace sgrel {
+namespace sg::test::reliability {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -67,16 +67,16 @@ inline std::vector<std::string> DamagedImages(const fs::path& folder) {
     std::vector<std::string> bad;
     for (const auto& n : NamesIn(folder)) {
         if (!EndsWith(n, ".jpg")) continue;
-        const std::string bytes = sge2e::ReadFile(folder / n);
+        const std::string bytes = sg::test::e2e::ReadFile(folder / n);
         if (!IsCompleteJpeg(bytes)) bad.push_back(n + " (" + std::to_string(bytes.size()) + " bytes)");
     }
     return bad;
 }
 
 // The rig keeps its settings folder beside the working folder.
-inline fs::path ConfigOf(const sge2e::BatchRig& rig) { return rig.Work().parent_path() / "config"; }
+inline fs::path ConfigOf(const sg::test::e2e::GatewayRig& rig) { return rig.Work().parent_path() / "config"; }
 
-inline std::map<std::string, std::string> BatchEnv(const sge2e::BatchRig& rig) {
+inline std::map<std::string, std::string> BatchEnv(const sg::test::e2e::GatewayRig& rig) {
     std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", ConfigOf(rig).string()},
                                               {"QT_QPA_PLATFORM", "offscreen"}};
     const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -156,16 +156,16 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds
 // the object when still running.
 class BackgroundBatch {
 public:
-    BackgroundBatch(const sge2e::BatchRig& rig, const std::vector<std::string>& args, const std::string& tag)
+    BackgroundBatch(const sg::test::e2e::GatewayRig& rig, const std::vector<std::string>& args, const std::string& tag)
         : out_(rig.Work().parent_path() / (tag + ".out")), err_(rig.Work().parent_path() / (tag + ".err")) {
-        sge2e::ChildOptions o;
-        o.args = {sge2e::ProgramPath("scenegrab-batch")};
+        sg::test::e2e::ChildOptions o;
+        o.args = {sg::test::e2e::ProgramPath("scenegrab-batch")};
         o.args.insert(o.args.end(), args.begin(), args.end());
         o.args.push_back(rig.Work().string());
         o.env = BatchEnv(rig);
         o.stdoutFile = out_.string();
         o.stderrFile = err_.string();
-        process_ = std::make_unique<sge2e::ChildProcess>(o);
+        process_ = std::make_unique<sg::test::e2e::ChildProcess>(o);
     }
 
     pid_t Pid() const { return process_->Pid(); }
@@ -183,27 +183,27 @@ public:
     }
     std::optional<int> Wait(std::chrono::milliseconds limit) { return process_->Wait(limit); }
     long PeakKb() const { return peakKb_; }
-    std::string Out() const { return sge2e::ReadFile(out_); }
-    std::string Err() const { return sge2e::ReadFile(err_); }
+    std::string Out() const { return sg::test::e2e::ReadFile(out_); }
+    std::string Err() const { return sg::test::e2e::ReadFile(err_); }
     std::string Output() const { return Out() + Err(); }
 
 private:
     fs::path out_;
     fs::path err_;
-    std::unique_ptr<sge2e::ChildProcess> process_;
+    std::unique_ptr<sg::test::e2e::ChildProcess> process_;
     long peakKb_ = 0;
 };
 
 // Log lines of the fetcher's requests for the browse image of `granule`.
-inline int CountImageRequests(const sge2e::LogLines& log, const std::string& granule, const std::string& client) {
+inline int CountImageRequests(const sg::test::e2e::LogLines& log, const std::string& granule, const std::string& client) {
     int n = 0;
     for (const auto& line : log) {
-        if (sge2e::FieldOf(line, sge2e::kClient) != client) continue;
-        if (sge2e::FieldOf(line, sge2e::kTarget).find("/imswww-usr/browse/" + granule + ".jpg") == std::string::npos)
+        if (sg::test::e2e::FieldOf(line, sg::test::e2e::kClient) != client) continue;
+        if (sg::test::e2e::FieldOf(line, sg::test::e2e::kTarget).find("/imswww-usr/browse/" + granule + ".jpg") == std::string::npos)
             continue;
         ++n;
     }
     return n;
 }
 
-} // namespace sgrel
+} // namespace sg::test::reliability

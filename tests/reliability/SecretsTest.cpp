@@ -8,12 +8,12 @@
 #include "BasicAuth.h"
 #include "ReliabilityRig.h"
 
-namespace sgrel {
+namespace sg::test::reliability {
 namespace {
 
-using sge2e::BatchRig;
-using sge2e::kPassword;
-using sge2e::kUser;
+using sg::test::e2e::GatewayRig;
+using sg::test::e2e::kPassword;
+using sg::test::e2e::kUser;
 
 // The gateway's password, which the login stores.
 constexpr const char* kSecret = kPassword;
@@ -26,13 +26,13 @@ std::vector<std::string> FilesHolding(const fs::path& folder, const std::string&
          it.increment(ec)) {
         if (ec) break;
         if (!it->is_regular_file()) continue;
-        if (sge2e::ReadFile(it->path()).find(needle) != std::string::npos) hits.push_back(it->path().string());
+        if (sg::test::e2e::ReadFile(it->path()).find(needle) != std::string::npos) hits.push_back(it->path().string());
     }
     return hits;
 }
 
 TEST(Secrets, PasswordStaysOutOfFilesOutputAndForeignLogFields) {
-    BatchRig rig;
+    GatewayRig rig;
     const std::string basic = demo::Base64Encode(std::string(kUser) + ":" + kSecret);
 
     ASSERT_EQ(rig.Login(kUser, kSecret), 0) << rig.Output();
@@ -44,7 +44,7 @@ TEST(Secrets, PasswordStaysOutOfFilesOutputAndForeignLogFields) {
     outputs += list.Output();
     BackgroundBatch run(rig, {}, "run");
     EXPECT_EQ(run.Finish(), 0) << run.Output();
-    EXPECT_TRUE(SameBytes(sge2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
+    EXPECT_TRUE(SameBytes(sg::test::e2e::ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule)));
     outputs += run.Output();
 
     for (const std::string& needle : {std::string(kSecret), basic}) {
@@ -53,7 +53,7 @@ TEST(Secrets, PasswordStaysOutOfFilesOutputAndForeignLogFields) {
         EXPECT_EQ(FilesHolding(rig.Work(), needle), std::vector<std::string>{});
         EXPECT_EQ(FilesHolding(ConfigOf(rig), needle), std::vector<std::string>{});
     }
-    EXPECT_NE(sge2e::ReadFile(ConfigOf(rig) / "Scenegrab" / "Scenegrab.conf").find(kUser), std::string::npos);
+    EXPECT_NE(sg::test::e2e::ReadFile(ConfigOf(rig) / "Scenegrab" / "Scenegrab.conf").find(kUser), std::string::npos);
 
     // In the request log: only as the Authorization header to the EDC gateway.
     int carried = 0;
@@ -61,10 +61,10 @@ TEST(Secrets, PasswordStaysOutOfFilesOutputAndForeignLogFields) {
         for (std::size_t f = 0; f < line.size(); ++f) {
             const bool holds = line[f].find(kSecret) != std::string::npos || line[f].find(basic) != std::string::npos;
             if (!holds) continue;
-            const bool header = f == sge2e::kAuthorization && line[f] == "Basic " + basic &&
-                                sge2e::FieldOf(line, sge2e::kHost) == rig.Gateway().HostPort("edcimswww.localhost");
-            EXPECT_TRUE(header) << "field " << f << " of: " << sge2e::FieldOf(line, sge2e::kHost) << " "
-                                << sge2e::FieldOf(line, sge2e::kTarget);
+            const bool header = f == sg::test::e2e::kAuthorization && line[f] == "Basic " + basic &&
+                                sg::test::e2e::FieldOf(line, sg::test::e2e::kHost) == rig.Gateway().HostPort("edcimswww.localhost");
+            EXPECT_TRUE(header) << "field " << f << " of: " << sg::test::e2e::FieldOf(line, sg::test::e2e::kHost) << " "
+                                << sg::test::e2e::FieldOf(line, sg::test::e2e::kTarget);
             if (header) ++carried;
         }
     }
@@ -72,7 +72,7 @@ TEST(Secrets, PasswordStaysOutOfFilesOutputAndForeignLogFields) {
 }
 
 TEST(Secrets, KeyFileIsPrivateToTheUser) {
-    BatchRig rig;
+    GatewayRig rig;
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
     const fs::path folder = ConfigOf(rig) / "Scenegrab";
     struct stat st {};
@@ -84,4 +84,4 @@ TEST(Secrets, KeyFileIsPrivateToTheUser) {
 }
 
 } // namespace
-} // namespace sgrel
+} // namespace sg::test::reliability

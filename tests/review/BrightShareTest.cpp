@@ -44,12 +44,12 @@ class BrightShareOfScene : public ::testing::TestWithParam<SceneCase> {};
 // thumbnail size is asked for.
 TEST_P(BrightShareOfScene, WithinThreeHundredthsOfTheTrueShare) {
     const SceneCase c = GetParam();
-    const sgtest::SyntheticScene scene = sgtest::MakeSyntheticScene(c.width, c.height, c.cloud, 7u + c.width);
+    const sg::test::SyntheticScene scene = sg::test::MakeSyntheticScene(c.width, c.height, c.cloud, 7u + c.width);
     ASSERT_NEAR(scene.cloudShare, c.cloud, 0.002);
     // The painted picture itself: exactly the cloud pixels count.
     EXPECT_NEAR(BrightShare(scene.rgb.data(), scene.rgb.size() / 3), scene.cloudShare, 1e-9);
 
-    const std::string jpeg = sgtest::EncodeJpeg(scene);
+    const std::string jpeg = sg::test::EncodeJpeg(scene);
     const auto result = sg::review::DecodeThumbnail(reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size(), c.side);
     ASSERT_TRUE(result.ok) << result.error;
     EXPECT_NEAR(result.thumbnail.facts.brightShare, scene.cloudShare, 0.03);
@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(Scenes, BrightShareOfScene,
                                            SceneCase{1200, 1100, 0.2, 160}, SceneCase{120, 90, 0.4, 64}));
 
 TEST(BrightShareOfScene, NearlyTheSameShareAtEveryThumbnailSize) {
-    const sgtest::SyntheticScene scene = sgtest::MakeSyntheticScene(900, 800, 0.3, 11);
-    const std::string jpeg = sgtest::EncodeJpeg(scene);
+    const sg::test::SyntheticScene scene = sg::test::MakeSyntheticScene(900, 800, 0.3, 11);
+    const std::string jpeg = sg::test::EncodeJpeg(scene);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(jpeg.data());
     const auto smallest = sg::review::DecodeThumbnail(bytes, jpeg.size(), 1);
     ASSERT_TRUE(smallest.ok);

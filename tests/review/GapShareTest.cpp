@@ -12,7 +12,7 @@
 
 namespace {
 
-using sgtest::StripeLayout;
+using sg::test::StripeLayout;
 
 const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
@@ -30,13 +30,13 @@ struct GapCase {
 // within a few pixels (as the demo gateway draws its quick-looks), the frame
 // tilted on black. A slope like that, cell by cell, looks like land darkened
 // by a thin stripe on one side only.
-sgtest::StripedScene SmoothLandScene(int width, int height, unsigned seed) {
+sg::test::StripedScene SmoothLandScene(int width, int height, unsigned seed) {
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> frequency(0.02, 0.12), phase(0.0, 6.4);
     const double fx = frequency(rng), fy = frequency(rng), shift = phase(rng);
     const int tint = static_cast<int>(rng() % 64);
     const double turn = 0.18;
-    sgtest::StripedScene scene{width, height, {}, 0};
+    sg::test::StripedScene scene{width, height, {}, 0};
     scene.rgb.assign(static_cast<std::size_t>(width) * height * 3, 0);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -73,9 +73,9 @@ class GapShareOfScene : public ::testing::TestWithParam<GapCase> {};
 // within 0.01 of none for a scene without stripes.
 TEST_P(GapShareOfScene, NearTheTrueShareAtEveryScale) {
     const GapCase& c = GetParam();
-    const sgtest::StripedScene scene = c.smoothLand ? SmoothLandScene(c.width, c.height, c.smoothLand)
-                                                    : sgtest::MakeStripedScene(c.width, c.height, c.layout, 11);
-    const std::string jpeg = sgtest::EncodeJpeg(scene, c.quality);
+    const sg::test::StripedScene scene = c.smoothLand ? SmoothLandScene(c.width, c.height, c.smoothLand)
+                                                    : sg::test::MakeStripedScene(c.width, c.height, c.layout, 11);
+    const std::string jpeg = sg::test::EncodeJpeg(scene, c.quality);
     const double tolerance = c.layout.period == 0 ? 0.01 : 0.03;
     for (const int side : {1, 160, 320, 4000}) {
         const auto r = sg::review::DecodeThumbnail(Bytes(jpeg), jpeg.size(), side);
@@ -113,8 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
 // The margin is left out however wide it is: the same scene on a wider black
 // canvas has the same gap share; an image without data is all gap.
 TEST(GapShare, MarginsDoNotCountAndNoDataIsAllGap) {
-    const sgtest::StripedScene tight = sgtest::MakeStripedScene(800, 800, {10, 0.9, 24, 12, 0, 0}, 5);
-    const sgtest::StripedScene loose = sgtest::MakeStripedScene(800, 800, {10, 0.5, 24, 12, 0, 0}, 5);
+    const sg::test::StripedScene tight = sg::test::MakeStripedScene(800, 800, {10, 0.9, 24, 12, 0, 0}, 5);
+    const sg::test::StripedScene loose = sg::test::MakeStripedScene(800, 800, {10, 0.5, 24, 12, 0, 0}, 5);
     const double a = sg::review::GapShare(tight.rgb.data(), 800, 800, 1);
     const double b = sg::review::GapShare(loose.rgb.data(), 800, 800, 1);
     EXPECT_NEAR(a, tight.gapShare, 0.03);

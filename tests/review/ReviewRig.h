@@ -6,7 +6,7 @@
 #include "support/SyntheticScene.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 // The EDC 3.6.2 listing of the fixtures: scenes 150100_102233.jpg,
 // 50100_102257.jpg and 301001_102805.jpg.
@@ -28,4 +28,4 @@ struct ReviewRig {
     TempDir work;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -15,8 +15,8 @@ namespace {
 
 using sg::review::FileState;
 using sg::review::LoadSceneCatalogue;
-using sgtest::kEdcLink;
-using sgtest::ReviewRig;
+using sg::test::kEdcLink;
+using sg::test::ReviewRig;
 
 const sg::HostsConfig kHosts = sg::HostsConfig::Defaults();
 

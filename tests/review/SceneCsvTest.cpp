@@ -13,8 +13,8 @@
 namespace {
 
 using namespace sg::review;
-using sgtest::kEdcLink;
-using sgtest::ReviewRig;
+using sg::test::kEdcLink;
+using sg::test::ReviewRig;
 
 std::string Csv(const SceneCatalogue& c, CsvRows which = CsvRows::All) {
     std::ostringstream out;

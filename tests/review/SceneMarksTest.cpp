@@ -10,7 +10,7 @@
 namespace {
 
 using sg::review::Mark;
-using sgtest::ReviewRig;
+using sg::test::ReviewRig;
 
 sg::review::SceneCatalogue Load(const ReviewRig& rig) {
     return sg::review::LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
@@ -137,7 +137,7 @@ TEST(SceneMarks, SavesOfTwoWindowsBothStay) {
 
 TEST(SceneMarks, ALinkAtTheMarksFileIsReplacedItsTargetLeftAlone) {
     ReviewRig rig;
-    sgtest::TempDir outside;
+    sg::test::TempDir outside;
     outside.write("notes.tsv", "9\tz.jpg\tkeep\n");
     std::filesystem::create_symlink(outside.path() / "notes.tsv", rig.work.path() / "scenegrab-marks.tsv");
     auto catalogue = Load(rig);

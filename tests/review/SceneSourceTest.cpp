@@ -14,9 +14,9 @@
 namespace {
 
 using namespace sg::review;
-using sgtest::ReviewRig;
+using sg::test::ReviewRig;
 
-void UseStacItems(const sgtest::TempDir& dir) {
+void UseStacItems(const sg::test::TempDir& dir) {
     std::filesystem::copy_file(std::string(SG_FIXTURES_DIR) + "/stac/items.geojson", dir.path() / "stac-items.geojson");
 }
 

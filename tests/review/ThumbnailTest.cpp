@@ -27,7 +27,7 @@ std::string TwoColourJpeg(int width, int height) {
             p[2] = top ? 30 : 200;
         }
     }
-    return sgtest::EncodeJpeg(rgb.data(), width, height, 90);
+    return sg::test::EncodeJpeg(rgb.data(), width, height, 90);
 }
 
 struct SizeCase {
@@ -86,7 +86,7 @@ TEST(Thumbnail, PixelsAreRgbTopRowFirst) {
 
 TEST(Thumbnail, GreyscaleJpegGivesRgb) {
     std::vector<std::uint8_t> grey(640 * 640 * 3, 128);
-    const std::string jpeg = sgtest::EncodeJpeg(grey.data(), 640, 640, 90, TJSAMP_GRAY);
+    const std::string jpeg = sg::test::EncodeJpeg(grey.data(), 640, 640, 90, TJSAMP_GRAY);
     const auto r = DecodeThumbnail(Bytes(jpeg), jpeg.size(), 8);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.thumbnail.width, 80);
@@ -96,7 +96,7 @@ TEST(Thumbnail, GreyscaleJpegGivesRgb) {
 
 // A file cut short, or no JPEG at all, is refused rather than shown half.
 TEST(Thumbnail, DamagedOrMissingFilesAreRefusedWithAReason) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     const std::string jpeg = TwoColourJpeg(400, 300);
     dir.write("cut.jpg", jpeg.substr(0, jpeg.size() / 2));
     dir.write("text.jpg", "<html>Browse Completed</html>");
@@ -119,7 +119,7 @@ TEST(Thumbnail, DamagedOrMissingFilesAreRefusedWithAReason) {
 // A small file that claims far more pixels than a browse image is refused from
 // its header, with the same reason the fetch gives, and never decoded.
 TEST(Thumbnail, ImageBeyondTheLimitsIsRefusedFromItsHeader) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("huge.jpg", sg::test::ClaimingJpeg(12000, 12000, true));
     dir.write("deep.jpg", sg::test::ClaimingJpeg(6000, 6000, true));
     for (const char* name : {"huge.jpg", "deep.jpg"}) {
@@ -144,8 +144,8 @@ TEST(Thumbnail, ImageBeyondTheLimitsIsRefusedFromItsHeader) {
 }
 
 TEST(Thumbnail, FileAndMeasureAgreeWithTheDecodeInMemory) {
-    sgtest::TempDir dir;
-    const std::string jpeg = sgtest::EncodeJpeg(sgtest::MakeSyntheticScene(500, 400, 0.4, 3));
+    sg::test::TempDir dir;
+    const std::string jpeg = sg::test::EncodeJpeg(sg::test::MakeSyntheticScene(500, 400, 0.4, 3));
     dir.write("a.jpg", jpeg);
     const auto inMemory = DecodeThumbnail(Bytes(jpeg), jpeg.size(), 120);
     const auto fromFile = DecodeThumbnail(dir.file("a.jpg"), 120);
@@ -160,7 +160,7 @@ TEST(Thumbnail, FileAndMeasureAgreeWithTheDecodeInMemory) {
 
 // Worker threads decode at the same time, each with its own decoder.
 TEST(Thumbnail, ThreadsDecodingAtOnceGetTheSameResult) {
-    const std::string jpeg = sgtest::EncodeJpeg(sgtest::MakeSyntheticScene(640, 480, 0.25, 5));
+    const std::string jpeg = sg::test::EncodeJpeg(sg::test::MakeSyntheticScene(640, 480, 0.25, 5));
     const auto expected = DecodeThumbnail(Bytes(jpeg), jpeg.size(), 160);
     ASSERT_TRUE(expected.ok);
     std::vector<int> mismatches(6, 0);

@@ -22,7 +22,7 @@ struct Expected {
 };
 
 TEST(StacItems, OneSceneEachInFileOrderWithTheBrowseAssetChosen) {
-    const sg::stac::StacItems parsed = ParseItems(sgtest::StacFixture("items.geojson"));
+    const sg::stac::StacItems parsed = ParseItems(sg::test::StacFixture("items.geojson"));
     EXPECT_EQ(parsed.stacVersion, "1.0.0");
     const Expected expected[] = {
         // reduced_resolution_browse before the thumbnail that comes first in the file
@@ -52,12 +52,12 @@ TEST(StacItems, OneSceneEachInFileOrderWithTheBrowseAssetChosen) {
 }
 
 TEST(StacItems, AnAssetChosenByKeyWhateverItsType) {
-    const sg::stac::StacItems parsed = ParseItems(sgtest::StacFixture("items.geojson"), "thumbnail");
+    const sg::stac::StacItems parsed = ParseItems(sg::test::StacFixture("items.geojson"), "thumbnail");
     ASSERT_EQ(parsed.items.size(), 5u);
     EXPECT_EQ(parsed.items[0].link, "http://stac.test/thumb/1.jpg");
     EXPECT_EQ(parsed.items[1].link, "http://stac.test/thumb/2.jpg");
     EXPECT_EQ(parsed.items[4].link, "http://stac.test/thumb/5.png");
-    const sg::stac::StacItems none = ParseItems(sgtest::StacFixture("items.geojson"), "visual");
+    const sg::stac::StacItems none = ParseItems(sg::test::StacFixture("items.geojson"), "visual");
     EXPECT_EQ(none.items[0].link, "");
     EXPECT_EQ(none.items[0].assetKey, "");
 }

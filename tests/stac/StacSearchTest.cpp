@@ -90,10 +90,10 @@ public:
         requests.push_back(request);
         if (failAt == requests.size()) return {500, "oops"};
         if (request.method == "POST" && request.body.find("page2") == std::string::npos) {
-            return {200, sgtest::StacFixture("page1.json")};
+            return {200, sg::test::StacFixture("page1.json")};
         }
-        if (request.method == "POST") return {200, sgtest::StacFixture("page2.json")};
-        if (request.url == "http://stac.test/api/search?token=page3") return {200, sgtest::StacFixture("page3.json")};
+        if (request.method == "POST") return {200, sg::test::StacFixture("page2.json")};
+        if (request.url == "http://stac.test/api/search?token=page3") return {200, sg::test::StacFixture("page3.json")};
         return {404, ""};
     }
     std::vector<SearchRequest> requests;

@@ -46,7 +46,7 @@ TEST(LineReading, CrOrCrLfEndsALineLoneLfStays) {
         {"", {}},
         {std::string("n\0ul\r\n", 6), {std::string("n\0ul", 4)}},
     };
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     for (const auto& c : cases) {
         dir.write("in.txt", c.bytes);
@@ -55,7 +55,7 @@ TEST(LineReading, CrOrCrLfEndsALineLoneLfStays) {
 }
 
 TEST(LineReading, ReadingAtTheEndFailsNamingTheFile) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("one.txt", "a\r\n");
     FileChannels files;
     files.OpenForReading(1, dir.file("one.txt"));
@@ -78,7 +78,7 @@ TEST(LineReading, ReadingAtTheEndFailsNamingTheFile) {
 }
 
 TEST(LineReading, LineEndsAcrossTheReadBufferAndVeryLongLines) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     // CR as the last byte of one buffer fill, LF as the first of the next.
     for (std::size_t first : {std::size_t(1) << 20, (std::size_t(1) << 20) - 1, (std::size_t(1) << 20) + 1}) {
@@ -100,7 +100,7 @@ TEST(LineReading, LineEndsAcrossTheReadBufferAndVeryLongLines) {
 }
 
 TEST(Channels, OpeningABusyChannelFailsAndLeavesItOpen) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("a.txt", "first\r\nsecond\r\n");
     dir.write("b.txt", "other\r\n");
     FileChannels files;
@@ -127,7 +127,7 @@ TEST(Channels, OpeningABusyChannelFailsAndLeavesItOpen) {
 }
 
 TEST(Channels, ReadingNeedsAnExistingFileWritingCreatesOrEmpties) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     try {
         files.OpenForReading(1, dir.file("missing.txt"));
@@ -152,7 +152,7 @@ TEST(Channels, ReadingNeedsAnExistingFileWritingCreatesOrEmpties) {
 }
 
 TEST(Channels, BadChannelNumbersAndWrongDirection) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("a.txt", "a");
     FileChannels files;
     EXPECT_THROW(files.OpenForReading(0, dir.file("a.txt")), StepError);
@@ -167,7 +167,7 @@ TEST(Channels, BadChannelNumbersAndWrongDirection) {
 }
 
 TEST(Writing, LineQuotedNumberAndBytes) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     files.OpenForWriting(1, dir.file("out.txt"));
     files.WriteLine(1, "a\nb");
@@ -192,7 +192,7 @@ TEST(Writing, LineQuotedNumberAndBytes) {
 }
 
 TEST(Writing, LargeWritesArriveWhole) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     std::string big(3 << 20, 'q');
     big[12345] = '\n';
@@ -205,7 +205,7 @@ TEST(Writing, LargeWritesArriveWhole) {
 }
 
 TEST(NumberReading, RoundTripOfNumberWriting) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     const std::int16_t values[] = {0, 12, -3, 1, -1, 32767, -32768, 999};
     files.OpenForWriting(1, dir.file("lastfile"));
@@ -225,7 +225,7 @@ TEST(NumberReading, RoundTripOfNumberWriting) {
 }
 
 TEST(NumberReading, FieldsEndAtBlankCommaOrLineEnd) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     dir.write("n.txt", "  7, 8\r\n9 10\r\n2.5\r\nabc\r\n3.5\n-4");
     files.OpenForReading(1, dir.file("n.txt"));
@@ -236,7 +236,7 @@ TEST(NumberReading, FieldsEndAtBlankCommaOrLineEnd) {
 }
 
 TEST(NumberReading, OutOfRangeFailsNamingTheFile) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     dir.write("big", " 40000 \r\n");
     files.OpenForReading(1, dir.file("big"));
@@ -271,7 +271,7 @@ TEST(WriteFailures, DiskFullIsReportedAtTheLatestOnClose) {
 
 TEST(WriteFailures, ReadOnlyFolder) {
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     std::filesystem::create_directory(dir.path() / "ro");
     ::chmod((dir.path() / "ro").c_str(), 0500);
     FileChannels files;
@@ -280,7 +280,7 @@ TEST(WriteFailures, ReadOnlyFolder) {
 }
 
 TEST(Channels, CloseAllClosesBothAndTheDestructorFlushes) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     {
         FileChannels files;
         files.OpenForWriting(1, dir.file("one.txt"));
@@ -301,8 +301,8 @@ TEST(Channels, CloseAllClosesBothAndTheDestructorFlushes) {
 // a link at the name is replaced, the file it led to is left alone, and until
 // Close the name keeps what it had. The bytes are those of a write in place.
 TEST(Channels, WritingReplacesALinkAtTheNameAndShowsTheFileOnlyWhenClosed) {
-    sgtest::TempDir dir;
-    sgtest::TempDir outside;
+    sg::test::TempDir dir;
+    sg::test::TempDir outside;
     outside.write("authorized_keys", "precious");
     std::filesystem::create_symlink(outside.path() / "authorized_keys", dir.path() / "temp0.txt");
     std::filesystem::create_symlink(outside.path() / "created", dir.path() / "dest.txt");  // dangling
@@ -325,7 +325,7 @@ TEST(Channels, WritingReplacesALinkAtTheNameAndShowsTheFileOnlyWhenClosed) {
 }
 
 TEST(Channels, DiscardAndFailedWritesLeaveTheNameAsItWas) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("lastfile", " 3 \r\n");
     FileChannels files;
     files.OpenForWriting(1, dir.file("lastfile"));
@@ -397,7 +397,7 @@ std::vector<std::string> LinesOfBlocks(FileChannels& files, const std::string& p
 } // namespace
 
 TEST(BulkLineReading, GivesTheLinesOfLineReading) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     int n = 0;
     for (const std::string& bytes : EdgeFiles()) {
@@ -410,7 +410,7 @@ TEST(BulkLineReading, GivesTheLinesOfLineReading) {
 }
 
 TEST(BulkLineReading, AtTheEndFailsLikeLineReading) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     const std::size_t buffer = FileChannels::kDefaultBufferSize;
     dir.write("one.txt", std::string(buffer - 1, 'x') + "\r\n");  // its LF comes with the next read
     FileChannels files;
@@ -422,7 +422,7 @@ TEST(BulkLineReading, AtTheEndFailsLikeLineReading) {
 }
 
 TEST(RawReading, GivesTheBytesExactlyThenNothing) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels files;
     for (const std::string& bytes : EdgeFiles()) {
         dir.write("in.txt", bytes);
@@ -439,7 +439,7 @@ TEST(RawReading, GivesTheBytesExactlyThenNothing) {
 // Reading and writing through buffers far smaller than the usual one: every
 // line end and piece then falls on or across a buffer's edge somewhere.
 TEST(BufferSizes, SmallBuffersReadAndWriteTheSameTexts) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels usual;
     for (const std::size_t size : {1, 2, 3, 15, 16, 17, 255, 4096}) {
         FileChannels small(size);
@@ -479,7 +479,7 @@ TEST(BufferSizes, SmallBuffersReadAndWriteTheSameTexts) {
 // Line reading in pieces gives the lines of line reading, piece by piece, and
 // then fails at the end like it.
 TEST(LinePieces, JoinToTheLinesOfLineReading) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     FileChannels usual;
     for (const std::size_t size : {std::size_t(3), std::size_t(64), FileChannels::kDefaultBufferSize}) {
         FileChannels files(size);

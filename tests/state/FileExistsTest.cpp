@@ -9,7 +9,7 @@
 namespace {
 
 TEST(FileExists, EmptyFileFolderMissing) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("empty.jpg", "");
     dir.write("full.jpg", "\xFF\xD8");
     std::filesystem::create_directory(dir.path() / "sub");
@@ -27,7 +27,7 @@ TEST(FileExists, EmptyFileFolderMissing) {
 }
 
 TEST(FileExists, BusyChannelTwoGivesFalseAndStaysOpen) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("a.txt", "line1\r\nline2\r\n");
     dir.write("b.jpg", "x");
     sg::FileChannels files;
@@ -47,7 +47,7 @@ TEST(FileExists, BusyChannelTwoGivesFalseAndStaysOpen) {
 
 TEST(FileExists, NoAccessGivesFalse) {
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("secret.jpg", "x");
     ::chmod(dir.file("secret.jpg").c_str(), 0);
     sg::FileChannels files;
@@ -55,7 +55,7 @@ TEST(FileExists, NoAccessGivesFalse) {
 }
 
 TEST(FileExists, FifoDoesNotBlock) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     sg::FileChannels files;
     EXPECT_TRUE(sg::FileExists(files, dir.file("pipe")));  // can be opened for reading

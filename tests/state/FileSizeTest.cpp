@@ -10,7 +10,7 @@
 namespace {
 
 TEST(FileSize, SizesOfFilesAndWhatHasNone) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("empty.jpg", "");
     dir.write("three.jpg", "\xFF\xD8\xFF");
     std::filesystem::create_directory(dir.path() / "sub");

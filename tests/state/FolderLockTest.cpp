@@ -53,7 +53,7 @@ private:
 };
 
 TEST(FolderLock, AnotherProcessIsRefusedAtOnceNamingTheHolderUntilItDies) {
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     HoldingProcess holder(work.path().string());
     ASSERT_TRUE(holder.Held());
     try {
@@ -74,20 +74,20 @@ TEST(FolderLock, AnotherProcessIsRefusedAtOnceNamingTheHolderUntilItDies) {
 }
 
 TEST(FolderLock, HeldPerOpenFileSoASecondLockInOneProcessIsRefusedToo) {
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     {
         FolderLock first(work.folder());
         ASSERT_TRUE(first.Held());
         EXPECT_THROW(FolderLock second(work.path().string()), FolderInUse);
         // Another folder is another lock.
-        sgtest::TempDir other;
+        sg::test::TempDir other;
         EXPECT_TRUE(FolderLock(other.folder()).Held());
     }
     EXPECT_TRUE(FolderLock(work.folder()).Held());  // released with the first
 }
 
 TEST(FolderLock, WaitingTakesItOnceTheHolderHasGone) {
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     std::optional<HoldingProcess> holder(std::in_place, work.folder());
     ASSERT_TRUE(holder->Held());
     const pid_t killer = ::fork();
@@ -102,8 +102,8 @@ TEST(FolderLock, WaitingTakesItOnceTheHolderHasGone) {
 }
 
 TEST(FolderLock, ALinkAtTheLockFileIsNeitherFollowedNorTaken) {
-    sgtest::TempDir work;
-    sgtest::TempDir outside;
+    sg::test::TempDir work;
+    sg::test::TempDir outside;
     outside.write("authorized_keys", "precious");
     std::filesystem::create_symlink(outside.path() / "authorized_keys", work.path() / sg::kRunLockFileName);
     EXPECT_THROW(FolderLock lock(work.folder()), sg::StepError);

@@ -43,7 +43,7 @@ TEST(HostsConfig, Defaults) {
 }
 
 TEST(HostsConfig, MissingOrUnreadableFileGivesDefaults) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     ExpectDefaults(sg::LoadHostsConfig(dir.path() / "hosts.ini"));
     ExpectDefaults(sg::LoadHostsConfig(dir.path()));  // a folder
     dir.write("empty.ini", "");
@@ -51,7 +51,7 @@ TEST(HostsConfig, MissingOrUnreadableFileGivesDefaults) {
 }
 
 TEST(HostsConfig, KeysOfTheFileOverrideTheirDefaultsOnly) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     const std::string ini =
         "; local test gateways\r\n"
         "# another comment\r\n"
@@ -92,7 +92,7 @@ TEST(HostsConfig, KeysOfTheFileOverrideTheirDefaultsOnly) {
 }
 
 TEST(HostsConfig, LfLineEndsAndAFileWithoutFinalLineEnd) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("hosts.ini", "[Gateways]\nASF=asf.localhost:8000\n[Programs]\nBrowser=/opt/b");
     HostsConfig c = sg::LoadHostsConfig(dir.path() / "hosts.ini");
     EXPECT_EQ(c.Gateway("ASF"), "asf.localhost:8000");
@@ -102,7 +102,7 @@ TEST(HostsConfig, LfLineEndsAndAFileWithoutFinalLineEnd) {
 }
 
 TEST(HostsConfig, KeysBeforeAnySectionAreIgnored) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("hosts.ini", "EDC=nowhere\nResetPageUrl=nowhere\n");
     ExpectDefaults(sg::LoadHostsConfig(dir.path() / "hosts.ini"));
 }

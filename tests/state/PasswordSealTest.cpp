@@ -18,7 +18,7 @@ mode_t ModeOf(const std::filesystem::path& p) {
 }
 
 TEST(PasswordSeal, RoundTripWithMarkerAndFreshNonce) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     PasswordSeal seal(dir.path() / "cfg" / "Scenegrab.key");
     const std::string passwords[] = {"s3cret!", "", "with \"quotes\" and = ; #", "\xA0\xFF binary\r\n",
                                      std::string(5000, 'p')};
@@ -39,7 +39,7 @@ TEST(PasswordSeal, RoundTripWithMarkerAndFreshNonce) {
 }
 
 TEST(PasswordSeal, KeyFileIs0600InAFolder0700CreatedOnFirstSeal) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     auto folder = dir.path() / "config" / "Scenegrab";
     auto keyFile = folder / "Scenegrab.key";
     PasswordSeal seal(keyFile);
@@ -57,15 +57,15 @@ TEST(PasswordSeal, KeyFileIs0600InAFolder0700CreatedOnFirstSeal) {
     EXPECT_EQ(entries, 1);
 
     // The key is kept: a second seal uses the same key file.
-    std::string before = sgtest::TempDir::ReadFile(keyFile);
+    std::string before = sg::test::TempDir::ReadFile(keyFile);
     PasswordSeal again(keyFile);
     std::string sealed = again.Seal("User password-ASF", "pw2");
-    EXPECT_EQ(sgtest::TempDir::ReadFile(keyFile), before);
+    EXPECT_EQ(sg::test::TempDir::ReadFile(keyFile), before);
     EXPECT_EQ(seal.Open("User password-ASF", sealed), "pw2");
 }
 
 TEST(PasswordSeal, ExistingWiderFolderIsNarrowedWhenTheKeyIsMade) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     auto folder = dir.path() / "Scenegrab";
     std::filesystem::create_directory(folder);
     ::chmod(folder.c_str(), 0755);
@@ -75,7 +75,7 @@ TEST(PasswordSeal, ExistingWiderFolderIsNarrowedWhenTheKeyIsMade) {
 }
 
 TEST(PasswordSeal, DoesNotOpenUnderAnotherSettingsKeyOrAnotherKeyFile) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     PasswordSeal seal(dir.path() / "a" / "Scenegrab.key");
     PasswordSeal other(dir.path() / "b" / "Scenegrab.key");
     std::string sealed = seal.Seal("User password-EDC", "pw");
@@ -86,7 +86,7 @@ TEST(PasswordSeal, DoesNotOpenUnderAnotherSettingsKeyOrAnotherKeyFile) {
 }
 
 TEST(PasswordSeal, OpenNeverCreatesAKeyFile) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     auto keyFile = dir.path() / "k" / "Scenegrab.key";
     PasswordSeal seal(keyFile);
     std::string sealed = seal.Seal("User password-EDC", "pw");
@@ -96,7 +96,7 @@ TEST(PasswordSeal, OpenNeverCreatesAKeyFile) {
 }
 
 TEST(PasswordSeal, DamagedValuesDoNotOpen) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     PasswordSeal seal(dir.path() / "Scenegrab.key");
     std::string sealed = seal.Seal("User password-EDC", "password");
     std::string flipped = sealed;
@@ -116,7 +116,7 @@ TEST(PasswordSeal, DamagedValuesDoNotOpen) {
 }
 
 TEST(PasswordSeal, KeyFileOfTheWrongSizeIsRejected) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     auto keyFile = dir.path() / "Scenegrab.key";
     PasswordSeal seal(keyFile);
     std::string sealed = seal.Seal("User password-EDC", "pw");
@@ -130,7 +130,7 @@ TEST(PasswordSeal, KeyFileOfTheWrongSizeIsRejected) {
 }
 
 TEST(PasswordSeal, SealFailsWhenTheKeyCannotBeMade) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("file", "x");
     PasswordSeal seal(dir.path() / "file" / "Scenegrab.key");  // parent is a file
     EXPECT_THROW(seal.Seal("User password-EDC", "pw"), sg::StepError);

@@ -6,7 +6,7 @@
 namespace {
 
 TEST(ReadOnlySettings, ReadsTheStoredValuesAndKeepsWritesToItself) {
-    sgtest::MemorySettings stored;
+    sg::test::MemorySettings stored;
     stored.Set("Directories", "Workfolder", "/home/anna/scenes/");
     const auto before = stored.values;
     sg::ReadOnlySettings settings(stored);

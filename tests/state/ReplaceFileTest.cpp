@@ -37,8 +37,8 @@ class ReplaceFileAt : public ::testing::TestWithParam<ReplaceCase> {};
 // is not created, no temporary file is left.
 TEST_P(ReplaceFileAt, GivesAPlainFileWithTheNewBytesAndTouchesNothingElse) {
     const ReplaceCase& c = GetParam();
-    sgtest::TempDir work;
-    sgtest::TempDir outside;
+    sg::test::TempDir work;
+    sg::test::TempDir outside;
     const fs::path name = work.path() / "data.txt";
     const fs::path target = outside.path() / "authorized_keys";
     switch (c.before) {
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Names, ReplaceFileAt,
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(ReplaceFile, TheNameKeepsWhatItHadUntilCommitAndAfterDiscard) {
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     work.write("lastfile", " 3 \r\n");
     {
         FileReplacement file(work.file("lastfile"));
@@ -103,7 +103,7 @@ TEST(ReplaceFile, TheNameKeepsWhatItHadUntilCommitAndAfterDiscard) {
 }
 
 TEST(ReplaceFile, FailuresNameTheFileAndLeaveItAsItWas) {
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     work.write("kept.txt", "kept");
     fs::create_directory(work.path() / "folder.txt");
     fs::create_directory(work.path() / ".blocked.txt.part");  // the temporary name cannot be made
@@ -135,7 +135,7 @@ TEST(ReplaceFile, DevicesAreWrittenInPlace) {
 }
 
 TEST(ReplaceFile, ModesKeptOrGivenAndAnExistingFileKeptWhenAsked) {
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     work.write("private.txt", "old");
     fs::permissions(work.path() / "private.txt", fs::perms::owner_read | fs::perms::owner_write);
     sg::ReplaceFile(work.file("private.txt"), "new");
@@ -155,8 +155,8 @@ TEST(ReplaceFile, ModesKeptOrGivenAndAnExistingFileKeptWhenAsked) {
 
 // A file the user named himself: a link there leads to the file to replace.
 TEST(ReplaceFile, NamedByTheUserALinkIsFollowedToItsFile) {
-    sgtest::TempDir work;
-    sgtest::TempDir elsewhere;
+    sg::test::TempDir work;
+    sg::test::TempDir elsewhere;
     elsewhere.write("scenes-2026.csv", "old");
     fs::create_symlink(elsewhere.path() / "scenes-2026.csv", work.path() / "latest.csv");
     sg::ReplaceFile(work.file("latest.csv"), "new", ReplaceOptions::NamedByUser());

@@ -15,9 +15,9 @@ using sg::kSectionUser;
 
 class SettingsStoreTest : public ::testing::Test {
 protected:
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     std::filesystem::path keyFile = dir.path() / "Scenegrab" / "Scenegrab.key";
-    sgtest::MemorySettings backend;
+    sg::test::MemorySettings backend;
     sg::PasswordSeal seal{keyFile};
     sg::SettingsStore store{backend, seal};
 

@@ -9,7 +9,7 @@
 #include "download/RunView.h"
 #include "support/FakeWindow.h"
 
-namespace sgtest {
+namespace sg::test {
 
 class FakeBatchWindow : public FakeWindow, public sg::download::RunView {
 public:
@@ -37,4 +37,4 @@ public:
     bool previewTicked = false;
 };
 
-} // namespace sgtest
+} // namespace sg::test

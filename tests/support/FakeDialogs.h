@@ -11,7 +11,7 @@
 #include "state/Dialogs.h"
 #include "state/ProgramEnd.h"
 
-namespace sgtest {
+namespace sg::test {
 
 struct ShownMessage {
     std::string text;
@@ -70,4 +70,4 @@ public:
     std::function<void()> onEndProgram;
 };
 
-} // namespace sgtest
+} // namespace sg::test

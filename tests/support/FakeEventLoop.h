@@ -7,7 +7,7 @@
 #include "state/EventLoop.h"
 #include "state/StopRequest.h"
 
-namespace sgtest {
+namespace sg::test {
 
 class FakeEventLoop : public sg::EventLoop {
 public:
@@ -48,4 +48,4 @@ public:
     std::function<void(int)> onPause; // runs inside every pause, with its length
 };
 
-} // namespace sgtest
+} // namespace sg::test

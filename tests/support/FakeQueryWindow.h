@@ -7,7 +7,7 @@
 #include "query/QueryForm.h"
 #include "support/FakeDialogs.h"
 
-namespace sgtest {
+namespace sg::test {
 
 class FakeQueryWindow : public FakeDialogs, public sg::query::QueryForm {
 public:
@@ -19,4 +19,4 @@ public:
     int tab = 1;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -12,7 +12,7 @@
 #include "state/DataCentres.h"
 #include "support/FakeDialogs.h"
 
-namespace sgtest {
+namespace sg::test {
 
 class FakeWindow : public FakeDialogs, public sg::listing::ListingView, public sg::listing::ProgressView {
 public:
@@ -51,4 +51,4 @@ public:
     std::vector<std::string> progressTexts;
 };
 
-} // namespace sgtest
+} // namespace sg::test

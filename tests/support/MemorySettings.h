@@ -5,7 +5,7 @@
 
 #include "state/SettingsBackend.h"
 
-namespace sgtest {
+namespace sg::test {
 
 // Settings kept in a map, for tests that do not look at the INI file.
 class MemorySettings : public sg::SettingsBackend {
@@ -20,4 +20,4 @@ public:
     std::map<std::pair<std::string, std::string>, std::string> values;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-namespace sgtest {
+namespace sg::test {
 
 inline int PdfPageCount(const std::string& path) {
     const std::string command = "pdfinfo '" + path + "' 2>&1";
@@ -19,4 +19,4 @@ inline int PdfPageCount(const std::string& path) {
     return std::stoi(text.substr(at + 7));
 }
 
-} // namespace sgtest
+} // namespace sg::test

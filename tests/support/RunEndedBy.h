@@ -6,7 +6,7 @@
 
 #include "state/RunEnding.h"
 
-namespace sgtest {
+namespace sg::test {
 
 template <typename Body>
 std::optional<sg::RunEnded> RunEndedBy(Body&& body) {
@@ -26,4 +26,4 @@ std::optional<sg::RunEnding> EndingThrownBy(Body&& body) {
     return end->ending;
 }
 
-} // namespace sgtest
+} // namespace sg::test

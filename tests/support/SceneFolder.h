@@ -10,7 +10,7 @@
 #include "review/SceneRow.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 inline void WriteJpeg(const std::string& path, int width, int height, const QColor& colour) {
     QImage image(width, height, QImage::Format_RGB32);
@@ -69,4 +69,4 @@ public:
     sg::review::SceneCatalogue catalogue;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -10,7 +10,7 @@
 
 #include "support/SyntheticScene.h"
 
-namespace sgtest {
+namespace sg::test {
 
 struct StripeLayout {
     double tiltDegrees = 12;  // the footprint's turn against the image's rows
@@ -69,4 +69,4 @@ inline std::string EncodeJpeg(const StripedScene& scene, int quality = 85) {
     return EncodeJpeg(scene.rgb.data(), scene.width, scene.height, quality);
 }
 
-} // namespace sgtest
+} // namespace sg::test

@@ -10,7 +10,7 @@
 
 #include "support/TestJpeg.h"
 
-namespace sgtest {
+namespace sg::test {
 
 struct SyntheticScene {
     int width = 0;
@@ -74,4 +74,4 @@ inline std::string EncodeJpeg(const SyntheticScene& scene, int quality = 85) {
     return EncodeJpeg(scene.rgb.data(), scene.width, scene.height, quality);
 }
 
-} // namespace sgtest
+} // namespace sg::test

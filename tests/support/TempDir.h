@@ -10,7 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace sgtest {
+namespace sg::test {
 
 class TempDir {
 public:
@@ -62,4 +62,4 @@ private:
     std::filesystem::path path_;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -13,7 +13,7 @@
 #include "webengine/BrowserHost.h"
 #include "ui/dialogs/WindowDialogs.h"
 
-namespace sgtest {
+namespace sg::test {
 
 class FakeBrowserHost : public sg::webengine::BrowserHost {
 public:
@@ -138,4 +138,4 @@ public:
     std::vector<int> endCodes;
 };
 
-} // namespace sgtest
+} // namespace sg::test

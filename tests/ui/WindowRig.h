@@ -23,7 +23,7 @@
 #include "ui/main/StartWindow.h"
 #include "UiFakes.h"
 
-namespace sgtest {
+namespace sg::test {
 
 inline sg::HostsConfig UiTestHosts() {
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
@@ -87,4 +87,4 @@ public:
     TempDir work;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-namespace sgtest {
+namespace sg::test {
 
 inline std::string TitledPage(const std::string& title) {
     return "<html><head><title>" + title + "</title></head><body><p>" + title + "</p></body></html>";
@@ -137,4 +137,4 @@ private:
     int port_ = 0;
 };
 
-} // namespace sgtest
+} // namespace sg::test

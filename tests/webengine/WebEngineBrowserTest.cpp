@@ -25,7 +25,7 @@
 namespace {
 
 using sg::webengine::WebEngineBrowser;
-using sgtest::LocalServer;
+using sg::test::LocalServer;
 
 // Lets events run until `done` holds or the time is up.
 bool WaitFor(const std::function<bool()>& done, int milliseconds = 60000) {
@@ -133,7 +133,7 @@ TEST(WebEngineBrowser, APageLoadedAgainAtTheAddressItShowsGivesItsTitleAgain) {
 
 TEST(WebEngineBrowser, AnUnreachableServerIsTitledServerNotFoundUntilTheNextNavigation) {
     LocalServer server;
-    sgtest::RefusingPort refusing;
+    sg::test::RefusingPort refusing;
     // A refused connection, a host name that does not resolve, and a secure
     // address whose server does not speak TLS.
     std::string secure = server.Url("/page/EOS Data Gateway: Browse Product");
@@ -292,7 +292,7 @@ TEST(WebEngineBrowser, TheWindowHoldsTheBrowserAtAFixedPlaceAndSize) {
 
 TEST(WebEngineBrowserInMainWindow, EnlargeShowsThePageTitleAndTheCloseBoxClearsTheBox) {
     LocalServer server;
-    sgtest::WindowRig rig;
+    sg::test::WindowRig rig;
     WebEngineBrowser browser;
     sg::ui::StartWindow window({rig.store, rig.hosts, rig.fetcher, rig.loop, browser, rig.starter, rig.dialogs});
     QCheckBox* enlarge = window.findChild<QCheckBox*>("chkEnlargeWebbrowser");

@@ -5,7 +5,7 @@
 
 #include "ui/dialogs/ProgramStarter.h"
 
-namespace sgtest {
+namespace sg::test {
 
 struct StartedProgram {
     std::string program;
@@ -23,4 +23,4 @@ public:
     bool succeed = true;
 };
 
-} // namespace sgtest
+} // namespace sg::test

@@ -25,7 +25,7 @@ namespace {
 using sg::ui::LoginPropDialog;
 
 // Counts writes and can be told to refuse them.
-class WatchedSettings : public sgtest::MemorySettings {
+class WatchedSettings : public sg::test::MemorySettings {
 public:
     void Set(const std::string& section, const std::string& key, const std::string& value) override {
         ++writes;
@@ -38,7 +38,7 @@ public:
 
 // Settings in an INI file of a temporary folder, sealed under a key file there.
 struct IniRig {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     sg::qtshared::QtSettingsBackend backend{dir.path() / "Scenegrab.conf"};
     sg::PasswordSeal seal{dir.path() / "Scenegrab.key"};
     sg::SettingsStore store{backend, seal};
@@ -90,8 +90,8 @@ std::vector<QString> SaveReporting(LoginPropDialog& dialog, const char* centre, 
 }
 
 TEST(LoginPropDialog, WindowAndControlsAsLaidOut) {
-    sgtest::MemorySettings backend;
-    sgtest::TempDir dir;
+    sg::test::MemorySettings backend;
+    sg::test::TempDir dir;
     sg::PasswordSeal seal(dir.path() / "key");
     sg::SettingsStore store(backend, seal);
     LoginPropDialog dialog(store);
@@ -160,7 +160,7 @@ TEST(LoginPropDialog, SavedPairComesBackForItsCentreOnly) {
         EXPECT_EQ(dialog.result(), QDialog::Accepted);
     }
     // Stored in the INI file, the password sealed.
-    const std::string ini = sgtest::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf");
+    const std::string ini = sg::test::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf");
     EXPECT_NE(ini.find("anna"), std::string::npos) << ini;
     EXPECT_EQ(ini.find("s3cret"), std::string::npos) << ini;
 
@@ -239,7 +239,7 @@ TEST(LoginPropDialog, EscCancelAndCloseBoxCloseWithoutWriting) {
     enum class Way { Esc, Cancel, CloseBox };
     for (Way way : {Way::Esc, Way::Cancel, Way::CloseBox}) {
         WatchedSettings backend;
-        sgtest::TempDir dir;
+        sg::test::TempDir dir;
         sg::PasswordSeal seal(dir.path() / "key");
         sg::SettingsStore store(backend, seal);
         LoginPropDialog dialog(store);
@@ -281,8 +281,8 @@ TEST(LoginPropDialog, PasswordShowsAnAsteriskPerCharacterInEveryStyle) {
     for (const QString& name : styles) {
         SCOPED_TRACE(name.toStdString());
         QApplication::setStyle(name);
-        sgtest::MemorySettings backend;
-        sgtest::TempDir dir;
+        sg::test::MemorySettings backend;
+        sg::test::TempDir dir;
         sg::PasswordSeal seal(dir.path() / "key");
         sg::SettingsStore store(backend, seal);
         LoginPropDialog dialog(store);
@@ -300,7 +300,7 @@ TEST(LoginPropDialog, PasswordShowsAnAsteriskPerCharacterInEveryStyle) {
 TEST(LoginPropDialog, PasswordThatCannotBeSealedLeavesTheStoredPairAsItWas) {
     IniRig rig;
     rig.store.WriteLogin("EDC", "anna", "old-pw");
-    const std::string before = sgtest::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf");
+    const std::string before = sg::test::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf");
     std::filesystem::resize_file(rig.dir.path() / "Scenegrab.key", 5);  // a damaged key file
 
     LoginPropDialog dialog(rig.store);
@@ -309,13 +309,13 @@ TEST(LoginPropDialog, PasswordThatCannotBeSealedLeavesTheStoredPairAsItWas) {
     EXPECT_TRUE(reports[0].startsWith("The login of EDC could not be saved: ")) << reports[0].toStdString();
     EXPECT_TRUE(reports[0].contains("key file")) << reports[0].toStdString();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(sgtest::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf"), before);  // neither name nor password
+    EXPECT_EQ(sg::test::TempDir::ReadFile(rig.dir.path() / "Scenegrab.conf"), before);  // neither name nor password
 }
 
 TEST(LoginPropDialog, StoreThatCannotWriteIsReportedAndTheDialogStaysOpen) {
     WatchedSettings backend;
     backend.refuse = true;
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     sg::PasswordSeal seal(dir.path() / "key");
     sg::SettingsStore store(backend, seal);
     LoginPropDialog dialog(store);

@@ -20,7 +20,7 @@ bool AppearsWithin(const std::filesystem::path& p, int ms) {
 }
 
 TEST(QtProgramStarter, ArgumentReachesTheProgramUnsplitAndUninterpreted) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     // Blanks, a semicolon and $(...) would be split or run by a shell.
     const std::string name = "a b; touch injected $(echo x)";
     sg::ui::QtProgramStarter starter;

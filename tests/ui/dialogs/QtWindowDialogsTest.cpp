@@ -29,7 +29,7 @@ TEST(QtWindowDialogs, ANoticeReturnsAtOnceWithItsBoxOpenInFrontOfItsWindow) {
 }
 
 TEST(QtWindowDialogs, TheChoosersForUseDuringARunReturnAtOnceAndGiveTheChoiceLater) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     dir.write("bay.query", "x");
     QWidget owner;
     owner.show();

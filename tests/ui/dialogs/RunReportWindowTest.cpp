@@ -18,7 +18,7 @@ const char* const kNames[] = {"150100_102233.jpg", "50100_102257.jpg", "301001_1
 
 // The EDC fixture listing (three scenes) in a working folder; the fake browser
 // reaches every page at once and the fake fetcher fails every fetch.
-class ReportRig : public sgtest::ListingFolderRig {
+class ReportRig : public sg::test::ListingFolderRig {
 public:
     ReportRig() {
         browser.title = "EOS Data Gateway: Browse Product";

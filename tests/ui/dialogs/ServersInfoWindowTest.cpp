@@ -17,11 +17,11 @@ namespace {
 
 using sg::ui::ServersInfoWindow;
 using sg::ui::WelcomeLauncher;
-using sgtest::StartedProgram;
+using sg::test::StartedProgram;
 
 struct InfoRig {
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
-    sgtest::FakeStarter starter;
+    sg::test::FakeStarter starter;
     std::vector<std::string> reports;
     WelcomeLauncher launcher{hosts, starter, [this](const std::string& r) { reports.push_back(r); }};
     ServersInfoWindow window{launcher};

@@ -10,11 +10,11 @@
 namespace {
 
 using sg::ui::WelcomeLauncher;
-using sgtest::StartedProgram;
+using sg::test::StartedProgram;
 
 struct LauncherRig {
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
-    sgtest::FakeStarter starter;
+    sg::test::FakeStarter starter;
     std::vector<std::string> reports;
     WelcomeLauncher launcher{hosts, starter, [this](const std::string& r) { reports.push_back(r); }};
 };
@@ -134,7 +134,7 @@ TEST(WelcomeLauncher, AuthorPageWithSchemeAndFailureIgnored) {
 
 TEST(WelcomeLauncher, WorksWithoutAReportCallback) {
     sg::HostsConfig hosts = sg::HostsConfig::Defaults();
-    sgtest::FakeStarter starter;
+    sg::test::FakeStarter starter;
     starter.succeed = false;
     WelcomeLauncher launcher(hosts, starter, {});
     launcher.OpenCentre("ASF");

@@ -15,7 +15,7 @@
 
 namespace {
 
-using sgtest::WindowRig;
+using sg::test::WindowRig;
 
 // The named controls beside `first` that Tab reaches, in the order it reaches
 // them, starting at `first`.
@@ -62,8 +62,8 @@ TEST(KeyboardOrder, TabWalksEachTabOfTheMainWindowInItsOrder) {
 }
 
 TEST(KeyboardOrder, TabWalksTheLoginDialogFromServerToCancel) {
-    sgtest::TempDir keys;
-    sgtest::MemorySettings settings;
+    sg::test::TempDir keys;
+    sg::test::MemorySettings settings;
     sg::PasswordSeal seal(keys.path() / "Scenegrab.key");
     sg::SettingsStore store(settings, seal);
     sg::ui::LoginPropDialog dialog(store);

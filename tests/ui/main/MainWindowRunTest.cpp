@@ -19,7 +19,7 @@
 
 namespace {
 
-using sgtest::TempDir;
+using sg::test::TempDir;
 
 std::string ReadAll(const std::filesystem::path& p) { return TempDir::ReadFile(p); }
 
@@ -85,7 +85,7 @@ TEST(MainWindowRun, DownloadsEveryImageOfTheListingAndShowsItsProgress) {
               0);
     const std::vector<std::string> names = ImageNames(ReadAll(manifest));
 
-    sgtest::WindowRig rig;
+    sg::test::WindowRig rig;
     rig.hosts.gateways["EDC"] = gateway.At("edcimswww.localhost");
     rig.hosts.resetPageUrl = "http://" + gateway.At("landsat7.localhost");
     rig.store.WriteSetting("User Properties", "Username-EDC", "demo");
@@ -146,7 +146,7 @@ TEST(MainWindowRun, EmptyRangeSaysWhyInsteadOfAllDone) {
     std::filesystem::copy_file(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm",
                                work.path() / "EOS Data Gateway Listing.htm");
     work.write("lastfile", " 20 \r\n");
-    sgtest::WindowRig rig;
+    sg::test::WindowRig rig;
     rig.store.WriteSetting("User Properties", "Username-EDC", "demo");
     rig.store.WriteSetting("User Properties", "User password-EDC", "pw");
     sg::net::CurlFetcher fetcher;

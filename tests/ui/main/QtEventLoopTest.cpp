@@ -23,9 +23,9 @@ TEST(QtEventLoop, PumpRunsPendingEventsAndThrowsOnceAStopWasRequested) {
 
     QTimer::singleShot(0, [&] { ++ran; });
     loop.Stop().Request(sg::RunEnding::Interrupted);
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pump(); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { loop.Pump(); }), sg::RunEnding::Interrupted);
     EXPECT_EQ(ran, 2);  // the pending events still ran
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pump(); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { loop.Pump(); }), sg::RunEnding::Interrupted);
 }
 
 TEST(QtEventLoop, PauseLastsItsTimeWhileEventsRunAndTheClockGivesWholeSeconds) {
@@ -52,9 +52,9 @@ TEST(QtEventLoop, AStopRequestedDuringAPauseEndsItAtOnce) {
     QElapsedTimer timer;
     timer.start();
     QTimer::singleShot(30, [&] { loop.Stop().Request(sg::RunEnding::Interrupted); });  // the main window closes
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pause(2000); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { loop.Pause(2000); }), sg::RunEnding::Interrupted);
     EXPECT_LT(timer.elapsed(), 500);
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { loop.Pause(10); }), sg::RunEnding::Interrupted);  // and every later pause
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { loop.Pause(10); }), sg::RunEnding::Interrupted);  // and every later pause
 }
 
 TEST(QtEventLoop, AwaitEventsSleepsUntilTheNextEventOrTheNextSecond) {

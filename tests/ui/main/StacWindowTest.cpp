@@ -13,7 +13,7 @@
 
 namespace {
 
-using sgtest::WindowRig;
+using sg::test::WindowRig;
 
 std::string Items(int count) {
     nlohmann::json features = nlohmann::json::array();
@@ -31,7 +31,7 @@ std::string Items(int count) {
 
 TEST(StacWindow, FolderOfItemsIsTakenInAndBeginFetchesThem) {
     WindowRig rig;
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     work.write("stac-items.geojson", Items(3));
     work.write("lastfile", "2\r\n");
     auto& window = rig.Open();
@@ -58,7 +58,7 @@ TEST(StacWindow, FolderOfItemsIsTakenInAndBeginFetchesThem) {
     EXPECT_NE(window.Run().ledger.items.back().reason.find("HTTP 404"), std::string::npos);
 
     // A gateway folder afterwards gives the browser box back, and the gateway's label.
-    sgtest::TempDir gateway;
+    sg::test::TempDir gateway;
     std::filesystem::copy_file(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm",
                                gateway.path() / "EOS Data Gateway Listing.htm");
     rig.dialogs.folderReplies.push_back(gateway.path().string());
@@ -71,7 +71,7 @@ TEST(StacWindow, FolderOfItemsIsTakenInAndBeginFetchesThem) {
 
 TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     WindowRig rig;
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     std::vector<std::string> urls;
     std::vector<sg::stac::SearchParameters> asked;
     auto& window = rig.Open();

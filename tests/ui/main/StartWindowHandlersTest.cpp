@@ -22,8 +22,8 @@
 
 namespace {
 
-using sgtest::TempDir;
-using sgtest::WindowRig;
+using sg::test::TempDir;
+using sg::test::WindowRig;
 
 // Runs the body with `folder` as the current folder.
 class CurrentFolder {
@@ -110,7 +110,7 @@ TEST(StartWindowClose, CancelsTheFetchClosesBothWindowsStopsThePumpAndLeavesTheL
     EXPECT_EQ(rig.browser.count("CloseWindow"), 1);
     EXPECT_FALSE(rig.Check("chkEnlargeWebbrowser")->isChecked());
     EXPECT_TRUE(rig.loop.Stop().Requested());
-    EXPECT_EQ(sgtest::EndingThrownBy([&] { rig.loop.Pump(); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { rig.loop.Pump(); }), sg::RunEnding::Interrupted);
     ASSERT_TRUE(login);
     EXPECT_TRUE(login->isVisible());
     EXPECT_TRUE(rig.dialogs.endCodes.empty());
@@ -178,7 +178,7 @@ TEST(StartWindowCheckBoxes, EnlargeShowsTheBrowserWindowWithTheDocumentTitleWhen
 }
 
 TEST(StartWindowCheckBoxes, AFailingTitleReadLeavesTheCaption) {
-    class ThrowingTitle : public sgtest::FakeBrowserHost {
+    class ThrowingTitle : public sg::test::FakeBrowserHost {
     public:
         std::optional<std::string> Title() override { throw sg::StepError("no document"); }
     };
@@ -222,7 +222,7 @@ TEST(StartWindowKeys, EnterPressesBeginUnlessAnotherButtonHasTheFocus) {
 // Enter in the working-folder box takes the typed folder as "..." takes a
 // chosen one (it pressed Begin, which ran on the folder chosen before).
 TEST(StartWindowKeys, EnterInTheFolderBoxTakesTheTypedFolder) {
-    sgtest::ListingFolderRig rig;
+    sg::test::ListingFolderRig rig;
     auto& window = rig.Open();
     window.show();
     QLineEdit* box = rig.Edit("txtWorkFolder");
@@ -333,7 +333,7 @@ TEST(StartWindowMenus, LoginAndServersInfoOpenOnceWithoutOwnerAndComeForwardAgai
 }
 
 TEST(StartWindowMenus, TheScenesAndRunReportWindowsCloseWithTheMainWindow) {
-    sgtest::ListingFolderRig rig;
+    sg::test::ListingFolderRig rig;
     auto& window = rig.OpenAndChooseFolder();
     window.findChild<QAction*>("mnuScenes")->trigger();
     window.findChild<QAction*>("mnuRunReport")->trigger();
@@ -437,9 +437,9 @@ TEST(StartWindowOperations, ASecondPressDuringAnOperationStartsNothing) {
 }
 
 // A working folder with the EDC listing, chosen through "...".
-class BatchRig : public sgtest::ListingFolderRig {
+class WindowBatchRig : public sg::test::ListingFolderRig {
 public:
-    BatchRig() { work.write("first.txt", "page"); }
+    WindowBatchRig() { work.write("first.txt", "page"); }
     // Every browser call made after the window closed its browser.
     std::vector<std::string> CallsAfterClose() const {
         auto it = std::find(browser.calls.begin(), browser.calls.end(), "CloseWindow");
@@ -449,7 +449,7 @@ public:
 };
 
 TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
-    BatchRig rig;
+    WindowBatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
     ASSERT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), rig.work.folder());
     rig.dialogs.messages.clear();
@@ -474,7 +474,7 @@ TEST(StartWindowOperations, ClosingTheWindowStopsARunningBatch) {
 // Another run holds the working folder: Begin says so in a message box naming
 // that process, and neither the browser nor a file of the folder is touched.
 TEST(StartWindowOperations, BeginOnAFolderAnotherRunHoldsIsRefusedWithAMessage) {
-    BatchRig rig;
+    WindowBatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
     ASSERT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), rig.work.folder());
     rig.dialogs.messages.clear();
@@ -496,7 +496,7 @@ TEST(StartWindowOperations, BeginOnAFolderAnotherRunHoldsIsRefusedWithAMessage) 
 }
 
 TEST(StartWindowOperations, ACheckBoxClickedDuringAPauseTakesEffectWithin100Ms) {
-    BatchRig rig;
+    WindowBatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
     rig.dialogs.messages.clear();
     rig.browser.title = "loading";
@@ -527,7 +527,7 @@ TEST(StartWindowOperations, ACheckBoxClickedDuringAPauseTakesEffectWithin100Ms) 
 }
 
 TEST(StartWindowOperations, CancelDuringABatchEndsTheProgram) {
-    BatchRig rig;
+    WindowBatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
     rig.dialogs.messages.clear();
     rig.browser.title = "loading";
@@ -546,7 +546,7 @@ TEST(StartWindowOperations, CancelDuringABatchEndsTheProgram) {
 }
 
 TEST(StartWindowOperations, TheScenesWindowOpensDuringABatchAndTheBatchGoesOn) {
-    BatchRig rig;
+    WindowBatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
     rig.dialogs.messages.clear();
     rig.browser.title = "loading";
@@ -591,7 +591,7 @@ TEST(StartWindowStop, BeginReadsStopOnlyOnceTheRunHasItsFolder) {
 
 // During a run "..." cannot act, and shows it; afterwards it can again.
 TEST(StartWindowStop, TheFolderCannotBeChosenDuringARun) {
-    BatchRig rig;
+    WindowBatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
     rig.dialogs.messages.clear();
     rig.browser.title = "loading";
@@ -617,7 +617,7 @@ TEST(StartWindowStop, TheFolderCannotBeChosenDuringARun) {
 
 // A new folder starts with nothing of the last run shown.
 TEST(StartWindowFeedback, ANewFolderClearsTheLastRunsCountStatusAndItemNumber) {
-    sgtest::ListingFolderRig rig;
+    sg::test::ListingFolderRig rig;
     auto& window = rig.OpenAndChooseFolder();
     window.SetCountCaption("2 of 30");
     window.SetStatusText(2, "File received");
@@ -632,7 +632,7 @@ TEST(StartWindowFeedback, ANewFolderClearsTheLastRunsCountStatusAndItemNumber) {
 }
 
 TEST(StartWindowStop, BeginReadsStopDuringABatchAndStopEndsTheRunWithTheProgramOpen) {
-    BatchRig rig;
+    WindowBatchRig rig;
     auto& window = rig.OpenAndChooseFolder();
     rig.dialogs.messages.clear();
     rig.browser.title = "loading";
@@ -687,7 +687,7 @@ TEST(StartWindowStop, TheRunsClosingMessageFindsBeginReadingBeginAgain) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        BatchRig rig;
+        WindowBatchRig rig;
         if (c.imagesThere) {
             for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"}) {
                 rig.work.write(name, "jpeg");

@@ -21,7 +21,7 @@
 
 namespace {
 
-using sgtest::WindowRig;
+using sg::test::WindowRig;
 
 QString TextOf(QWidget* w) {
     if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();

@@ -19,7 +19,7 @@ bool HasDefaultAction(int signalNumber) {
     return now.sa_handler == SIG_DFL;
 }
 
-class SignalRig : public sgtest::ListingFolderRig {
+class SignalRig : public sg::test::ListingFolderRig {
 public:
     SignalRig() { work.write("first.txt", "page"); }
 };

@@ -12,7 +12,7 @@
 
 namespace {
 
-using sgtest::TempDir;
+using sg::test::TempDir;
 
 TEST(ImagePreviewHost, StretchesThePictureAndKeepsItWhenAFileCannotBeDecoded) {
     TempDir folder;

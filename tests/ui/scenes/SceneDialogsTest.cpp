@@ -14,7 +14,7 @@
 namespace {
 
 TEST(QtSceneDialogs, TheSaveDialogReturnsAtOnceAndGivesTheFileOnceChosen) {
-    sgtest::TempDir dir;
+    sg::test::TempDir dir;
     QWidget owner;
     owner.show();
     sg::ui::QtWindowDialogs messages;

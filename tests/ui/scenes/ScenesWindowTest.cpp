@@ -95,7 +95,7 @@ public:
     Mark MarkOf(int index) const { return window->Scenes().Row(index)->mark; }
     void Press(int key) const { QTest::keyClick(window->Grid(), static_cast<Qt::Key>(key)); }
 
-    sgtest::SceneFolder scenes;
+    sg::test::SceneFolder scenes;
     FakeSceneDialogs dialogs;
     std::set<int> failed;
     std::unique_ptr<ScenesWindow> window;
@@ -358,7 +358,7 @@ TEST(ScenesWindow, ReadingTheFolderAgainShowsNewImagesAndKeepsThePlace) {
     const int scrolled = window.Grid()->verticalScrollBar()->value();
     ASSERT_GT(scrolled, 0);
 
-    sgtest::WriteJpeg(rig.scenes.dir.file("scene41.jpg"), 96, 80, QColor(200, 30, 30));
+    sg::test::WriteJpeg(rig.scenes.dir.file("scene41.jpg"), 96, 80, QColor(200, 30, 30));
     auto& row = rig.scenes.catalogue.rows.back();
     row.state = sg::review::FileState::Present;
     row.bytes = 100;
@@ -507,7 +507,7 @@ TEST(ScenesWindow, ContactSheetHoldsTheScenesInView) {
     window.findChild<QPushButton*>("cmdContactSheet")->click();
     ASSERT_TRUE(done.wait(20000));
     EXPECT_TRUE(done[0][0].toBool()) << done[0][1].toString().toStdString();
-    EXPECT_EQ(sgtest::PdfPageCount(pdf), 2);
+    EXPECT_EQ(sg::test::PdfPageCount(pdf), 2);
 
     window.FilterBox()->setCurrentIndex(2);  // no rejected scene: nothing to draw
     window.findChild<QPushButton*>("cmdContactSheet")->click();
@@ -533,7 +533,7 @@ TEST(ScenesWindow, ClosingDuringAJobWaitsForItsFile) {
 }
 
 TEST(StartWindowScenes, MenuEntryOpensTheWorkingFolderScenes) {
-    sgtest::WindowRig rig;
+    sg::test::WindowRig rig;
     auto& main = rig.Open();
     QAction* entry = rig.window->findChild<QAction*>("mnuScenes");
     ASSERT_NE(entry, nullptr);
@@ -542,9 +542,9 @@ TEST(StartWindowScenes, MenuEntryOpensTheWorkingFolderScenes) {
     EXPECT_EQ(main.Scenes(), nullptr);
     ASSERT_EQ(rig.dialogs.messages.size(), 1u);
 
-    sgtest::TempDir work;
-    work.write("EOS Data Gateway Listing.htm", sgtest::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
-    sgtest::WriteJpeg(work.file("150100_102233.jpg"), 64, 48, QColor(10, 120, 10));
+    sg::test::TempDir work;
+    work.write("EOS Data Gateway Listing.htm", sg::test::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
+    sg::test::WriteJpeg(work.file("150100_102233.jpg"), 64, 48, QColor(10, 120, 10));
     main.State().WorkFolder = work.folder();
     entry->trigger();
     ASSERT_NE(main.Scenes(), nullptr);
@@ -569,7 +569,7 @@ TEST(ScenesWindow, ASceneShowsItsImageWhenItArrives) {
     rig.WaitLoaded();
     ASSERT_EQ(window.Scenes().Row(3)->state, sg::review::FileState::Missing);
 
-    sgtest::WriteJpeg(rig.scenes.dir.file("scene3.jpg"), 96, 80, QColor(200, 30, 30));
+    sg::test::WriteJpeg(rig.scenes.dir.file("scene3.jpg"), 96, 80, QColor(200, 30, 30));
     ASSERT_TRUE(WaitUntil([&] { return window.Scenes().Row(3)->state == sg::review::FileState::Present; }, 10000));
     rig.WaitLoaded();
     EXPECT_NE(window.Thumbnails().Find(3), nullptr);
@@ -596,7 +596,7 @@ TEST(ScenesWindow, OpensWithinTheScreenAndCanBeNarrow) {
 TEST(ScenesWindow, RemembersSortFilterAndSizeFromOneOpeningToTheNext) {
     ScenesRig rig;
     rig.scenes.AddMany(3, QColor(40, 80, 160));
-    sgtest::MemorySettings backend;
+    sg::test::MemorySettings backend;
     sg::PasswordSeal seal{rig.scenes.dir.path() / "key"};
     sg::SettingsStore settings(backend, seal);
     auto open = [&] {
@@ -645,7 +645,7 @@ TEST(ScenesWindow, EscClosesIt) {
     EXPECT_FALSE(window.isVisible());
 }
 
-void WriteReport(const sgtest::TempDir& work) {
+void WriteReport(const sg::test::TempDir& work) {
     sg::download::RunLedger ledger;
     ledger.from = 1;
     ledger.to = 3;
@@ -656,7 +656,7 @@ void WriteReport(const sgtest::TempDir& work) {
 }
 
 TEST(ScenesWindow, FailedInLastRunReadsTheReportOfTheFolder) {
-    sgtest::TempDir work;
+    sg::test::TempDir work;
     EXPECT_TRUE(sg::ui::FailedInLastRun(work.folder()).empty());
     work.write(sg::download::kReportFileName, "{ not a report");
     EXPECT_TRUE(sg::ui::FailedInLastRun(work.folder()).empty());
@@ -665,10 +665,10 @@ TEST(ScenesWindow, FailedInLastRunReadsTheReportOfTheFolder) {
 }
 
 TEST(StartWindowScenes, TheRunReportWindowOpensTheScenesWithTheFailuresMarked) {
-    sgtest::WindowRig rig;
+    sg::test::WindowRig rig;
     auto& main = rig.Open();
-    sgtest::TempDir work;
-    work.write("EOS Data Gateway Listing.htm", sgtest::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
+    sg::test::TempDir work;
+    work.write("EOS Data Gateway Listing.htm", sg::test::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
     WriteReport(work);
     main.State().WorkFolder = work.folder();
     rig.window->findChild<QAction*>("mnuRunReport")->trigger();

@@ -1,4 +1,4 @@
-#include "BatchRig.h"
+#include "GatewayRig.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,13 +6,13 @@
 #include <sstream>
 #include <stdexcept>
 
-namespace sge2e {
+namespace sg::test::e2e {
 
-std::string ReadFile(const std::filesystem::path& p) { return sgtest::TempDir::ReadFile(p); }
+std::string ReadFile(const std::filesystem::path& p) { return sg::test::TempDir::ReadFile(p); }
 
 bool Exists(const std::filesystem::path& p) { return std::filesystem::exists(p); }
 
-BatchRig::BatchRig(const std::vector<std::string>& gatewayArgs, const GatewayLogin& login)
+GatewayRig::GatewayRig(const std::vector<std::string>& gatewayArgs, const GatewayLogin& login)
     : config_(temp_.path() / "config"), work_(temp_.path() / "work") {
     std::filesystem::create_directories(config_ / "Scenegrab");
     std::filesystem::create_directories(work_);
@@ -20,7 +20,7 @@ BatchRig::BatchRig(const std::vector<std::string>& gatewayArgs, const GatewayLog
     WriteHosts();
 }
 
-void BatchRig::WriteHosts() {
+void GatewayRig::WriteHosts() {
     const int port = gateway_->Port();
     auto at = [port](const char* host) { return std::string(host) + ":" + std::to_string(port); };
     std::ofstream out(config_ / "Scenegrab" / "hosts.ini", std::ios::binary);
@@ -36,7 +36,7 @@ void BatchRig::WriteHosts() {
         << "ResetPageUrl=http://" << at("landsat7.localhost") << "\n";
 }
 
-std::map<std::string, std::string> BatchRig::ProgramEnv() const {
+std::map<std::string, std::string> GatewayRig::ProgramEnv() const {
     std::map<std::string, std::string> env = {{"XDG_CONFIG_HOME", config_.string()},
                                               {"QT_QPA_PLATFORM", "offscreen"}};
     const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
@@ -44,7 +44,7 @@ std::map<std::string, std::string> BatchRig::ProgramEnv() const {
     return env;
 }
 
-int BatchRig::Login(const std::string& user, const std::string& password) {
+int GatewayRig::Login(const std::string& user, const std::string& password) {
     ChildOptions o;
     o.args = {ProgramPath("scenegrab-batch"), "--login", "EDC", user};
     o.env = ProgramEnv();
@@ -54,7 +54,7 @@ int BatchRig::Login(const std::string& user, const std::string& password) {
     return RunToEnd(o, std::chrono::seconds(60));
 }
 
-std::vector<ManifestEntry> BatchRig::WriteListing(int scenes, const std::string& version) {
+std::vector<ManifestEntry> GatewayRig::WriteListing(int scenes, const std::string& version) {
     const auto manifest = temp_.path() / "manifest.tsv";
     ChildOptions o;
     o.args = {ProgramPath("demo-gateway"), "--write-listing", (work_ / "EOS Data Gateway Listing.htm").string(),
@@ -78,7 +78,7 @@ std::vector<ManifestEntry> BatchRig::WriteListing(int scenes, const std::string&
     return entries;
 }
 
-int BatchRig::RunBatch(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+int GatewayRig::RunBatch(const std::vector<std::string>& args, std::chrono::seconds timeout) {
     ChildOptions o;
     o.args = {ProgramPath("scenegrab-batch")};
     const bool batch = std::find(args.begin(), args.end(), "--list") == args.end();
@@ -91,10 +91,10 @@ int BatchRig::RunBatch(const std::vector<std::string>& args, std::chrono::second
     return RunToEnd(o, timeout);
 }
 
-std::string BatchRig::Out() const { return ReadFile(temp_.path() / "batch.out"); }
+std::string GatewayRig::Out() const { return ReadFile(temp_.path() / "batch.out"); }
 
-std::string BatchRig::Output() const {
+std::string GatewayRig::Output() const {
     return ReadFile(temp_.path() / "batch.out") + ReadFile(temp_.path() / "batch.err");
 }
 
-} // namespace sge2e
+} // namespace sg::test::e2e

@@ -12,7 +12,7 @@
 #include "DemoGateway.h"
 #include "support/TempDir.h"
 
-namespace sge2e {
+namespace sg::test::e2e {
 
 struct ManifestEntry {
     int index = 0;
@@ -30,9 +30,9 @@ struct GatewayLogin {
     std::string password = kPassword;
 };
 
-class BatchRig {
+class GatewayRig {
 public:
-    explicit BatchRig(const std::vector<std::string>& gatewayArgs = {}, const GatewayLogin& login = {});
+    explicit GatewayRig(const std::vector<std::string>& gatewayArgs = {}, const GatewayLogin& login = {});
 
     DemoGateway& Gateway() { return *gateway_; }
     const std::filesystem::path& Work() const { return work_; }
@@ -56,7 +56,7 @@ private:
     std::map<std::string, std::string> ProgramEnv() const;
     void WriteHosts();
 
-    sgtest::TempDir temp_;
+    sg::test::TempDir temp_;
     std::filesystem::path config_;
     std::filesystem::path work_;
     std::unique_ptr<DemoGateway> gateway_;
@@ -66,4 +66,4 @@ private:
 std::string ReadFile(const std::filesystem::path& p);
 bool Exists(const std::filesystem::path& p);
 
-} // namespace sge2e
+} // namespace sg::test::e2e

@@ -14,13 +14,13 @@
 #include "support/MemorySettings.h"
 #include "support/TempDir.h"
 
-namespace sgtest {
+namespace sg::test {
 
 inline constexpr const char* kResetUrl = "http://reset.test/";
 inline constexpr const char* kGatewayHost = "gw.test:8080";
 
-struct BatchRig {
-    BatchRig() {
+struct FakeBatchRig {
+    FakeBatchRig() {
         hosts.resetPageUrl = kResetUrl;
         state.WorkFolder = dir.folder();
         state.GatewayHost = kGatewayHost;
@@ -65,7 +65,7 @@ inline constexpr const char* kFullResetTitle = "USGS Landsat Project - Landsat 7
 inline constexpr const char* kBrowseProductTitle = "EOS Data Gateway: Browse Product";
 
 // Titles that take `items` fetched items straight to their browse pages.
-inline void StraightTitles(BatchRig& rig, int items) {
+inline void StraightTitles(FakeBatchRig& rig, int items) {
     for (int i = 0; i < items; ++i) {
         rig.browser.titles.push_back(kFullResetTitle);
         rig.browser.titles.push_back(kBrowseProductTitle);
@@ -74,7 +74,7 @@ inline void StraightTitles(BatchRig& rig, int items) {
 
 // A normalised listing ("temp0.txt") of EDC gateway version 3.6.2 with one
 // scene per date cell; scene i links to http://edc.gw.test/q?m=VIEWBROWSE&i=<i>.
-inline void WriteListing(BatchRig& rig, const std::vector<std::string>& dateCells) {
+inline void WriteListing(FakeBatchRig& rig, const std::vector<std::string>& dateCells) {
     std::string text;
     for (std::size_t i = 0; i < dateCells.size(); ++i) {
         text += "<b>Sample</b>\r\n";
@@ -96,4 +96,4 @@ inline std::string ImageLinkOf(int i) {
     return std::string("http://") + kGatewayHost + "/imswww-usr/browse/img" + std::to_string(i % 10) + ".jpg";
 }
 
-} // namespace sgtest
+} // namespace sg::test
