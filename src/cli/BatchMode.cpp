@@ -67,7 +67,7 @@ private:
 
 // The browser without a browser engine: its loads end within each navigation,
 // so nothing is ever pending.
-class FetcherEngine : public BrowserEngine {
+class FetcherEngine : public webengine::BrowserEngine {
 public:
     explicit FetcherEngine(sg::net::CurlFetcher& fetcher) : browser_(fetcher) {}
     sg::download::Browser& Browser() override { return browser_; }
@@ -155,7 +155,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     session.window.SetEchoCountCaption(true);
     sg::net::CurlFetcher fetcher;
     // The browser's engine starts with the first browser operation.
-    OnDemandBrowser browser([&args, &fetcher, argc, argv]() -> std::unique_ptr<BrowserEngine> {
+    OnDemandBrowser browser([&args, &fetcher, argc, argv]() -> std::unique_ptr<webengine::BrowserEngine> {
         if (args.engine == Engine::Fetcher) return std::make_unique<FetcherEngine>(fetcher);
         return LoadWebEngine(argc, argv, !args.verbose);
     });

@@ -17,7 +17,7 @@ void Nap(int milliseconds);
 
 class OnDemandBrowser : public sg::download::Browser {
 public:
-    using Starter = std::function<std::unique_ptr<BrowserEngine>()>;
+    using Starter = std::function<std::unique_ptr<webengine::BrowserEngine>()>;
     explicit OnDemandBrowser(Starter start);
     ~OnDemandBrowser() override;
     OnDemandBrowser(const OnDemandBrowser&) = delete;
@@ -41,7 +41,7 @@ private:
     sg::download::Browser& Engine();
 
     Starter start_;
-    std::unique_ptr<BrowserEngine> engine_;
+    std::unique_ptr<webengine::BrowserEngine> engine_;
     std::optional<sg::download::LoginScope> scope_;
 };
 

@@ -16,14 +16,14 @@ std::vector<std::filesystem::path> ModuleCandidates() {
     std::vector<std::filesystem::path> candidates;
     std::error_code ec;
     const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) candidates.push_back(self.parent_path() / SG_ENGINE_MODULE_RELATIVE_DIR / kWebEngineModuleName);
-    candidates.push_back(std::filesystem::path(SG_ENGINE_MODULE_DIR) / kWebEngineModuleName);
+    if (!ec) candidates.push_back(self.parent_path() / SG_ENGINE_MODULE_RELATIVE_DIR / webengine::kWebEngineModuleName);
+    candidates.push_back(std::filesystem::path(SG_ENGINE_MODULE_DIR) / webengine::kWebEngineModuleName);
     return candidates;
 }
 
 } // namespace
 
-std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv, bool quiet) {
+std::unique_ptr<webengine::BrowserEngine> LoadWebEngine(int argc, char** argv, bool quiet) {
     std::string tried;
     for (const std::filesystem::path& candidate : ModuleCandidates()) {
         std::error_code ec;
@@ -38,15 +38,15 @@ std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv, bool quiet) 
             tried += "\n  " + (why ? std::string(why) : candidate.string() + ": cannot be loaded");
             continue;
         }
-        auto create = reinterpret_cast<CreateBrowserEngineFunction>(::dlsym(module, kCreateWebEngineSymbol));
+        auto create = reinterpret_cast<webengine::CreateBrowserEngineFunction>(::dlsym(module, webengine::kCreateWebEngineSymbol));
         if (create == nullptr) {
             tried += "\n  " + candidate.string() + ": not a Scenegrab browser module";
             continue;
         }
-        return std::unique_ptr<BrowserEngine>(create(argc, argv, quiet));
+        return std::unique_ptr<webengine::BrowserEngine>(create(argc, argv, quiet));
     }
     throw sg::StepError("The embedded browser (Qt WebEngine) cannot be started: its module " +
-                        std::string(kWebEngineModuleName) + " was not found or could not be loaded" + tried);
+                        std::string(webengine::kWebEngineModuleName) + " was not found or could not be loaded" + tried);
 }
 
 } // namespace sg::cli

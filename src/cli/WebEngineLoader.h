@@ -10,6 +10,6 @@ namespace sg::cli {
 
 // Throws StepError, naming what was tried, when the module cannot be loaded.
 // `quiet`: the engine's own messages stay off standard error.
-std::unique_ptr<BrowserEngine> LoadWebEngine(int argc, char** argv, bool quiet);
+std::unique_ptr<webengine::BrowserEngine> LoadWebEngine(int argc, char** argv, bool quiet);
 
 } // namespace sg::cli

@@ -7,7 +7,7 @@ namespace sg::download {
 class Browser;
 }
 
-namespace sg::cli {
+namespace sg::webengine {
 
 class BrowserEngine {
 public:
@@ -28,4 +28,4 @@ using CreateBrowserEngineFunction = BrowserEngine* (*)(int argc, char** argv, bo
 inline constexpr const char* kCreateWebEngineSymbol = "sg_create_webengine";
 inline constexpr const char* kWebEngineModuleName = "scenegrab-webengine.so";
 
-} // namespace sg::cli
+} // namespace sg::webengine

@@ -15,7 +15,7 @@
 
 namespace {
 
-class WebEngine final : public sg::cli::BrowserEngine {
+class WebEngine final : public sg::webengine::BrowserEngine {
 public:
     WebEngine(int argc, char** argv, bool quiet) : argc_(argc), argv_(argv, argv + argc) {
         argv_.push_back(nullptr);
@@ -56,11 +56,11 @@ private:
 
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) sg::cli::BrowserEngine* sg_create_webengine(int argc,
+extern "C" __attribute__((visibility("default"))) sg::webengine::BrowserEngine* sg_create_webengine(int argc,
                                                                                                 char** argv,
                                                                                                 bool quiet) {
     return new WebEngine(argc, argv, quiet);
 }
 
-static_assert(std::is_same_v<decltype(&sg_create_webengine), sg::cli::CreateBrowserEngineFunction>,
+static_assert(std::is_same_v<decltype(&sg_create_webengine), sg::webengine::CreateBrowserEngineFunction>,
               "the module's entry point must match what the program looks up");
