@@ -67,5 +67,9 @@
         <source>File received</source>
         <translation>File received</translation>
     </message>
+    <message>
+        <source>Unexpected page &quot;%1&quot; — going through the reset page again</source>
+        <translation>Unexpected page &quot;%1&quot; — going through the reset page again</translation>
+    </message>
 </context>
 </TS>
