@@ -50,10 +50,6 @@ constexpr int kPdfDpi = 300;
 // thousand scenes still make a document of sensible size.
 constexpr int kPdfImageDpi = 200;
 
-QString FromBytes(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -131,7 +127,7 @@ void DrawCell(QPainter& painter, int slot, const Cell& cell, double unit) {
         const double side = std::min(box.width(), box.height());
         DrawPlaceholder(painter,
                         QRectF(box.left() + (box.width() - side) / 2, box.top() + (box.height() - side) / 2, side, side),
-                        FromBytes(cell.problem.substr(0, cell.problem.find(':'))), unit);
+                        QString::fromStdString(cell.problem.substr(0, cell.problem.find(':'))), unit);
     } else {
         QSizeF size = cell.thumb.size();
         size.scale(box.size(), Qt::KeepAspectRatio);
@@ -169,7 +165,7 @@ void DrawCell(QPainter& painter, int slot, const Cell& cell, double unit) {
         const QRectF lineRect(cellRect.left() + kPad * unit, top, cellRect.width() - 2 * kPad * unit, kLabelLine * unit);
         // Centred under the thumbnail, which stands in the middle of its cell.
         painter.drawText(lineRect, Qt::AlignHCenter | Qt::AlignVCenter,
-                         metrics.elidedText(FromBytes(line), Qt::ElideMiddle, lineRect.width()));
+                         metrics.elidedText(QString::fromStdString(line), Qt::ElideMiddle, lineRect.width()));
         top += kLabelLine * unit;
     }
 }
@@ -188,9 +184,9 @@ void DrawHeading(QPainter& painter, const QString& heading, int page, int pages,
 }
 
 QString HeadingOf(const SceneCatalogue& catalogue, const std::string& shown) {
-    QString heading = "Scenegrab contact sheet \u00b7 " + FromBytes(catalogue.folder);
-    if (!catalogue.dataCentre.empty()) heading += " \u00b7 " + FromBytes(catalogue.dataCentre);
-    heading += " \u00b7 scenes: " + (shown.empty() ? QString("All") : FromBytes(shown));
+    QString heading = "Scenegrab contact sheet \u00b7 " + QString::fromStdString(catalogue.folder);
+    if (!catalogue.dataCentre.empty()) heading += " \u00b7 " + QString::fromStdString(catalogue.dataCentre);
+    heading += " \u00b7 scenes: " + (shown.empty() ? QString("All") : QString::fromStdString(shown));
     return heading;
 }
 

@@ -11,8 +11,7 @@ namespace sg::qtshared {
 namespace {
 
 QString SettingsKey(const std::string& section, const std::string& key) {
-    return QString::fromUtf8(section.data(), static_cast<qsizetype>(section.size())) + "/" +
-           QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    return QString::fromStdString(section) + "/" + QString::fromStdString(key);
 }
 
 // The settings folder is private to the user; it is created with mode 0700.
@@ -49,8 +48,7 @@ void QtSettingsBackend::SetAll(const std::string& section,
     EnsureFolder(iniFile_);
     QSettings settings(QString::fromStdString(iniFile_.string()), QSettings::IniFormat);
     for (const auto& [key, value] : values) {
-        settings.setValue(SettingsKey(section, key),
-                          QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())));
+        settings.setValue(SettingsKey(section, key), QString::fromStdString(value));
     }
     settings.sync();
     if (settings.status() != QSettings::NoError)

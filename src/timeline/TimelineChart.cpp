@@ -36,14 +36,10 @@ constexpr qreal kMarkerSize = 9;
 constexpr qreal kStarSize = 20;
 constexpr qint64 kDayMs = 24ll * 3600 * 1000;
 
-QString FromBytes(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 // Milliseconds since 1970 of an acquisition time read as UTC; false without one.
 bool TimeOf(const SceneRow& row, qint64& ms) {
     if (row.acquired.empty()) return false;
-    QDateTime time = QDateTime::fromString(FromBytes(row.acquired), Qt::ISODate);
+    QDateTime time = QDateTime::fromString(QString::fromStdString(row.acquired), Qt::ISODate);
     if (!time.isValid()) return false;
     time.setTimeSpec(Qt::UTC);
     ms = time.toMSecsSinceEpoch();
@@ -67,8 +63,8 @@ QString Share(const char* name, double share) {
 
 QString Description(const SceneRow& row, bool suggested) {
     QString text = QString("#%1").arg(row.index);
-    if (!row.image.empty()) text += " " + FromBytes(row.image);
-    text += "\n" + FromBytes(row.acquired).replace('T', ' ');
+    if (!row.image.empty()) text += " " + QString::fromStdString(row.image);
+    text += "\n" + QString::fromStdString(row.acquired).replace('T', ' ');
     if (row.state == FileState::Missing) {
         text += "\nmissing";
     } else if (!row.facts) {
@@ -79,7 +75,7 @@ QString Description(const SceneRow& row, bool suggested) {
     }
     QStringList notes;
     if (sg::review::SlcOffText(row) == "yes") notes << "SLC off";
-    if (row.mark != Mark::None) notes << FromBytes(std::string(sg::review::MarkText(row.mark)));
+    if (row.mark != Mark::None) notes << QString::fromStdString(std::string(sg::review::MarkText(row.mark)));
     if (suggested) notes << "suggested";
     if (!notes.isEmpty()) text += "\n" + notes.join(" \u00b7 ");
     return text;

@@ -33,7 +33,7 @@ void WebEngineBrowser::Stop() { EnsureWindow().StopLoading(); }
 
 void WebEngineBrowser::Navigate(const std::string& requested) {
     const std::string address = scope_ ? sg::download::AddressWithinScope(requested, *scope_) : requested;
-    const QUrl url(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())),
+    const QUrl url(QString::fromStdString(address),
                    QUrl::TolerantMode);
     if (!url.isValid() || url.scheme().isEmpty())
         throw sg::StepError("the browser cannot open the address " +
@@ -49,7 +49,7 @@ std::optional<std::string> WebEngineBrowser::Title() {
 
 void WebEngineBrowser::SetCaption(const std::string& caption) {
     EnsureWindow().setWindowTitle(
-        QString::fromUtf8(caption.data(), static_cast<qsizetype>(caption.size())));
+        QString::fromStdString(caption));
 }
 
 void WebEngineBrowser::ShowWindow() {

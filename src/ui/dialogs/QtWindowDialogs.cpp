@@ -10,10 +10,6 @@
 namespace sg::ui {
 namespace {
 
-QString FromBytes(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 QMessageBox::Icon BoxIcon(sg::MsgIcon icon) {
@@ -30,7 +26,7 @@ QMessageBox::Icon BoxIcon(sg::MsgIcon icon) {
 
 sg::MsgAnswer QtWindowDialogs::Message(QWidget* owner, const std::string& text, sg::MsgIcon icon,
                                        sg::MsgButtons buttons, sg::MsgAnswer defaultAnswer) {
-    QMessageBox box(BoxIcon(icon), "Scenegrab", FromBytes(text), QMessageBox::NoButton, owner);
+    QMessageBox box(BoxIcon(icon), "Scenegrab", QString::fromStdString(text), QMessageBox::NoButton, owner);
     if (buttons == sg::MsgButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(defaultAnswer == sg::MsgAnswer::No ? QMessageBox::No : QMessageBox::Yes);
@@ -42,21 +38,21 @@ sg::MsgAnswer QtWindowDialogs::Message(QWidget* owner, const std::string& text, 
 }
 
 void QtWindowDialogs::Notice(QWidget* owner, const std::string& text, sg::MsgIcon icon) {
-    auto* box = new QMessageBox(BoxIcon(icon), "Scenegrab", FromBytes(text), QMessageBox::Ok, owner);
+    auto* box = new QMessageBox(BoxIcon(icon), "Scenegrab", QString::fromStdString(text), QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }
 
 std::optional<std::string> QtWindowDialogs::ChooseFolder(QWidget* owner, const std::string& title,
                                                          const std::string& startFolder) {
-    const QString folder = QFileDialog::getExistingDirectory(owner, FromBytes(title),
+    const QString folder = QFileDialog::getExistingDirectory(owner, QString::fromStdString(title),
                                                              QFile::decodeName(QByteArray::fromStdString(startFolder)));
     if (folder.isEmpty()) return std::nullopt;
     return PathBytes(folder);
 }
 
 std::optional<sg::ChosenFile> QtWindowDialogs::ChooseOpenFile(QWidget* owner, const std::string& filter) {
-    const QString path = QFileDialog::getOpenFileName(owner, QString(), QString(), FromBytes(filter));
+    const QString path = QFileDialog::getOpenFileName(owner, QString(), QString(), QString::fromStdString(filter));
     if (path.isEmpty()) return std::nullopt;
     return sg::ChosenFile{PathBytes(path), PathBytes(QFileInfo(path).fileName())};
 }
@@ -78,8 +74,9 @@ QFileDialog* OpenedDialog(QWidget* owner, const QString& title, const QString& s
 
 void QtWindowDialogs::ChooseFolderThen(QWidget* owner, const std::string& title, const std::string& startFolder,
                                        std::function<void(const std::string&)> chosen) {
-    QFileDialog* dialog = OpenedDialog(owner, FromBytes(title), QFile::decodeName(QByteArray::fromStdString(startFolder)),
-                                       QString(), QFileDialog::Directory);
+    QFileDialog* dialog = OpenedDialog(owner, QString::fromStdString(title),
+                                       QFile::decodeName(QByteArray::fromStdString(startFolder)), QString(),
+                                       QFileDialog::Directory);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& folder) {
         if (!folder.isEmpty() && chosen) chosen(PathBytes(folder));
     });
@@ -88,7 +85,8 @@ void QtWindowDialogs::ChooseFolderThen(QWidget* owner, const std::string& title,
 
 void QtWindowDialogs::ChooseOpenFileThen(QWidget* owner, const std::string& filter,
                                          std::function<void(const sg::ChosenFile&)> chosen) {
-    QFileDialog* dialog = OpenedDialog(owner, QString(), QString(), FromBytes(filter), QFileDialog::ExistingFile);
+    QFileDialog* dialog =
+        OpenedDialog(owner, QString(), QString(), QString::fromStdString(filter), QFileDialog::ExistingFile);
     QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [chosen = std::move(chosen)](const QString& path) {
         if (!path.isEmpty() && chosen) chosen(sg::ChosenFile{PathBytes(path), PathBytes(QFileInfo(path).fileName())});
     });

@@ -17,12 +17,6 @@
 namespace sg::ui {
 namespace {
 
-QString FromBytes(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string ToBytes(const QString& text) { return text.toUtf8().toStdString(); }
-
 int ProgressNumber(double value) {
     if (std::isnan(value)) return 0;
     const double rounded = std::nearbyint(value);
@@ -44,15 +38,15 @@ QLineEdit* StartWindow::BoxFor(sg::query::QueryBox box) const {
     throw sg::StepError("no such text box");
 }
 
-std::string StartWindow::Text(sg::listing::ListingBox box) { return ToBytes(BoxFor(box)->text()); }
+std::string StartWindow::Text(sg::listing::ListingBox box) { return BoxFor(box)->text().toStdString(); }
 
-std::string StartWindow::Text(sg::query::QueryBox box) { return ToBytes(BoxFor(box)->text()); }
+std::string StartWindow::Text(sg::query::QueryBox box) { return BoxFor(box)->text().toStdString(); }
 
 void StartWindow::SetText(sg::query::QueryBox box, const std::string& text) {
     // The working folder is the same box whichever tab sets it.
     if (box == sg::query::QueryBox::WorkFolder) return SetText(sg::listing::ListingBox::WorkFolder, text);
     QLineEdit* edit = BoxFor(box);
-    edit->setText(FromBytes(text));
+    edit->setText(QString::fromStdString(text));
     edit->setCursorPosition(0);
 }
 
@@ -66,15 +60,19 @@ void StartWindow::SetText(sg::listing::ListingBox box, const std::string& text) 
         SetStatusText(3, "");
         SetProgressText("");
     }
-    edit->setText(FromBytes(text));
+    edit->setText(QString::fromStdString(text));
     edit->setCursorPosition(0);  // a long folder shows from its beginning
 }
 
-std::string StartWindow::GatewayVerCaption() { return ToBytes(ui_->tabGoOn->GatewayVer()); }
+std::string StartWindow::GatewayVerCaption() { return ui_->tabGoOn->GatewayVer().toStdString(); }
 
-void StartWindow::SetGatewayVerCaption(const std::string& caption) { ui_->tabGoOn->SetGatewayVer(FromBytes(caption)); }
+void StartWindow::SetGatewayVerCaption(const std::string& caption) {
+    ui_->tabGoOn->SetGatewayVer(QString::fromStdString(caption));
+}
 
-void StartWindow::SetCountCaption(const std::string& caption) { ui_->tabGoOn->SetCount(FromBytes(caption)); }
+void StartWindow::SetCountCaption(const std::string& caption) {
+    ui_->tabGoOn->SetCount(QString::fromStdString(caption));
+}
 
 void StartWindow::SetWarningVisible(bool visible) { ui_->tabGoOn->SetWarningVisible(visible); }
 
@@ -84,7 +82,7 @@ void StartWindow::SelectServer(int index) {
     ui_->tabGoOn->SelectServer(index);
 }
 
-std::string StartWindow::ServerText() { return ToBytes(ui_->tabGoOn->ServerText()); }
+std::string StartWindow::ServerText() { return ui_->tabGoOn->ServerText().toStdString(); }
 
 void StartWindow::SetProgressRange(double minimum, double maximum) {
     ui_->tabGoOn->SetProgressRange(ProgressNumber(minimum), ProgressNumber(maximum));
@@ -95,17 +93,19 @@ void StartWindow::SetProgressValue(double value) { ui_->tabGoOn->SetProgressValu
 void StartWindow::SetStatusText(int panel, const std::string& text) {
     if (panel < 1 || panel > 3) throw sg::StepError("the status bar has no panel " + std::to_string(panel));
     // A long message is cut out in the middle; its tooltip holds it whole.
-    const QString whole = FromBytes(qtshared::BatchText(text));
+    const QString whole = QString::fromStdString(qtshared::BatchText(text));
     panels_[panel - 1]->setText(whole);
     SetLiveToolTip(panels_[panel - 1], whole);
 }
 
 void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
     SetStatusText(2, text);
-    ui_->tabGoOn->SetWarningToolTip(FromBytes(qtshared::BatchText(text)));
+    ui_->tabGoOn->SetWarningToolTip(QString::fromStdString(qtshared::BatchText(text)));
 }
 
-void StartWindow::SetProgressText(const std::string& text) { ui_->tabGoOn->SetProgressText(FromBytes(text)); }
+void StartWindow::SetProgressText(const std::string& text) {
+    ui_->tabGoOn->SetProgressText(QString::fromStdString(text));
+}
 
 void StartWindow::BatchStarted() {
     // Only now, past the folder check and its box, does Begin offer to stop;

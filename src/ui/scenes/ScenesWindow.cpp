@@ -47,10 +47,6 @@ constexpr int kStartSide = 160;
 constexpr int kSpacing = 6;
 constexpr const char* kViewSection = "Scenes window";
 
-QString FromBytes(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 std::string WithExtension(std::string path, const char* extension) {
     if (!sg::contactsheet::SheetFormatOf(path)) path += extension;
     return path;
@@ -296,7 +292,7 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
         catalogue = services_.readScenes(folder);
     } catch (const sg::StepError& e) {
         services_.dialogs.Message(this, e.what(), sg::MsgIcon::Warning);
-        if (folder_.empty()) progress_->setText(FromBytes(e.what()));
+        if (folder_.empty()) progress_->setText(QString::fromStdString(e.what()));
         return false;
     }
     // A new reading of the same folder keeps the place in the grid.
@@ -305,7 +301,7 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
     const int currentScene = again && grid_->currentIndex().isValid() ? grid_->currentIndex().data(SceneIndexRole).toInt() : 0;
     const int scrolled = again ? grid_->verticalScrollBar()->value() : 0;
     folder_ = newFolder;
-    setWindowTitle("Scenes - " + FromBytes(folder_) + " - Scenegrab");
+    setWindowTitle("Scenes - " + QString::fromStdString(folder_) + " - Scenegrab");
     std::vector<std::string> paths;
     std::vector<bool> measured;
     for (const sg::review::SceneRow& row : catalogue.rows) {
@@ -526,7 +522,7 @@ void ScenesWindow::OnOpen(const QModelIndex& at) {
     }
     if (!fullImage_) fullImage_ = new FullImageWindow(this);
     fullImage_->ShowImage(QFile::decodeName(QByteArray::fromStdString(path)),
-                          QString("#%1 %2").arg(row->index).arg(FromBytes(row->image)));
+                          QString("#%1 %2").arg(row->index).arg(QString::fromStdString(row->image)));
 }
 
 void ScenesWindow::UpdateProgressLine() {
