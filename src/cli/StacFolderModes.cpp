@@ -1,8 +1,6 @@
 #include "cli/StacFolderModes.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "cli/CliArguments.h"
@@ -13,26 +11,23 @@
 #include "download/StacBatch.h"
 #include "listing/MissingImages.h"
 #include "net/CurlFetcher.h"
-#include "state/ReplaceFile.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneSource.h"
 #include "stac/QuerySearch.h"
 #include "stac/StacItems.h"
 #include "stac/StacSearch.h"
+#include "state/FolderPath.h"
+#include "state/ReplaceFile.h"
 #include "state/StepError.h"
+#include "state/WholeFile.h"
 
 namespace sg::cli {
 namespace {
 
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw sg::StepError("Cannot read the query file \"" + path + "\"");
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+std::string ReadQueryFile(const std::string& path) {
+    std::optional<std::string> text = sg::ReadWholeFile(path);
+    if (!text) throw sg::StepError("Cannot read the query file \"" + path + "\"");
+    return std::move(*text);
 }
 
 } // namespace
@@ -109,7 +104,7 @@ int RunStacSearchMode(const CliArguments& args, std::ostream& out, std::ostream&
     parameters.datetime = args.datetime;
     parameters.limit = args.limit;
     if (!args.queryFile.empty()) {
-        const sg::stac::QueryBoxAndDates query = sg::stac::ReadQuerySearch(ReadWhole(args.queryFile));
+        const sg::stac::QueryBoxAndDates query = sg::stac::ReadQuerySearch(ReadQueryFile(args.queryFile));
         parameters.bbox = query.bbox;
         parameters.datetime = query.datetime;
     }

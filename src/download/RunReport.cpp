@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "state/ReplaceFile.h"
 #include "state/StepError.h"
+#include "state/WholeFile.h"
 
 namespace sg::download {
 namespace {
@@ -98,11 +97,10 @@ void WriteReportFile(const std::string& path, const RunLedger& ledger, ReportPla
 }
 
 RunLedger ReadReportFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw StepError("Cannot open the run report \"" + path + "\"");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) throw StepError("Cannot open the run report \"" + path + "\"");
     try {
-        return ParseReportJson(text);
+        return ParseReportJson(*text);
     } catch (const StepError& e) {
         throw StepError("\"" + path + "\" is " + e.what());
     }

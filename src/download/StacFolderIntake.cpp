@@ -13,6 +13,7 @@
 #include "review/SceneSource.h"
 #include "state/Dialogs.h"
 #include "state/DownloadState.h"
+#include "state/FolderPath.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 
@@ -53,8 +54,7 @@ ChosenListing TakeInAnyFolder(listing::ListingContext& ctx, const std::string& f
 
 bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder) {
     DownloadState& state = ctx.state;
-    state.WorkFolder = folder;
-    if (state.WorkFolder.empty() || state.WorkFolder.back() != '/') state.WorkFolder += '/';
+    state.WorkFolder = WithSeparator(folder);
     ctx.view.SetText(listing::ListingBox::WorkFolder, state.WorkFolder);
     ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
 

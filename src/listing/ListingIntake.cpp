@@ -6,17 +6,18 @@
 #include <string_view>
 #include <utility>
 
-#include "state/ChannelGuard.h"
 #include "listing/DataCentreTable.h"
 #include "listing/LineEndNormaliser.h"
-#include "listing/ListingFacts.h"
 #include "listing/ListingContext.h"
+#include "listing/ListingFacts.h"
 #include "listing/ListingView.h"
 #include "listing/StepContext.h"
+#include "state/ChannelGuard.h"
 #include "state/Dialogs.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
 #include "state/FileExists.h"
+#include "state/FolderPath.h"
 #include "state/HostsConfig.h"
 #include "state/LineBlocks.h"
 #include "state/SettingsStore.h"
@@ -95,8 +96,7 @@ bool BrowseForWorkFolder(ListingContext& ctx) {
 
 bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {
     DownloadState& state = ctx.state;
-    state.WorkFolder = chosenFolder;
-    if (state.WorkFolder.empty() || state.WorkFolder.back() != '/') state.WorkFolder += '/';
+    state.WorkFolder = WithSeparator(chosenFolder);
     ctx.view.SetText(ListingBox::WorkFolder, state.WorkFolder);
     ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
 

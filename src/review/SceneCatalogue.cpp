@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <thread>
 
@@ -17,22 +15,17 @@
 #include "review/SceneMarks.h"
 #include "review/SceneSource.h"
 #include "review/Thumbnail.h"
+#include "state/FolderPath.h"
 #include "state/StepError.h"
+#include "state/WholeFile.h"
 
 namespace sg::review {
 namespace {
 
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
-
 std::string ReadListingBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw sg::StepError("Reading " + path + " failed: " + std::strerror(errno));
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw sg::StepError("Reading " + path + " failed");
-    return bytes;
+    std::optional<std::string> bytes = sg::ReadWholeFile(path);
+    if (!bytes) throw sg::StepError("Reading " + path + " failed: " + std::strerror(errno));
+    return std::move(*bytes);
 }
 
 // The step of the listing's reading that stopped, as the working procedures name it.
@@ -53,7 +46,7 @@ SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConf
     // (a batch running on it meanwhile is not disturbed, and a read-only
     // folder can be looked through too), and no login is read, since the
     // catalogue shows the links without it.
-    const std::string workFolder = WithSeparator(folder);
+    const std::string workFolder = sg::WithSeparator(folder);
     const std::string listing = workFolder + sg::listing::kListingFileName;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(listing, ec)) throw sg::StepError("No EOS Listing file in this directory");

@@ -68,7 +68,7 @@ std::vector<FileLine> SplitLines(std::string_view text) {
 }
 
 // The whole file; empty when there is none.
-std::string ReadWholeFile(const std::string& path) {
+std::string MarksFileText(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ENOENT) return std::string();
@@ -171,7 +171,7 @@ void SaveMarks(const std::string& folder, const std::vector<MarkChange>& changes
     // reads what the last one wrote, under the lock.
     const sg::FolderLock lock(folder, kMarksLockFileName, sg::FolderLock::Wait::UntilFree);
     const std::string path = MarksPath(folder);
-    const std::string before = ReadWholeFile(path);
+    const std::string before = MarksFileText(path);
     sg::ReplaceFile(path, MarksTextWith(before, changes), sg::ReplaceOptions::Synced());
 }
 

@@ -1,23 +1,18 @@
 #include "review/SceneSource.h"
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "listing/ListingIntake.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
 #include "stac/StacItems.h"
+#include "state/FolderPath.h"
 #include "state/StepError.h"
+#include "state/WholeFile.h"
 
 namespace sg::review {
 namespace {
-
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 bool IsFile(const std::string& path) {
     std::error_code ec;
@@ -25,11 +20,9 @@ bool IsFile(const std::string& path) {
 }
 
 std::string ReadWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw sg::StepError("Cannot read \"" + path + "\"");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw sg::StepError("Reading \"" + path + "\" failed");
-    return text;
+    std::optional<std::string> text = sg::ReadWholeFile(path);
+    if (!text) throw sg::StepError("Cannot read \"" + path + "\"");
+    return std::move(*text);
 }
 
 } // namespace

@@ -11,13 +11,10 @@
 #include <cstring>
 #include <thread>
 
+#include "state/FolderPath.h"
+
 namespace sg {
 namespace {
-
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 std::string InUseText(const std::string& folder, long holder) {
     return "The working folder " + folder + " is in use by another run of Scenegrab (process " +

@@ -2,17 +2,17 @@
 
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
-#include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "download/UrlFetcher.h"
 #include "net/CurlFetcher.h"
-#include "state/ReplaceFile.h"
 #include "stac/QuerySearch.h"
 #include "stac/StacItems.h"
+#include "state/FolderPath.h"
+#include "state/ReplaceFile.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
+#include "state/WholeFile.h"
 #include "ui/dialogs/WindowDialogs.h"
 #include "ui_StacSearchDialog.h"
 
@@ -25,11 +25,6 @@ constexpr const char* kQueryFilter = "Query file (*.query) (*.query)";
 
 std::string Bytes(const QString& text) { return text.trimmed().toUtf8().toStdString(); }
 QString Text(const std::string& bytes) { return QString::fromUtf8(bytes.data(), static_cast<int>(bytes.size())); }
-
-std::string WithSeparator(std::string folder) {
-    if (folder.empty() || folder.back() != '/') folder += '/';
-    return folder;
-}
 
 } // namespace
 
@@ -80,10 +75,9 @@ void StacSearchDialog::SetFolder(const std::string& folder) { ui_->txtFolder->se
 
 bool StacSearchDialog::FillFromQueryFile(const std::string& path) {
     try {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) throw sg::StepError("Cannot read the query file \"" + path + "\"");
-        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const sg::stac::QueryBoxAndDates query = sg::stac::ReadQuerySearch(text);
+        const std::optional<std::string> text = sg::ReadWholeFile(path);
+        if (!text) throw sg::StepError("Cannot read the query file \"" + path + "\"");
+        const sg::stac::QueryBoxAndDates query = sg::stac::ReadQuerySearch(*text);
         const auto& b = query.bbox;
         ui_->txtBbox->setText(QString("%1,%2,%3,%4").arg(b[0]).arg(b[1]).arg(b[2]).arg(b[3]));
         ui_->txtDatetime->setText(Text(query.datetime));
