@@ -1,6 +1,7 @@
 #pragma once
 // One scene of a working folder as the catalogue shows it: what the listing
 // says of it, what the folder holds of it, and the user's judgement.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ struct SceneRow {
     // The platform as the item names it; empty for a gateway listing, whose
     // scenes are all Landsat 7.
     std::string platform;
+    // The scene's outline as longitude/latitude pairs (the STAC item's
+    // geometry); empty for a gateway listing.
+    std::vector<std::array<double, 2>> footprint;
 };
 
 struct SceneCatalogue {
@@ -53,6 +57,9 @@ struct SceneCatalogue {
     std::string dataCentre;      // as the listing's first line gives it, "undetermined" when unknown
     std::string gatewayVersion;
     std::vector<SceneRow> rows;  // rows[i].index == i + 1
+    // The box (west, south, east, north) of the search that wrote the folder's
+    // STAC items; nullopt when none is recorded.
+    std::optional<std::array<double, 4>> searchBox;
 
     // The full path of a row's image ("" when the row names no usable file).
     std::string ImagePath(const SceneRow& row) const;

@@ -54,6 +54,7 @@ SceneCatalogue LoadStacCatalogue(const std::string& folder, const std::string& a
     }
     catalogue.dataCentre = sg::stac::kDataCentreName;
     catalogue.gatewayVersion = items.stacVersion;
+    catalogue.searchBox = items.searchBox;
     catalogue.rows.resize(items.items.size());
     for (std::size_t i = 0; i < items.items.size(); ++i) {
         const sg::stac::StacItem& item = items.items[i];
@@ -66,6 +67,7 @@ SceneCatalogue LoadStacCatalogue(const std::string& folder, const std::string& a
         row.wrs_path = item.wrsPath;
         row.wrs_row = item.wrsRow;
         row.platform = item.platform;
+        row.footprint = item.footprint;
         RefreshFileState(catalogue, row);
     }
     ApplyMarks(catalogue);

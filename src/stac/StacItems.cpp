@@ -1,6 +1,7 @@
 #include "stac/StacItems.h"
 
 #include <cctype>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "stac/StacSearch.h"
@@ -97,6 +98,59 @@ std::string SelfHref(const json& feature) {
     return {};
 }
 
+// A position [lon, lat, ...] of finite numbers.
+std::optional<std::array<double, 2>> PositionOf(const json& position) {
+    if (!position.is_array() || position.size() < 2 || !position[0].is_number() || !position[1].is_number()) {
+        return std::nullopt;
+    }
+    const double lon = position[0].get<double>();
+    const double lat = position[1].get<double>();
+    if (!std::isfinite(lon) || !std::isfinite(lat)) return std::nullopt;
+    return std::array<double, 2>{lon, lat};
+}
+
+// The outer ring of a Polygon or of a MultiPolygon's first polygon, without
+// its closing point; empty for any other geometry or a ring of fewer than
+// three positions.
+std::vector<std::array<double, 2>> FootprintOf(const json& feature) {
+    const auto geometry = feature.find("geometry");
+    if (geometry == feature.end() || !geometry->is_object()) return {};
+    const std::string type = geometry->value("type", std::string());
+    const auto coordinates = geometry->find("coordinates");
+    if (coordinates == geometry->end() || !coordinates->is_array() || coordinates->empty()) return {};
+    const json* rings = nullptr;
+    if (type == "Polygon") {
+        rings = &*coordinates;
+    } else if (type == "MultiPolygon" && (*coordinates)[0].is_array()) {
+        rings = &(*coordinates)[0];
+    }
+    if (rings == nullptr || rings->empty() || !(*rings)[0].is_array()) return {};
+    std::vector<std::array<double, 2>> ring;
+    for (const json& position : (*rings)[0]) {
+        const auto point = PositionOf(position);
+        if (!point) return {};
+        ring.push_back(*point);
+    }
+    if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+    if (ring.size() < 3) return {};
+    return ring;
+}
+
+// The bbox recorded by the search that wrote the file.
+std::optional<std::array<double, 4>> SearchBoxOf(const json& document) {
+    const auto search = document.find(kSearchMember);
+    if (search == document.end() || !search->is_object()) return std::nullopt;
+    const auto bbox = search->find("bbox");
+    if (bbox == search->end() || !bbox->is_array() || bbox->size() != 4) return std::nullopt;
+    std::array<double, 4> box{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (!(*bbox)[i].is_number()) return std::nullopt;
+        box[i] = (*bbox)[i].get<double>();
+        if (!std::isfinite(box[i])) return std::nullopt;
+    }
+    return box;
+}
+
 StacItem ItemOf(const json& feature, std::size_t number, const std::string& assetKey) {
     if (!feature.is_object()) throw StepError("Item " + std::to_string(number) + " is not a JSON object");
     const auto id = feature.find("id");
@@ -123,6 +177,8 @@ StacItem ItemOf(const json& feature, std::size_t number, const std::string& asse
             item.wrsRow = wrs->second;
         }
     }
+
+    item.footprint = FootprintOf(feature);
 
     const auto assets = feature.find("assets");
     if (assets != feature.end()) {
@@ -208,6 +264,7 @@ StacItems ParseItems(std::string_view text, const std::string& assetKey) {
         }
     }
     if (result.stacVersion.empty()) result.stacVersion = TextOf(document, "stac_version");
+    result.searchBox = SearchBoxOf(document);
     return result;
 }
 

@@ -3,6 +3,7 @@
 // Items), as the folder's listing takes them: one scene per item, in file
 // order, with its image name, acquisition time, browse link and the few
 // properties the scene list shows.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,10 +30,21 @@ struct StacItem {
     std::optional<int> wrsPath;        // landsat:wrs_path, or from grid:code WRS2-PPPRRR
     std::optional<int> wrsRow;
     std::string platform;
+    // The outer ring of the item's geometry (a Polygon, or a MultiPolygon's
+    // first polygon) as longitude/latitude pairs in file order, the closing
+    // point dropped; empty when the item has no such geometry.
+    std::vector<std::array<double, 2>> footprint;
 };
+
+// The member of the FeatureCollection in which a search records what it asked
+// for: {"bbox": [west, south, east, north], ...}.
+inline constexpr const char* kSearchMember = "scenegrab:search";
 
 struct StacItems {
     std::vector<StacItem> items;
+    // The box of the search that wrote the file (its kSearchMember's bbox),
+    // west, south, east, north; nullopt when the file records none.
+    std::optional<std::array<double, 4>> searchBox;
     // The items' stac_version (the first item's that has one; the collection's
     // own otherwise); empty when none gives one.
     std::string stacVersion;

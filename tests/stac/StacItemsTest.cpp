@@ -103,3 +103,32 @@ TEST(StacItems, SafeIdsDatesAndGridCodes) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StacItems, FootprintsAndTheSearchBox) {
+    const std::string text = R"({"type": "FeatureCollection",
+      "scenegrab:search": {"bbox": [-122.5, 37.0, -121.0, 38.5]},
+      "features": [
+        {"type": "Feature", "id": "poly", "geometry": {"type": "Polygon",
+          "coordinates": [[[-122, 37], [-121, 37.2], [-121.2, 38], [-122.2, 37.8], [-122, 37]]]}},
+        {"type": "Feature", "id": "multi", "geometry": {"type": "MultiPolygon",
+          "coordinates": [[[[179, 10], [-179, 10], [-179, 11], [179, 11]]], [[[0, 0], [1, 0], [1, 1]]]]}},
+        {"type": "Feature", "id": "point", "geometry": {"type": "Point", "coordinates": [1, 2]}},
+        {"type": "Feature", "id": "two", "geometry": {"type": "Polygon", "coordinates": [[[0, 0], [1, 1], [0, 0]]]}},
+        {"type": "Feature", "id": "none", "geometry": null}
+      ]})";
+    const sg::stac::StacItems parsed = ParseItems(text);
+    ASSERT_EQ(parsed.items.size(), 5u);
+    using Ring = std::vector<std::array<double, 2>>;
+    EXPECT_EQ(parsed.items[0].footprint, (Ring{{-122, 37}, {-121, 37.2}, {-121.2, 38}, {-122.2, 37.8}}));
+    EXPECT_EQ(parsed.items[1].footprint, (Ring{{179, 10}, {-179, 10}, {-179, 11}, {179, 11}}));
+    EXPECT_TRUE(parsed.items[2].footprint.empty());
+    EXPECT_TRUE(parsed.items[3].footprint.empty());
+    EXPECT_TRUE(parsed.items[4].footprint.empty());
+    ASSERT_TRUE(parsed.searchBox.has_value());
+    EXPECT_EQ(*parsed.searchBox, (std::array<double, 4>{-122.5, 37.0, -121.0, 38.5}));
+    EXPECT_FALSE(ParseItems(sg::test::StacFixture("items.geojson")).searchBox.has_value());
+}
+
+} // namespace
