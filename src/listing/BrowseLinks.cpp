@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "state/ChannelGuard.h"
+#include "download/GatewayPacing.h"
 #include "listing/DataCentreTable.h"
 #include "listing/LinkCollector.h"
 #include "listing/ListingContext.h"
@@ -12,6 +12,7 @@
 #include "listing/ProgressView.h"
 #include "listing/StepContext.h"
 #include "listing/TagSplitter.h"
+#include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
@@ -83,7 +84,7 @@ void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
     if (elsewhere > 0) {
         ctx.progress.SetStatusText(
             2, ElsewhereNotice(elsewhere, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
-        if (ctx.readingPauses) ctx.loop.Pause(1500);
+        if (ctx.readingPauses) ctx.loop.Pause(download::pacing::kOffGatewayNoticePauseMs);
     }
 }
 
@@ -92,7 +93,7 @@ void SettleRange(ListingContext& ctx) {
     DownloadState& state = ctx.state;
     ListingView& view = ctx.view;
     ctx.progress.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
-    if (ctx.readingPauses) ctx.loop.Pause(1500);
+    if (ctx.readingPauses) ctx.loop.Pause(download::pacing::kUrlsCollectedPauseMs);
 
     RunStep("Reading the From and To boxes", [&] {
         const std::string toText = view.Text(ListingBox::To);
