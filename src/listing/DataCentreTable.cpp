@@ -1,7 +1,6 @@
 #include "listing/DataCentreTable.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "state/DataCentres.h"
@@ -9,19 +8,6 @@
 #include "state/TextValues.h"
 
 namespace sg::listing {
-namespace {
-
-// Positions of the centres in test order: the first match decides.
-constexpr std::array<int, kDataCentres.size()> DetectionOrder() {
-    std::array<int, kDataCentres.size()> order{};
-    for (std::size_t i = 0; i < kDataCentres.size(); ++i) {
-        order[static_cast<std::size_t>(kDataCentres[i].detectionRank)] = static_cast<int>(i);
-    }
-    return order;
-}
-constexpr std::array<int, kDataCentres.size()> kDetectionOrder = DetectionOrder();
-
-} // namespace
 
 const char* ServerName(int position) {
     if (position == kUndeterminedPosition) return kUndeterminedName;
@@ -36,7 +22,7 @@ int DetectDataCentre(std::string_view firstLine, const HostsConfig& hosts) {
 }
 
 CentreDetector::CentreDetector(const HostsConfig& hosts) {
-    for (const int position : kDetectionOrder) {
+    for (const int position : DetectionPositions()) {
         const DataCentre& centre = kDataCentres[static_cast<std::size_t>(position)];
         // How a centre is recognised: by a fixed word, or by its configured
         // gateway host (with the port where it has one).

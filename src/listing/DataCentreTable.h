@@ -1,6 +1,7 @@
 #pragma once
-// The data centres of the server list cmbServer (positions 0..8), their
-// detection on the listing's first line, host keys and link scheme.
+// The data centres of the server list cmbServer (the centres of
+// state/DataCentres.h, then "undetermined"), their detection on the listing's
+// first line, host keys and link scheme.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,14 +15,14 @@ struct HostsConfig;
 
 namespace sg::listing {
 // Just after the centres of state/DataCentres.h.
-inline constexpr int kUndeterminedPosition = static_cast<int>(kDataCentres.size());
+inline constexpr int kUndeterminedPosition = kUndeterminedIndex;
 
-// Name shown at a position of cmbServer: "ASF", "DLR", "EDC", "EOSDIS", "GSFC",
-// "JPL", "LARC", "NSIDC", "undetermined".
+// Name shown at a position of cmbServer: a centre's name, or "undetermined"
+// at kUndeterminedPosition; "" past it.
 const char* ServerName(int position);
 
 // Position of the centre whose detection pattern matches `firstLine`, tested in
-// the order EDC, ASF, DLR, JPL, LARC, EOSDIS, NSIDC, GSFC; 8 when none matches.
+// kDetectionOrder; kUndeterminedPosition when none matches.
 int DetectDataCentre(std::string_view firstLine, const HostsConfig& hosts);
 
 // The same detection over a first line given in pieces, one after the other,

@@ -15,7 +15,9 @@ public:
     virtual std::string Text(ListingBox box) = 0;
     virtual void SetText(ListingBox box, const std::string& text) = 0;
 
-    virtual void SelectServer(int index) = 0;  // cmbServer: 0..7 the data centres, 8 "undetermined", 9 STAC
+    // cmbServer: the data centres in the order of kDataCentres, then
+    // "undetermined" (kUndeterminedIndex), then "STAC".
+    virtual void SelectServer(int index) = 0;
     virtual std::string ServerText() = 0;
 
     virtual std::string GatewayVerCaption() = 0;  // lblGatewayVer

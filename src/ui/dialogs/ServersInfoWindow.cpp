@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include <array>
+#include <cstddef>
+
 #include "state/DataCentres.h"
 #include "ui/widgets/AddressLabel.h"
 #include "ui/widgets/CloseOnEscape.h"
@@ -20,33 +23,33 @@ namespace {
 
 // The table in twips, as the form was drawn; 15 twips make a pixel at 96 dpi.
 constexpr int kColumns[] = {0, 840, 2160, 4680, 6840};
-constexpr int kRows[] = {240, 720, 1320, 1800, 2400, 2880};
+constexpr int kHeadTwips = 240;    // the column heads, above the first line
+constexpr int kMarginTwips = 120;  // below the last line
 constexpr int Px(int twips) { return twips / 15; }
 
-// The centres shown, each a centre of state/DataCentres.h with a welcome page;
-// its address label is named "lbl" and the centre's name.
-struct Row {
-    const char* abbrev;
-    const char* location;
-    const char* description;  // UTF-8
-};
-
-constexpr Row kTable[] = {
-    {"ASF", "Alaska USA", "Alaska SAR Facility"},
-    {"DLR", "Germany", "Deutschen Zentrum f\xC3\xBCr Luft- und Raumfahrt"},
-    {"EDC", "S.Dakota USA", "EROS Data Center"},
-    {"EOSDIS", "Israel", "Earth Observing Science Data and Information System (NASA)"},
-    {"NSIDC", "Colorado USA", "National Snow - Ice Data Center"},
-};
-
-constexpr bool AllWithWelcomePage() {
-    for (const Row& row : kTable) {
-        const sg::DataCentre* centre = sg::DataCentreNamed(row.abbrev);
-        if (!centre || !centre->welcomeHost) return false;
+// The rows: the centres of state/DataCentres.h with a Servers Info row, in the
+// table's order. Each opens the centre's welcome page by its address label,
+// named "lbl" and the centre's name.
+constexpr std::size_t kRowCount = [] {
+    std::size_t n = 0;
+    for (const sg::DataCentre& centre : sg::kDataCentres) n += centre.infoLocation ? 1 : 0;
+    return n;
+}();
+constexpr std::array<const sg::DataCentre*, kRowCount> kTable = [] {
+    std::array<const sg::DataCentre*, kRowCount> rows{};
+    std::size_t n = 0;
+    for (const sg::DataCentre& centre : sg::kDataCentres) {
+        if (centre.infoLocation) rows[n++] = &centre;
     }
-    return true;
-}
-static_assert(AllWithWelcomePage());
+    return rows;
+}();
+// The horizontal lines: above the first row and below each.
+constexpr std::array<int, kRowCount + 1> kRows = [] {
+    std::array<int, kRowCount + 1> lines{};
+    lines[0] = kHeadTwips;
+    for (std::size_t r = 0; r < kRowCount; ++r) lines[r + 1] = lines[r] + kTable[r]->infoRowTwips;
+    return lines;
+}();
 
 constexpr const char* kHeads[] = {"ABBREV", "Location", "Description", "URL"};
 
@@ -76,7 +79,7 @@ ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent,
     setObjectName(QStringLiteral("frmServersInfo"));
     setWindowTitle(QStringLiteral("Servers Info"));
     CloseOnEscape(this);
-    setFixedSize(Px(6975), Px(3000));
+    setFixedSize(Px(6975), Px(kRows.back() + kMarginTwips));
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(8.25);
@@ -95,25 +98,26 @@ ServersInfoWindow::ServersInfoWindow(WelcomeLauncher& launcher, QWidget* parent,
     QFont link = font;
     link.setUnderline(true);
     const sg::HostsConfig& hosts = launcher_.Hosts();
-    for (int r = 0; r < 5; ++r) {
-        const Row& row = kTable[r];
+    for (std::size_t r = 0; r < kRowCount; ++r) {
+        const sg::DataCentre& centre = *kTable[r];
+        const char* const abbrev = centre.name;
         const int top = Px(kRows[r]);
         const int bottom = Px(kRows[r + 1]);
-        MakeText(this, QString::fromLatin1(row.abbrev), Cell(0, top, bottom))->setFont(bold);
-        MakeText(this, QString::fromLatin1(row.location), Cell(1, top, bottom));
-        MakeText(this, QString::fromUtf8(row.description), Cell(2, top, bottom));
+        MakeText(this, QString::fromLatin1(abbrev), Cell(0, top, bottom))->setFont(bold);
+        MakeText(this, QString::fromLatin1(centre.infoLocation), Cell(1, top, bottom));
+        MakeText(this, QString::fromUtf8(centre.infoDescription), Cell(2, top, bottom));
 
-        auto* address = new AddressLabel(QString::fromStdString(hosts.Welcome(row.abbrev)), this);
+        auto* address = new AddressLabel(QString::fromStdString(hosts.Welcome(abbrev)), this);
         address->setGeometry(Cell(3, top, bottom));
         address->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        address->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(row.abbrev));
-        address->setToolTip(QString::fromStdString(WelcomeLauncher::WelcomeAddress(hosts, row.abbrev)));
+        address->setObjectName(QStringLiteral("lbl") + QString::fromLatin1(abbrev));
+        address->setToolTip(QString::fromStdString(WelcomeLauncher::WelcomeAddress(hosts, abbrev)));
         address->setFont(link);
         QPalette blue = address->palette();
         blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
         address->setPalette(blue);
         address->setCursor(Qt::PointingHandCursor);
-        address->setProperty(kCentreProperty, QString::fromLatin1(row.abbrev));
+        address->setProperty(kCentreProperty, QString::fromLatin1(abbrev));
         address->installEventFilter(this);
     }
 }
@@ -122,7 +126,7 @@ void ServersInfoWindow::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    for (int x : kColumns) painter.drawLine(Px(x), Px(kRows[0]), Px(x), Px(kRows[5]));
+    for (int x : kColumns) painter.drawLine(Px(x), Px(kRows.front()), Px(x), Px(kRows.back()));
     for (int y : kRows) painter.drawLine(Px(kColumns[0]), Px(y), Px(kColumns[4]), Px(y));
 }
 

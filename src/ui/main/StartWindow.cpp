@@ -67,19 +67,6 @@ void DeleteQuietly(const std::string& path) {
     std::filesystem::remove(file, ec);
 }
 
-// Open-server items, one per data centre in the table's order: object name and
-// the place after the centre's name in the caption. A centre without a welcome
-// page is greyed out.
-struct ServerItem {
-    const char* name;
-    const char* place;
-};
-constexpr ServerItem kServerItems[] = {
-    {"alaska", "Alaska"}, {"dfd", "Germany"},     {"edc", "South Dakota"}, {"eosdis", "Israel"},
-    {"gsfc", "Maryland"}, {"jpl", "California"}, {"larc", "Virginia"},    {"nsidc", "Colorado"},
-};
-static_assert(std::size(kServerItems) == sg::kDataCentres.size());
-
 // Shows a window; one already open comes to the front instead.
 void BringForward(QWidget* window) {
     const bool wasVisible = window->isVisible();
@@ -136,12 +123,11 @@ void StartWindow::BuildMenus() {
 
     // The gateways of the data centres, in the table's order.
     QMenu* openServer = ui_->openserver;
-    for (std::size_t i = 0; i < sg::kDataCentres.size(); ++i) {
-        const ServerItem& item = kServerItems[i];
-        const std::string centre = sg::kDataCentres[i].name;
-        QAction* action = openServer->addAction(QString::fromStdString(centre + "-" + item.place));
-        action->setObjectName(item.name);
-        if (!sg::kDataCentres[i].welcomeHost) {
+    for (const sg::DataCentre& row : sg::kDataCentres) {
+        const std::string centre = row.name;
+        QAction* action = openServer->addAction(QString::fromStdString(centre + "-" + row.menuPlace));
+        action->setObjectName(row.menuItem);
+        if (!row.welcomeHost) {
             action->setEnabled(false);
             continue;
         }
@@ -214,7 +200,7 @@ void StartWindow::RunStartUpSteps() {
     GoOnTab* goOn = ui_->tabGoOn;
     goOn->Box(sg::listing::ListingBox::To)->setText(QString());
     goOn->Box(sg::listing::ListingBox::From)->setText(QString());
-    goOn->SelectServer(8);
+    goOn->SelectServer(sg::kUndeterminedIndex);
     try {
         state_.WorkFolder = services_.settings.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
     } catch (const std::exception&) {
