@@ -1,5 +1,6 @@
 #include "listing/BrowseLinks.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -7,15 +8,16 @@
 #include "download/GatewayPacing.h"
 #include "listing/DataCentreTable.h"
 #include "listing/LinkCollector.h"
+#include "listing/ListingRead.h"
 #include "listing/ListingContext.h"
 #include "listing/ListingView.h"
 #include "listing/ProgressView.h"
 #include "listing/StepContext.h"
-#include "listing/TagSplitter.h"
 #include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/FileChannels.h"
+#include "state/ReplaceFile.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
 
@@ -30,60 +32,48 @@ std::string ElsewhereNotice(int count, std::size_t total, const std::string& cen
            ": used without the login";
 }
 
-// Phase 1: one tag per line, quoted link values of indented hrefs on lines of
-// their own, no double quotes, empty cells (with the break after them) gone.
-void SplitListing(ListingContext& ctx) {
+// The normalised listing "temp0.txt" as the intake left it.
+std::string ReadNormalisedListing(ListingContext& ctx, const std::string& step) {
     DownloadState& state = ctx.state;
     if (state.Temp0Path.empty()) {
         throw StepError("Splitting the listing: no listing has been read in yet (there is no temp0.txt)");
     }
-    RunStep("Splitting " + state.Temp0Path + " into " + state.TempPath, [&] {
+    return RunStep(step, [&] {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, state.Temp0Path);
-        channels.OpenForWriting(2, state.TempPath);
-        std::string out;
-        while (!ctx.files.AtEnd(1)) {
-            const std::string_view lines = ctx.files.ReadLines(1);
-            if (out.size() < SplitCapacity(lines.size())) out.resize(SplitCapacity(lines.size()));
-            const char* const end = SplitLines(lines, out.data());
-            ctx.files.WriteBytes(2, std::string_view(out.data(), static_cast<std::size_t>(end - out.data())));
-        }
+        std::string normalised = ctx.files.ReadAll(1);
         channels.Close(1);
-        channels.Close(2);
+        return normalised;
     });
 }
 
-// Phase 2: the browse-product links, without credentials into "dest.txt",
-// with them into BrowseUrls.
-void CollectLinks(ListingContext& ctx, const std::string& linkFile) {
+// Phases 1 and 2: the split listing into "temp.txt" (one tag per line, quoted
+// link values of indented hrefs on lines of their own, no double quotes, empty
+// cells with the break after them gone); the browse-product links without
+// credentials into "dest.txt", with them into BrowseUrls.
+void SplitAndCollectLinks(ListingContext& ctx, const std::string& linkFile) {
     DownloadState& state = ctx.state;
-    if (std::optional<std::string> key = HostKeyFor(ctx.view.ServerText())) state.HostKey = *key;
-    LinkCollector collector(LinkLogin{state.GatewayHost, state.HostKey, state.UserName, state.UserPassword});
-    int elsewhere = 0;  // links that do not lead to the data centre's own gateway
+    const std::string splitStep = "Splitting " + state.Temp0Path + " into " + state.TempPath;
+    const std::string normalised = ReadNormalisedListing(ctx, splitStep);
+    const std::optional<std::string> key = HostKeyFor(ctx.view.ServerText());
+    const SplitRead read = ReadSplit(
+        normalised, LinkLogin{state.GatewayHost, key.value_or(state.HostKey), state.UserName, state.UserPassword});
+    RunStep(splitStep, [&] { ReplaceFile(state.TempPath, read.split); });
 
+    if (key) state.HostKey = *key;
+    const BrowseLinks& links = read.links;
     RunStep("Collecting the browse links of " + state.TempPath + " into " + linkFile, [&] {
-        ChannelGuard channels(ctx.files);
-        channels.OpenForReading(1, state.TempPath);
-        channels.OpenForWriting(2, linkFile);
-        state.BrowseUrls.clear();
-        std::string linkLines;  // the next lines of the link file
-        while (!ctx.files.AtEnd(1)) {
-            linkLines.clear();
-            const bool taken = collector.Feed(ctx.files.ReadLines(1), &linkLines);
-            ctx.files.WriteBytes(2, linkLines);
-            if (!taken) break;
+        if (links.error) {
+            state.BrowseUrls = links.links;
+            throw StepError(links.error->text);
         }
-        BrowseLinks links = collector.Take();
-        elsewhere = links.offGateway;
-        state.BrowseUrls = std::move(links.links);
-        if (links.error) throw StepError(links.error->text);
+        ReplaceFile(linkFile, LinkFileText(links));
+        state.BrowseUrls = links.links;
         state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());
-        channels.Close(1);
-        channels.Close(2);
     });
-    if (elsewhere > 0) {
+    if (links.offGateway > 0) {
         ctx.progress.SetStatusText(
-            2, ElsewhereNotice(elsewhere, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
+            2, ElsewhereNotice(links.offGateway, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
         if (ctx.readingPauses) ctx.loop.Pause(download::pacing::kOffGatewayNoticePauseMs);
     }
 }
@@ -120,8 +110,7 @@ void CreateArray(ListingContext& ctx) {
     DownloadState& state = ctx.state;
     state.TempPath = state.WorkFolder + "temp.txt";
     const std::string linkFile = state.WorkFolder + "dest.txt";
-    SplitListing(ctx);
-    CollectLinks(ctx, linkFile);
+    SplitAndCollectLinks(ctx, linkFile);
     SettleRange(ctx);
 }
 

@@ -78,6 +78,12 @@ bool DateCellCollector::Finish() {
     return false;
 }
 
+ImageNameList CollectDateCells(std::string_view split, DateCellRule rule) {
+    DateCellCollector collector(rule);
+    if (collector.Feed(split)) collector.Finish();
+    return collector.Take();
+}
+
 ImageNameList CollectImageNameList(std::string_view split, std::string_view version) {
     const std::optional<DateCellRule> rule = DateCellRuleFor(version);
     if (!rule) {
@@ -85,9 +91,7 @@ ImageNameList CollectImageNameList(std::string_view split, std::string_view vers
         none.error = ListingError{ListingErrorKind::UnknownGatewayVersion, "Unknown gateway version"};
         return none;
     }
-    DateCellCollector collector(*rule);
-    if (collector.Feed(split)) collector.Finish();
-    ImageNameList list = collector.Take();
+    ImageNameList list = CollectDateCells(split, *rule);
     list.renamed = MakeNamesDistinct(list.names);
     return list;
 }

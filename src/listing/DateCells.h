@@ -58,6 +58,10 @@ private:
     std::string cell_;
 };
 
+// The date cells and the rule's names (not yet made distinct) of the whole
+// split listing.
+ImageNameList CollectDateCells(std::string_view split, DateCellRule rule);
+
 // The date cells and names of the whole split listing by the rule of
 // `version`, the names made distinct (MakeNamesDistinct). An unknown version
 // gives the error UnknownGatewayVersion and no names.

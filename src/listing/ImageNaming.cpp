@@ -46,12 +46,7 @@ void CollectImageNames(ListingContext& ctx) {
         channels.OpenForReading(1, state.TempPath);
         state.ImageNames.clear();
         state.DateCells.clear();
-        // As many names as links, as a rule.
-        DateCellCollector collector(*rule, state.ItemCount > 0 ? static_cast<std::size_t>(state.ItemCount) : 0);
-        bool taken = true;
-        while (taken && !ctx.files.AtEnd(1)) taken = collector.Feed(ctx.files.ReadLines(1));
-        if (taken) collector.Finish();
-        ImageNameList names = collector.Take();
+        ImageNameList names = CollectDateCells(ctx.files.ReadAll(1), *rule);
         state.NameCount = static_cast<std::int16_t>(names.names.size());
         if (!names.names.empty()) state.LastImageName = names.names.back();
         state.ImageNames = std::move(names.names);

@@ -25,7 +25,7 @@ LinkCollector::LinkCollector(const LinkLogin& login)
     }
 }
 
-bool LinkCollector::Feed(std::string_view lines, std::string* linkFile) {
+bool LinkCollector::Feed(std::string_view lines) {
     if (result_.error) return false;
     const bool withLogin = !userInfo_.empty();
     std::size_t from = 0;
@@ -43,13 +43,8 @@ bool LinkCollector::Feed(std::string_view lines, std::string* linkFile) {
         // link is used as it stands.
         const bool signedLink = withLogin && OnGateway(line_, gatewayHost_, scheme_);
         if (withLogin && !signedLink) ++result_.offGateway;
-        if (linkFile) {
-            linkFile->append(line_).append("\r\n", 2);
-            result_.links.push_back(signedLink ? WithUserInfo(line_, userInfo_) : std::move(line_));
-        } else {
-            result_.links.push_back(signedLink ? WithUserInfo(line_, userInfo_) : line_);
-            result_.linksWithoutLogin.push_back(line_);
-        }
+        result_.links.push_back(signedLink ? WithUserInfo(line_, userInfo_) : line_);
+        result_.linksWithoutLogin.push_back(line_);
     }
     return true;
 }

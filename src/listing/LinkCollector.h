@@ -35,10 +35,8 @@ class LinkCollector {
 public:
     explicit LinkCollector(const LinkLogin& login);
     // False once the listing holds more links than a 16-bit count (the error
-    // is set then, and nothing more is taken). With `linkFile`, the links
-    // without the login are appended there instead, each followed by CR LF
-    // as "dest.txt" holds them, and linksWithoutLogin stays empty.
-    bool Feed(std::string_view lines, std::string* linkFile = nullptr);
+    // is set then, and nothing more is taken).
+    bool Feed(std::string_view lines);
     const BrowseLinks& Links() const { return result_; }
     BrowseLinks Take() { return std::move(result_); }
 

@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "listing/DataCentreTable.h"
-#include "listing/LineEndNormaliser.h"
 #include "listing/ListingContext.h"
 #include "listing/ListingFacts.h"
+#include "listing/ListingRead.h"
 #include "listing/ListingView.h"
 #include "listing/StepContext.h"
 #include "state/ChannelGuard.h"
@@ -20,6 +20,7 @@
 #include "state/FolderPath.h"
 #include "state/HostsConfig.h"
 #include "state/LineBlocks.h"
+#include "state/ReplaceFile.h"
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "state/TextValues.h"
@@ -55,20 +56,42 @@ void TakeResumeIndex(ListingContext& ctx) {
     });
 }
 
-// Data centre from the listing's first line: server list, gateway host. The
-// line is looked at piece by piece as it is read, and no further once the
-// first centre in test order has matched.
-void DetectCentre(ListingContext& ctx, const std::string& listing) {
-    const int position = RunStep("Reading the first line of " + listing, [&] {
+// The saved listing, whole.
+std::string ReadSavedListing(ListingContext& ctx, const std::string& listing) {
+    return RunStep("Reading the first line of " + listing, [&] {
         ChannelGuard channels(ctx.files);
         channels.OpenForReading(1, listing);
-        CentreDetector detector(ctx.hosts);
-        for (bool ended = false; !ended && !detector.Decided();) detector.Feed(ctx.files.ReadLinePiece(1, ended));
+        std::string bytes = ctx.files.ReadAll(1);
+        // An empty listing has no first line: line reading fails at its end.
+        if (bytes.empty()) ctx.files.ReadLine(1);
         channels.Close(1);
-        return detector.Position();
+        return bytes;
     });
+}
+
+// Data centre from the listing's first line: server list, gateway host.
+void DetectCentre(ListingContext& ctx, std::string_view listing) {
+    const int position = ListingCentre(listing, ctx.hosts).value_or(kUndeterminedPosition);
     if (std::optional<std::string> host = DetectedGatewayHost(position, ctx.hosts)) ctx.state.GatewayHost = std::move(*host);
     ctx.view.SelectServer(position);
+}
+
+// Writes "temp0.txt" with CR LF line ends and takes the gateway version from it.
+void NormaliseListing(ListingContext& ctx, std::string_view listing) {
+    DownloadState& state = ctx.state;
+    state.Temp0Path = state.WorkFolder + "temp0.txt";
+    const NormalisedRead read = ReadNormalised(listing);
+    RunStep("Writing " + state.Temp0Path + " from the listing", [&] { ReplaceFile(state.Temp0Path, read.normalised); });
+
+    for (const std::string& version : read.versions) {
+        state.GatewayVersion = version;
+        ctx.view.SetGatewayVerCaption(VersionCaption(ctx.view.GatewayVerCaption(), state.GatewayVersion));
+    }
+    // The line buffer ends as the last line of "temp0.txt", treated when it is a version line.
+    if (!read.normalised.empty()) {
+        state.LineBuffer.assign(LastLine(read.normalised));
+        if (Contains(state.LineBuffer, kVersionLinePattern)) state.LineBuffer = VersionOfLine(state.LineBuffer);
+    }
 }
 
 void LoadCredentials(ListingContext& ctx) {
@@ -107,54 +130,13 @@ bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {
     }
 
     TakeResumeIndex(ctx);
-    DetectCentre(ctx, listing);
+    const std::string bytes = ReadSavedListing(ctx, listing);
+    DetectCentre(ctx, bytes);
     LoadCredentials(ctx);
 
     state.ListingPath = listing;
-    NormaliseListing(ctx);
+    NormaliseListing(ctx, bytes);
     return true;
-}
-
-void NormaliseListing(ListingContext& ctx) {
-    DownloadState& state = ctx.state;
-    state.Temp0Path = state.WorkFolder + "temp0.txt";
-
-    RunStep("Writing " + state.Temp0Path + " from the listing", [&] {
-        ChannelGuard channels(ctx.files);
-        channels.OpenForReading(1, state.ListingPath);
-        channels.OpenForWriting(2, state.Temp0Path);
-        LineEndNormaliser normaliser;
-        std::string out;
-        for (std::string_view bytes = ctx.files.ReadBytes(1); !bytes.empty(); bytes = ctx.files.ReadBytes(1)) {
-            ctx.files.WriteBytes(2, normaliser.Next(bytes, out));
-        }
-        out.clear();
-        normaliser.Finish(out);
-        ctx.files.WriteBytes(2, out);
-        channels.Close(1);
-        channels.Close(2);
-    });
-
-    RunStep("Reading the gateway version from " + state.Temp0Path, [&] {
-        ChannelGuard channels(ctx.files);
-        channels.OpenForReading(1, state.Temp0Path);
-        bool anyLine = false;
-        VersionLineScan scan;
-        std::size_t shown = 0;  // versions already in the caption
-        while (!ctx.files.AtEnd(1)) {
-            const std::string_view lines = ctx.files.ReadLines(1);
-            scan.Feed(lines);
-            for (; shown < scan.Versions().size(); ++shown) {
-                state.GatewayVersion = scan.Versions()[shown];
-                ctx.view.SetGatewayVerCaption(VersionCaption(ctx.view.GatewayVerCaption(), state.GatewayVersion));
-            }
-            state.LineBuffer.assign(LastLine(lines));
-            anyLine = true;
-        }
-        // The line buffer ends as the last line of "temp0.txt", treated when it is a version line.
-        if (anyLine && Contains(state.LineBuffer, kVersionLinePattern)) state.LineBuffer = VersionOfLine(state.LineBuffer);
-        channels.Close(1);
-    });
 }
 
 } // namespace sg::listing

@@ -13,7 +13,5 @@ bool BrowseForWorkFolder(ListingContext& ctx);
 // Failing steps throw StepError; messages of the intake itself go to the window.
 // Returns false when the folder holds no listing (its message was shown).
 bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder);
-// Writes "temp0.txt" with CR LF line ends and takes the gateway version from it.
-void NormaliseListing(ListingContext& ctx);
 
 } // namespace sg::listing

@@ -29,6 +29,29 @@ void FillRows(ListingRead& read, BrowseLinks& links, ImageNameList& names) {
 
 } // namespace
 
+NormalisedRead ReadNormalised(std::string_view listing) {
+    NormalisedRead read;
+    read.normalised = NormalisedListing(listing);
+    read.versions = GatewayVersions(read.normalised);
+    return read;
+}
+
+SplitRead ReadSplit(std::string_view normalised, const LinkLogin& login) {
+    SplitRead read;
+    read.split = SplitIntoTags(normalised);
+    read.links = CollectBrowseLinks(read.split, login);
+    return read;
+}
+
+std::string LinkFileText(const BrowseLinks& links) {
+    std::string text;
+    for (const std::string& link : links.linksWithoutLogin) {
+        text += link;
+        text += "\r\n";
+    }
+    return text;
+}
+
 ListingRead ReadListing(std::string_view listing, const HostsConfig& hosts, const ListingLogin& login) {
     ListingRead read;
     read.centrePosition = kUndeterminedPosition;
@@ -43,21 +66,21 @@ ListingRead ReadListing(std::string_view listing, const HostsConfig& hosts, cons
     read.gatewayHost = DetectedGatewayHost(*position, hosts).value_or(std::string());
     read.hostKey = HostKeyFor(read.centre).value_or(std::string());
 
-    std::string split;
+    SplitRead split;
     {
-        const std::string normalised = NormalisedListing(listing);
-        const std::vector<std::string> versions = GatewayVersions(normalised);
-        if (!versions.empty()) read.gatewayVersion = versions.back();
-        split = SplitIntoTags(normalised);
+        const NormalisedRead normalised = ReadNormalised(listing);
+        if (!normalised.versions.empty()) read.gatewayVersion = normalised.versions.back();
+        split = ReadSplit(normalised.normalised,
+                          LinkLogin{read.gatewayHost, read.hostKey, login.userName, login.userPassword});
     }
 
-    BrowseLinks links = CollectBrowseLinks(split, LinkLogin{read.gatewayHost, read.hostKey, login.userName, login.userPassword});
+    BrowseLinks& links = split.links;
     read.offGateway = links.offGateway;
     ImageNameList names;
     if (links.error) {
         read.error = links.error;
     } else {
-        names = CollectImageNameList(split, read.gatewayVersion);
+        names = CollectImageNameList(split.split, read.gatewayVersion);
         read.error = names.error;
         read.renamedItems = std::move(names.renamed);
     }

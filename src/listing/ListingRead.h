@@ -1,16 +1,18 @@
 #pragma once
 // A whole saved listing read from its bytes into one value: the data centre,
 // the gateway version and one row per scene (its links, date cell and image
-// name), with the steps' errors as values. The same steps as the intake,
-// CreateArray and CollectImageNames, without files, settings or a window:
-// what the Scenes catalogue and the reading modes use, beside the scene
-// source of a STAC search.
+// name), with the steps' errors as values. The one pipeline of the listing:
+// ReadListing runs its steps at once, without files, settings or a window
+// (what the Scenes catalogue and the reading modes use, beside the scene
+// source of a STAC search); the intake, CreateArray and CollectImageNames run
+// the same steps one at a time and write their working files from the values.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "listing/LinkCollector.h"
 #include "listing/ListingError.h"
 
 namespace sg {
@@ -48,6 +50,24 @@ struct ListingRead {
     // TooManyNames, EndsAfterMarker); what was read before stays.
     std::optional<ListingError> error;
 };
+
+// The intake's step: the listing as "temp0.txt" holds it, and the versions of
+// its version lines in order (the last decides the gateway version).
+struct NormalisedRead {
+    std::string normalised;
+    std::vector<std::string> versions;
+};
+NormalisedRead ReadNormalised(std::string_view listing);
+
+// CreateArray's step: the split listing as "temp.txt" holds it and its links.
+struct SplitRead {
+    std::string split;
+    BrowseLinks links;
+};
+SplitRead ReadSplit(std::string_view normalised, const LinkLogin& login);
+
+// "dest.txt" of the links: each without the login, followed by CR LF.
+std::string LinkFileText(const BrowseLinks& links);
 
 // Reads the listing `listing` as the intake, CreateArray and CollectImageNames
 // do, with `login` as the stored login of the detected centre.

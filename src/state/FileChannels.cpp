@@ -55,7 +55,6 @@ struct FileChannels::Channel {
     std::uint64_t bufferStart = 0; // file offset of buf[0]
     bool lfPending = false;        // the last line taken ended at a CR that was the buffer's last byte
     std::string longLine;          // a line longer than the buffer
-    bool linePieceOpen = false;    // ReadLinePiece gave part of a line whose end is still to come
 
     // Writing: the file under its temporary name until Close puts it in place.
     std::unique_ptr<FileReplacement> replacement;
@@ -239,7 +238,6 @@ struct FileChannels::Channel {
         eof = false;
         lfPending = false;
         std::string().swap(longLine);
-        linePieceOpen = false;
         failed = failureReported = false;
         failureErrno = 0;
         replacement.reset();  // a file not put in place is removed
@@ -417,31 +415,6 @@ std::string_view FileChannels::ReadLines(int channel) {
     return ch.NextLine(inLongLine);
 }
 
-std::string_view FileChannels::ReadLinePiece(int channel, bool& ended) {
-    Channel& ch = At(channel);
-    if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
-    if (!ch.Fill()) {
-        if (!ch.linePieceOpen) throw StepError("Read past the end of the file \"" + ch.path + "\"");
-        ch.linePieceOpen = false;
-        ended = true;
-        return {};
-    }
-    const char* start = ch.buf.data() + ch.pos;
-    const std::size_t n = ch.len - ch.pos;
-    if (const void* cr = std::memchr(start, '\r', n)) {
-        const std::size_t k = static_cast<std::size_t>(static_cast<const char*>(cr) - start);
-        ch.pos += k + 1;
-        ch.TakeLfAfterCr();
-        ch.linePieceOpen = false;
-        ended = true;
-        return {start, k};
-    }
-    ch.pos = ch.len;
-    ch.linePieceOpen = true;
-    ended = false;
-    return {start, n};
-}
-
 std::string_view FileChannels::ReadBytes(int channel) {
     Channel& ch = At(channel);
     if (ch.mode != Channel::Mode::Reading) NotOpenFor(channel, "reading");
@@ -449,6 +422,12 @@ std::string_view FileChannels::ReadBytes(int channel) {
     std::string_view bytes(ch.buf.data() + ch.pos, ch.len - ch.pos);
     ch.pos = ch.len;
     return bytes;
+}
+
+std::string FileChannels::ReadAll(int channel) {
+    std::string text;
+    for (std::string_view bytes = ReadBytes(channel); !bytes.empty(); bytes = ReadBytes(channel)) text.append(bytes);
+    return text;
 }
 
 std::int16_t FileChannels::ReadNumber(int channel) {

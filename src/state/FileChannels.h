@@ -49,15 +49,11 @@ public:
     // than the read buffer comes alone. The view holds until the next call on
     // the channel.
     std::string_view ReadLines(int channel);
-    // Line reading in pieces, for a line that may be very long: the next bytes
-    // of the current line that are at hand, without its CR / CR LF, with
-    // `ended` telling whether the line ends there. A line that runs to the end
-    // of the file ends with an empty piece. Fails at the end of the file like
-    // line reading when no line is under way.
-    std::string_view ReadLinePiece(int channel, bool& ended);
     // The next bytes exactly as they stand in the file, as many as are at hand;
     // empty at the end of the file. The view holds until the next call on the channel.
     std::string_view ReadBytes(int channel);
+    // The rest of the file exactly as it stands; empty at the end of the file.
+    std::string ReadAll(int channel);
     // Number reading: blanks skipped, ends at blank, comma or line end, 16-bit.
     std::int16_t ReadNumber(int channel);
 

@@ -476,30 +476,29 @@ TEST(BufferSizes, SmallBuffersReadAndWriteTheSameTexts) {
     }
 }
 
-// Line reading in pieces gives the lines of line reading, piece by piece, and
-// then fails at the end like it.
-TEST(LinePieces, JoinToTheLinesOfLineReading) {
+// Reading the rest gives the file's bytes exactly, whatever the buffer, also
+// after a line was read; nothing at the end, and no failure.
+TEST(ReadAll, GivesTheRestOfTheFileExactly) {
     sg::test::TempDir dir;
-    FileChannels usual;
-    for (const std::size_t size : {std::size_t(3), std::size_t(64), FileChannels::kDefaultBufferSize}) {
+    for (const std::size_t size : {std::size_t(1), std::size_t(3), std::size_t(64), FileChannels::kDefaultBufferSize}) {
         FileChannels files(size);
         int n = 0;
         for (const std::string& bytes : EdgeFiles()) {
             ++n;
             if (bytes.size() > 2000 * size + 2000) continue;
             dir.write("in.txt", bytes);
-            const std::vector<std::string> expected = ReadAllLines(usual, dir.file("in.txt"));
-            std::vector<std::string> lines;
             files.OpenForReading(1, dir.file("in.txt"));
-            while (!files.AtEnd(1)) {
-                std::string line;
-                for (bool ended = false; !ended;) line += files.ReadLinePiece(1, ended);
-                lines.push_back(line);
-            }
-            bool ended = false;
-            EXPECT_THROW(files.ReadLinePiece(1, ended), StepError);
+            EXPECT_EQ(files.ReadAll(1), bytes) << "buffer " << size << ", file " << n;
+            EXPECT_EQ(files.ReadAll(1), "");
+            EXPECT_TRUE(files.AtEnd(1));
             files.Close(1);
-            EXPECT_EQ(lines, expected) << "buffer " << size << ", file " << n;
         }
+        dir.write("in.txt", "first\r\nsecond\rthird");
+        files.OpenForReading(1, dir.file("in.txt"));
+        EXPECT_EQ(files.ReadLine(1), "first");
+        EXPECT_EQ(files.ReadAll(1), "second\rthird") << "buffer " << size;
+        files.Close(1);
     }
+    FileChannels files;
+    EXPECT_THROW(files.ReadAll(1), StepError);  // not open
 }
