@@ -13,6 +13,7 @@
 #include "listing/ListingView.h"
 #include "listing/ProgressView.h"
 #include "listing/StepContext.h"
+#include "listing/WorkingFiles.h"
 #include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
@@ -108,8 +109,8 @@ void SettleRange(ListingContext& ctx) {
 
 void CreateArray(ListingContext& ctx) {
     DownloadState& state = ctx.state;
-    state.TempPath = state.WorkFolder + "temp.txt";
-    const std::string linkFile = state.WorkFolder + "dest.txt";
+    state.TempPath = WorkingFile(state.WorkFolder, kSplitFileName);
+    const std::string linkFile = WorkingFile(state.WorkFolder, kLinkFileName);
     SplitAndCollectLinks(ctx, linkFile);
     SettleRange(ctx);
 }

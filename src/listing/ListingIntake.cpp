@@ -12,6 +12,7 @@
 #include "listing/ListingRead.h"
 #include "listing/ListingView.h"
 #include "listing/StepContext.h"
+#include "listing/WorkingFiles.h"
 #include "state/ChannelGuard.h"
 #include "state/Dialogs.h"
 #include "state/DownloadState.h"
@@ -45,7 +46,7 @@ std::string VersionCaption(std::string caption, const std::string& version) {
 
 // The resume index of "lastfile" into the From box.
 void TakeResumeIndex(ListingContext& ctx) {
-    const std::string lastFile = ctx.state.WorkFolder + "lastfile";
+    const std::string lastFile = WorkingFile(ctx.state.WorkFolder, kResumeFileName);
     if (!FileExists(ctx.files, lastFile)) return;
     RunStep("Reading the resume index from " + lastFile, [&] {
         ChannelGuard channels(ctx.files);
@@ -79,7 +80,7 @@ void DetectCentre(ListingContext& ctx, std::string_view listing) {
 // Writes "temp0.txt" with CR LF line ends and takes the gateway version from it.
 void NormaliseListing(ListingContext& ctx, std::string_view listing) {
     DownloadState& state = ctx.state;
-    state.Temp0Path = state.WorkFolder + "temp0.txt";
+    state.Temp0Path = WorkingFile(state.WorkFolder, kNormalisedFileName);
     const NormalisedRead read = ReadNormalised(listing);
     RunStep("Writing " + state.Temp0Path + " from the listing", [&] { ReplaceFile(state.Temp0Path, read.normalised); });
 
@@ -123,7 +124,7 @@ bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {
     ctx.view.SetText(ListingBox::WorkFolder, state.WorkFolder);
     ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
 
-    const std::string listing = state.WorkFolder + kListingFileName;
+    const std::string listing = WorkingFile(state.WorkFolder, kListingFileName);
     if (!FileExists(ctx.files, listing)) {
         ctx.dialogs.Message(kNoListingMessage, MsgIcon::None, MsgButtons::Ok);
         return false;
