@@ -88,7 +88,7 @@ ImageNameList CollectImageNameList(std::string_view split, std::string_view vers
     const std::optional<DateCellRule> rule = DateCellRuleFor(version);
     if (!rule) {
         ImageNameList none;
-        none.error = ListingError{ListingErrorKind::UnknownGatewayVersion, "Unknown gateway version"};
+        none.error = ListingError{ListingErrorKind::UnknownGatewayVersion, kUnknownVersionMessage};
         return none;
     }
     ImageNameList list = CollectDateCells(split, *rule);

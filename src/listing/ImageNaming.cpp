@@ -31,15 +31,20 @@ void MakeImageName(DownloadState& state, const std::string& dateText, std::int16
 bool KnownGatewayVersion(const std::string& version) { return DateCellRuleFor(version).has_value(); }
 
 void CollectImageNames(ListingContext& ctx) {
+    if (const std::optional<ListingError> error = NameImages(ctx)) {
+        // The caller of old: the program ends here after the message.
+        ctx.dialogs.Message(error->text, MsgIcon::None, MsgButtons::Ok);
+        ctx.end.EndProgram(kUnknownVersionExitCode);
+        throw RunEnded::ProgramEnds(kUnknownVersionExitCode);
+    }
+}
+
+std::optional<ListingError> NameImages(ListingContext& ctx) {
     DownloadState& state = ctx.state;
     state.NameCount = 0;
 
     const std::optional<DateCellRule> rule = DateCellRuleFor(state.GatewayVersion);
-    if (!rule) {
-        ctx.dialogs.Message("Unknown gateway version", MsgIcon::None, MsgButtons::Ok);
-        ctx.end.EndProgram(kUnknownVersionExitCode);
-        throw RunEnded::ProgramEnds(kUnknownVersionExitCode);
-    }
+    if (!rule) return ListingError{ListingErrorKind::UnknownGatewayVersion, kUnknownVersionMessage};
 
     RunStep("Collecting the image names of " + state.TempPath, [&] {
         ChannelGuard channels(ctx.files);
@@ -61,6 +66,7 @@ void CollectImageNames(ListingContext& ctx) {
     if (!std::filesystem::remove(state.TempPath, ec) || ec) {
         throw StepError("Deleting " + state.TempPath + " failed" + (ec ? ": " + ec.message() : ""));
     }
+    return std::nullopt;
 }
 
 } // namespace sg::listing

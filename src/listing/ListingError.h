@@ -19,6 +19,9 @@ struct ListingError {
     std::string text;  // what failed, fit for the user: "the listing holds more than 32767 browse links"
 };
 
+// The text of UnknownGatewayVersion, as the user is told it.
+inline constexpr const char* kUnknownVersionMessage = "Unknown gateway version";
+
 // The counts of links and names are 16-bit.
 inline constexpr int kMaxListingItems = 32767;
 

@@ -226,6 +226,26 @@ TEST(CollectImageNames, UnknownVersionEndsTheProgram) {
     }
 }
 
+// The same steps with the unknown version given back: nothing is shown and
+// nothing ends; the names of a known version are those of CollectImageNames.
+TEST(NameImages, GivesAnUnknownVersionBackForItsCallerToDecide) {
+    for (const char* version : {"3.6.0", ""}) {
+        NameRig rig(Scene36("15 Jan 2000, 10:22:33"), version);
+        const std::optional<sg::listing::ListingError> error = sg::listing::NameImages(rig.ctx);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->kind, sg::listing::ListingErrorKind::UnknownGatewayVersion);
+        EXPECT_EQ(error->text, "Unknown gateway version");
+        EXPECT_TRUE(rig.window.messages.empty());
+        EXPECT_FALSE(rig.window.ended);
+        EXPECT_TRUE(rig.state.ImageNames.empty());
+        EXPECT_TRUE(rig.work.exists("temp.txt"));
+    }
+    NameRig rig(Scene36("15 Jan 2000, 10:22:33"), "3.6.2");
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
+    EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+    EXPECT_FALSE(rig.work.exists("temp.txt"));
+}
+
 TEST(CollectImageNames, MarkerNearTheEndFails) {
     for (const std::string& tail : {std::string("<td>Sample</td>\r\n"), std::string("<td>Sample</td>\r\n</td>\r\n")}) {
         NameRig rig(Scene36("15 Jan 2000, 10:22:33") + tail, "3.6.2");
