@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "download/GatewayPacing.h"
+#include "listing/GatewayPacing.h"
 #include "listing/DataCentreTable.h"
 #include "listing/LinkCollector.h"
 #include "listing/ListingRead.h"
@@ -75,7 +75,7 @@ void SplitAndCollectLinks(ListingContext& ctx, const std::string& linkFile) {
     if (links.offGateway > 0) {
         ctx.progress.SetStatusText(
             2, ElsewhereNotice(links.offGateway, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
-        if (ctx.readingPauses) ctx.loop.Pause(download::pacing::kOffGatewayNoticePauseMs);
+        if (ctx.readingPauses) ctx.loop.Pause(pacing::kOffGatewayNoticePauseMs);
     }
 }
 
@@ -84,7 +84,7 @@ void SettleRange(ListingContext& ctx) {
     DownloadState& state = ctx.state;
     ListingView& view = ctx.view;
     ctx.progress.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
-    if (ctx.readingPauses) ctx.loop.Pause(download::pacing::kUrlsCollectedPauseMs);
+    if (ctx.readingPauses) ctx.loop.Pause(pacing::kUrlsCollectedPauseMs);
 
     RunStep("Reading the From and To boxes", [&] {
         const std::string toText = view.Text(ListingBox::To);

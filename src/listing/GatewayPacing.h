@@ -4,7 +4,7 @@
 // to read a status text; none is a time-out. A wait (whole seconds) lets
 // window events run while it lasts (WaitSeconds); a pause (milliseconds)
 // blocks (EventLoop::Pause).
-namespace sg::download::pacing {
+namespace sg::listing::pacing {
 
 // Collecting the browse links (CreateArray), each after its status text.
 inline constexpr int kOffGatewayNoticePauseMs = 1500;  // "N of M links point to another host ..."
@@ -33,4 +33,4 @@ inline constexpr int kPageConvertedPauseMs = 1500;   // "BROWSE product page con
 inline constexpr int kBeginDownloadPauseMs = 1000;   // "Begin file downloading ...\<name>"
 inline constexpr int kItemClosingWaitSeconds = 1;    // after the progress update, before "File received"
 
-} // namespace sg::download::pacing
+} // namespace sg::listing::pacing
