@@ -49,22 +49,30 @@ TEST(SceneSource, StacItemsAsTheCatalogueWithFilesMarksAndCsv) {
     EXPECT_EQ(catalogue.rows[0].state, FileState::Present);
     EXPECT_EQ(catalogue.rows[0].bytes, jpeg.size());
     EXPECT_EQ(catalogue.rows[1].mark, Mark::Reject);
-    EXPECT_EQ(catalogue.rows[3].image, "");
-    EXPECT_EQ(catalogue.ImagePath(catalogue.rows[3]), "");
+    // An id that is no file name ("../escape") names a plain file in the folder.
+    EXPECT_EQ(catalogue.rows[3].image, "_._escape.jpg");
+    EXPECT_EQ(catalogue.rows[3].itemId, "../escape");
+    EXPECT_EQ(catalogue.ImagePath(catalogue.rows[3]), rig.work.folder() + "_._escape.jpg");
+    // A PNG preview is named and expected as one.
+    EXPECT_EQ(catalogue.rows[4].image, "no-jpeg.png");
+    EXPECT_EQ(catalogue.rows[4].format, ImageFormat::Png);
+    EXPECT_EQ(catalogue.rows[0].format, ImageFormat::Jpeg);
     MeasureScenes(catalogue);
 
     std::ostringstream csv;
     WriteSceneCsv(csv, catalogue);
     const std::string text = csv.str();
     EXPECT_NE(text.find("\r\n1,LE07_044034_20000115.jpg,2000-01-15T10:22:33,http://stac.test/browse/1.jpg,present," +
-                        std::to_string(jpeg.size()) + ",32,24,1.000,,12.5,44,34,landsat-7,0.000,no,0.000,yes\r\n"),
+                        std::to_string(jpeg.size()) + ",32,24,1.000,,12.5,044,034,landsat-7,0.000,no,0.000,yes\r\n"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("\r\n2,LE07_045033_20000124.jpg,2000-01-24T10:28:05,http://stac.test/preview/2.jpg,missing,,,,,"
-                        "reject,0,45,33,landsat-7,,no,,\r\n"),
+                        "reject,0,045,033,landsat-7,,no,,\r\n"),
               std::string::npos)
         << text;
-    EXPECT_NE(text.find("\r\n5,no-jpeg.jpg,2000-02-17T10:00:00,,missing,,,,,,,46,32,,,no,,\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\n5,no-jpeg.png,2000-02-17T10:00:00,http://stac.test/thumb/5.png,missing,,,,,,,046,032,,,no,,\r\n"),
+              std::string::npos)
+        << text;
 
     // Another asset by its key.
     EXPECT_EQ(LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults(), "thumbnail").rows[0].link,
@@ -73,12 +81,13 @@ TEST(SceneSource, StacItemsAsTheCatalogueWithFilesMarksAndCsv) {
 
 TEST(SceneSource, ABrokenItemsFileIsAnErrorNamingIt) {
     ReviewRig rig("");
-    rig.work.write("stac-items.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature"}]})");
+    rig.work.write("stac-items.geojson", R"({"type":"FeatureCollection","features":[{"type":"Feature"})");
     try {
         LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
         FAIL();
     } catch (const sg::StepError& e) {
-        EXPECT_NE(std::string(e.what()).find("stac-items.geojson: Item 1 has no id"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("stac-items.geojson: The STAC items are not valid JSON"), std::string::npos)
+            << e.what();
     }
 }
 
