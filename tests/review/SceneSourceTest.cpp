@@ -91,4 +91,46 @@ TEST(SceneSource, ABrokenItemsFileIsAnErrorNamingIt) {
     }
 }
 
+// What a real folder of items may hold: items that cannot be read, items
+// without a time, ids that coincide, a relative href with nothing to resolve it.
+TEST(SceneSource, OddItemsGiveRowsAndNoticesNotAnUnreadableFolder) {
+    ReviewRig rig("");
+    rig.work.write("stac-items.geojson", R"({"type":"FeatureCollection","features":[
+        {"type":"Feature","id":"G:1","properties":{"datetime":"2003-05-30T22:00-05:00","eo:platform":"LANDSAT_7",
+          "landsat:wrs_path":"5","landsat:wrs_row":9},
+         "assets":{"thumbnail_0":{"href":"https://b.test/g1.jpg","roles":["thumbnail"]}}},
+        42,
+        {"type":"Feature","properties":{}},
+        {"type":"Feature","id":"G_1","properties":{},
+         "assets":{"rendered_preview":{"href":"../p/g.png","type":"image/png","roles":["overview"]}}}
+      ]})");
+    const SceneCatalogue catalogue = LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
+    ASSERT_EQ(catalogue.rows.size(), 2u);
+    const SceneRow& first = catalogue.rows[0];
+    EXPECT_EQ(first.index, 1);
+    EXPECT_EQ(first.itemId, "G:1");
+    EXPECT_EQ(first.image, "G_1.jpg");
+    EXPECT_EQ(first.acquired, "2003-05-31T03:00:00");
+    EXPECT_EQ(first.platform, "LANDSAT_7");
+    EXPECT_EQ(first.link, "https://b.test/g1.jpg");
+    EXPECT_EQ(WrsText(first.wrs_path) + "/" + WrsText(first.wrs_row), "005/009");
+    const SceneRow& second = catalogue.rows[1];
+    EXPECT_EQ(second.index, 2);
+    EXPECT_EQ(second.image, "G_1.png");
+    EXPECT_EQ(second.format, ImageFormat::Png);
+    EXPECT_EQ(second.link, "");
+    EXPECT_EQ(second.linkProblem.rfind("no usable link", 0), 0u) << second.linkProblem;
+    ASSERT_EQ(catalogue.notices.size(), 2u);
+    const std::string path = rig.work.folder() + "stac-items.geojson: ";
+    EXPECT_EQ(catalogue.notices[0], path + "2 items skipped: item 2 is not a JSON object; item 3 has no id");
+    EXPECT_EQ(catalogue.notices[1], path + "1 item gives no readable acquisition time (datetime or start_datetime): G_1");
+
+    // Two items of one id: two files.
+    rig.work.write("stac-items.geojson", R"({"type":"FeatureCollection","features":[{"id":"same"},{"id":"same"}]})");
+    const SceneCatalogue twice = LoadSceneCatalogue(rig.work.folder(), sg::HostsConfig::Defaults());
+    ASSERT_EQ(twice.rows.size(), 2u);
+    EXPECT_EQ(twice.rows[0].image, "same.jpg");
+    EXPECT_EQ(twice.rows[1].image, "same-2.jpg");
+}
+
 } // namespace
