@@ -132,6 +132,11 @@ TEST(StacItemReader, IdsThatAreNoFileNameGetPlainDistinctNames) {
     EXPECT_EQ(clash.items[0].image, "a_b.jpg");
     EXPECT_EQ(clash.items[1].image, "a_b-2.jpg");
     EXPECT_EQ(clash.items[2].image, "a_b-3.jpg");
+    // A PNG's suffix goes before its extension too.
+    const std::string png = R"({"id":"p","assets":{"thumbnail":{"href":"https://u/p.png"}}})";
+    const auto pngs = ParseItems(Collection({png, png}));
+    EXPECT_EQ(pngs.items[0].image, "p.png");
+    EXPECT_EQ(pngs.items[1].image, "p-2.png");
 }
 
 std::string WithProperties(const std::string& id, const std::string& properties) {
