@@ -16,7 +16,10 @@ std::optional<sg::review::SceneCatalogue> ReadFolderScenes(const CliArguments& a
     const std::string folder = ec ? args.folder : absolute.string();
     try {
         IsStacFolder(folder, err);  // tells of a folder with both listings
-        return sg::review::LoadSceneCatalogue(folder, sg::LoadHostsConfig(sg::HostsFile()), args.asset);
+        sg::review::SceneCatalogue catalogue =
+            sg::review::LoadSceneCatalogue(folder, sg::LoadHostsConfig(sg::HostsFile()), args.asset);
+        for (const std::string& notice : catalogue.notices) err << "scenegrab-batch: " << notice << '\n';
+        return catalogue;
     } catch (const sg::review::UnknownGatewayVersion& e) {
         err << "scenegrab-batch: " << e.what() << '\n';
         return std::nullopt;

@@ -11,7 +11,7 @@ namespace sg::cli {
 struct CliArguments;
 
 // The folder's scenes, from its gateway listing or its STAC items (a folder
-// with both tells so on `err`). Empty when the listing is of a gateway version
+// with both tells so on `err`, and so do the notices of its reading). Empty when the listing is of a gateway version
 // the naming does not know, which is told on `err`; other failures throw.
 std::optional<sg::review::SceneCatalogue> ReadFolderScenes(const CliArguments& args, std::ostream& err);
 

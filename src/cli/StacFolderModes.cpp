@@ -46,8 +46,9 @@ bool IsStacFolder(const std::string& folder, std::ostream& err) {
     return false;
 }
 
-int RunStacListMode(const CliArguments& args, const std::string& folder, std::ostream& out, std::ostream&) {
+int RunStacListMode(const CliArguments& args, const std::string& folder, std::ostream& out, std::ostream& err) {
     const sg::review::SceneCatalogue catalogue = sg::review::LoadStacCatalogue(folder, args.asset);
+    for (const std::string& notice : catalogue.notices) err << "scenegrab-batch: " << notice << '\n';
     const int count = static_cast<int>(catalogue.rows.size());
     const sg::download::StacRange range = sg::download::StacRunRange(args.from.value_or(""), args.to.value_or(""),
                                                  sg::download::StacResumeIndex(catalogue.folder), count);

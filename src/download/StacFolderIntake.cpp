@@ -71,7 +71,10 @@ bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder) {
     state.GatewayVersion = catalogue.gatewayVersion;
     ctx.view.SetGatewayVerCaption(kStacVersionCaption + catalogue.gatewayVersion);
     state.ItemCount = static_cast<std::int16_t>(std::min<std::size_t>(catalogue.rows.size(), INT16_MAX));
-    ctx.progress.SetStatusText(2, "STAC items: " + std::to_string(catalogue.rows.size()));
+    // What the reading skipped or could not read follows the count.
+    std::string status = "STAC items: " + std::to_string(catalogue.rows.size());
+    for (const std::string& notice : catalogue.notices) status += " — " + notice;
+    ctx.progress.SetStatusText(2, status);
     return true;
 }
 

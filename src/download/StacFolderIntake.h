@@ -28,7 +28,8 @@ ChosenListing TakeInAnyFolder(listing::ListingContext& ctx, const std::string& f
 // The intake of a STAC folder: the folder shown and stored as the working
 // folder, the resume index of "lastfile" in the From box, the server list on
 // "STAC", the version label on the items' STAC version, the item count in
-// panel 2. False when the items cannot be read (the message was shown).
+// panel 2 followed by the reading's notices (items skipped, items without an
+// acquisition time). False when the items cannot be read (the message was shown).
 bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder);
 
 } // namespace sg::download

@@ -6,12 +6,14 @@
 namespace sg::listing {
 namespace {
 
-constexpr std::string_view kExtension = ".jpg";
+// A listing's names end in ".jpg"; a STAC item's PNG preview in ".png".
+bool EndsWith(const std::string& name, std::string_view extension) {
+    return name.size() >= extension.size() && std::string_view(name).substr(name.size() - extension.size()) == extension;
+}
 
 std::string WithSuffix(const std::string& name, const std::string& suffix) {
-    const bool jpg = name.size() >= kExtension.size() &&
-                     std::string_view(name).substr(name.size() - kExtension.size()) == kExtension;
-    const std::size_t at = jpg ? name.size() - kExtension.size() : name.size();
+    const bool extension = EndsWith(name, ".jpg") || EndsWith(name, ".png");
+    const std::size_t at = extension ? name.size() - 4 : name.size();
     return name.substr(0, at) + suffix + name.substr(at);
 }
 

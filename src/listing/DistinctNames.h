@@ -8,7 +8,7 @@
 namespace sg::listing {
 // Keeps the rule's name for the first item that gets it (files saved under it
 // stay valid); a later item whose name is taken gets "-N" put before its
-// ".jpg" (before the end when it has none), N its index counted from 1:
+// ".jpg" (or ".png"; before the end when it has none), N its index counted from 1:
 // 15012006_1022.jpg becomes 15012006_1022-4.jpg for item 4. Names taken by an
 // earlier item in either way count as taken. Returns the indexes so renamed,
 // increasing.

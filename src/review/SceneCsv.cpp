@@ -61,7 +61,7 @@ std::string ShareText(double share) {
     return text;
 }
 
-// cloud_cover (as the item gives it, shortest form), wrs_path, wrs_row, platform.
+// cloud_cover (as the item gives it, shortest form), wrs_path, wrs_row (three digits), platform.
 void WriteStacFields(std::ostream& out, const SceneRow& row) {
     out << ',';
     if (row.cloud_cover) {
@@ -69,10 +69,7 @@ void WriteStacFields(std::ostream& out, const SceneRow& row) {
         std::snprintf(text, sizeof text, "%.15g", *row.cloud_cover);
         out << text;
     }
-    out << ',';
-    if (row.wrs_path) out << *row.wrs_path;
-    out << ',';
-    if (row.wrs_row) out << *row.wrs_row;
+    out << ',' << WrsText(row.wrs_path) << ',' << WrsText(row.wrs_row);
     out << ',' << CsvField(row.platform);
 }
 

@@ -4,6 +4,13 @@
 
 namespace sg::review {
 
+std::string WrsText(const std::optional<int>& number) {
+    if (!number) return {};
+    std::string text = std::to_string(*number);
+    if (text.size() < 3) text.insert(0, 3 - text.size(), '0');
+    return text;
+}
+
 std::string_view FileStateText(FileState state) {
     return state == FileState::Present ? "present" : "missing";
 }

@@ -11,7 +11,13 @@
 namespace sg::review {
 
 enum class FileState { Present, Missing };  // Missing: absent or empty
+// What a row's image is expected to be: a gateway's browse images are JPEGs;
+// a STAC item's browse asset may be a PNG preview (its image is then "ID.png").
+enum class ImageFormat { Jpeg, Png };
 enum class Mark { None, Keep, Reject };
+
+// A WRS path or row as the list writes it: three digits ("064"); empty for none.
+std::string WrsText(const std::optional<int>& number);
 
 // "present" / "missing".
 std::string_view FileStateText(FileState state);
@@ -33,6 +39,14 @@ struct SceneRow {
     std::string image;         // file name in the working folder; empty when the listing names none
     std::string acquired;      // "YYYY-MM-DDTHH:MM:SS", or empty when the date cell does not read as one
     std::string link;          // browse-product link without credentials (line `index` of "dest.txt")
+    // Why `link` is empty although the scene has a browse image (a STAC
+    // asset's relative href with nothing to resolve it against): "no usable
+    // link: ...". Empty when the link is usable or the listing names none.
+    std::string linkProblem;
+    ImageFormat format = ImageFormat::Jpeg;
+    // The STAC item's id as the item gives it (the image name is made from
+    // it); empty for a gateway listing.
+    std::string itemId;
     FileState state = FileState::Missing;
     std::uint64_t bytes = 0;   // size of the image file; 0 when missing
     // Width, height and bright share once the image has been decoded
@@ -60,6 +74,10 @@ struct SceneCatalogue {
     // The box (west, south, east, north) of the search that wrote the folder's
     // STAC items; nullopt when none is recorded.
     std::optional<std::array<double, 4>> searchBox;
+    // What reading the listing found worth telling (STAC items skipped, items
+    // without an acquisition time), one line each; the window shows them in
+    // panel 2, the console on standard error.
+    std::vector<std::string> notices;
 
     // The full path of a row's image ("" when the row names no usable file).
     std::string ImagePath(const SceneRow& row) const;

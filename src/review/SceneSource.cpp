@@ -9,7 +9,6 @@
 #include "stac/StacItems.h"
 #include "state/FolderPath.h"
 #include "state/StepError.h"
-#include "state/WholeFile.h"
 
 namespace sg::review {
 namespace {
@@ -17,12 +16,6 @@ namespace {
 bool IsFile(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_regular_file(path, ec);
-}
-
-std::string ReadWhole(const std::string& path) {
-    std::optional<std::string> text = sg::ReadWholeFile(path);
-    if (!text) throw sg::StepError("Cannot read \"" + path + "\"");
-    return std::move(*text);
 }
 
 } // namespace
@@ -46,30 +39,41 @@ SceneCatalogue LoadStacCatalogue(const std::string& folder, const std::string& a
     SceneCatalogue catalogue;
     catalogue.folder = WithSeparator(folder);
     const std::string path = catalogue.folder + sg::stac::kItemsFileName;
-    sg::stac::StacItems items;
+    // Each item becomes its row as it is read; nothing else of the file is kept.
+    sg::stac::StacItemsFacts facts;
     try {
-        items = sg::stac::ParseItems(ReadWhole(path), assetKey);
+        facts = sg::stac::ReadItemsFile(path, assetKey, [&catalogue](sg::stac::StacItem&& item) {
+            SceneRow& row = catalogue.rows.emplace_back();
+            row.index = static_cast<int>(catalogue.rows.size());
+            row.image = std::move(item.image);
+            row.format = item.format == sg::stac::ImageFormat::Png ? ImageFormat::Png : ImageFormat::Jpeg;
+            row.itemId = std::move(item.id);
+            row.acquired = std::move(item.acquired);
+            row.link = std::move(item.link);
+            row.linkProblem = std::move(item.linkProblem);
+            row.cloud_cover = item.cloudCover;
+            row.wrs_path = item.wrsPath;
+            row.wrs_row = item.wrsRow;
+            row.platform = std::move(item.platform);
+            row.footprint = std::move(item.footprint);
+        });
     } catch (const sg::StepError& e) {
         throw sg::StepError(path + ": " + e.what());
     }
+    catalogue.rows.shrink_to_fit();
     catalogue.dataCentre = sg::stac::kDataCentreName;
-    catalogue.gatewayVersion = items.stacVersion;
-    catalogue.searchBox = items.searchBox;
-    catalogue.rows.resize(items.items.size());
-    for (std::size_t i = 0; i < items.items.size(); ++i) {
-        const sg::stac::StacItem& item = items.items[i];
-        SceneRow& row = catalogue.rows[i];
-        row.index = static_cast<int>(i) + 1;
-        row.image = item.image;
-        row.acquired = item.acquired;
-        row.link = item.link;
-        row.cloud_cover = item.cloudCover;
-        row.wrs_path = item.wrsPath;
-        row.wrs_row = item.wrsRow;
-        row.platform = item.platform;
-        row.footprint = item.footprint;
-        RefreshFileState(catalogue, row);
-    }
+    catalogue.gatewayVersion = std::move(facts.stacVersion);
+    catalogue.searchBox = facts.searchBox;
+    for (std::string& notice : facts.notices) catalogue.notices.push_back(path + ": " + notice);
+
+    std::vector<std::string> names;
+    names.reserve(catalogue.rows.size());
+    for (SceneRow& row : catalogue.rows) names.push_back(std::move(row.image));
+    sg::stac::MakeImageNamesDistinct(names);
+    for (std::size_t i = 0; i < names.size(); ++i) catalogue.rows[i].image = std::move(names[i]);
+    names = {};
+
+    for (SceneRow& row : catalogue.rows) RefreshFileState(catalogue, row);
     ApplyMarks(catalogue);
     return catalogue;
 }

@@ -21,7 +21,8 @@ FolderListing DetectFolderListing(const std::string& folder);
 std::string BothListingsNotice(const std::string& folder);
 
 // The scenes of a folder's "stac-items.geojson": one row per item in file
-// order, the browse asset chosen as ParseItems chooses it (`assetKey`: that
+// order (an item that cannot be read skipped, and told in `notices`), the
+// browse asset chosen as ReadItems chooses it (`assetKey`: that
 // asset instead), with the rows' file states and the marks of the folder.
 // dataCentre is "STAC", gatewayVersion the items' stac_version. Throws
 // sg::StepError when the file cannot be read or is not an ItemCollection.

@@ -81,8 +81,11 @@ std::set<int> SuggestedScenes(const SceneCatalogue& catalogue, SuggestPeriod per
     for (const SceneRow& row : catalogue.rows) {
         if (row.mark == Mark::Reject) continue;
         const std::optional<long> usable = UsableThousandths(row);
-        const std::string key = PeriodOf(row.acquired, period);
-        if (!usable || key.empty()) continue;
+        const std::string when = PeriodOf(row.acquired, period);
+        if (!usable || when.empty()) continue;
+        // Scenes of one footprint compete with each other only.
+        const std::string key =
+            row.wrs_path && row.wrs_row ? WrsText(row.wrs_path) + "/" + WrsText(row.wrs_row) + " " + when : when;
         const SceneRow*& chosen = best[key];
         if (!chosen) {
             chosen = &row;

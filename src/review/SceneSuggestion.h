@@ -45,7 +45,9 @@ std::string PeriodOf(std::string_view acquired, SuggestPeriod period);
 // The index of the suggested scene of each period: of the scenes present,
 // measured, with an acquisition time and not rejected, the one with the
 // highest usable share (to three decimals, as written); on a tie, the one
-// acquired earlier (then the lower index).
+// acquired earlier (then the lower index). Scenes with a WRS path and row are
+// chosen among those of the same path and row (a search over three footprints
+// gives three suggestions a month); scenes without, among each other.
 std::set<int> SuggestedScenes(const SceneCatalogue& catalogue, SuggestPeriod period);
 
 } // namespace sg::review

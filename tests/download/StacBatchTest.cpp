@@ -48,7 +48,8 @@ TEST(StacBatch, EachItemEndsAsFetchedPresentFailedOrRefused) {
         {2, ItemOutcome::Present, ""},
         {3, ItemOutcome::Failed, "http://a.test/3.jpg answered HTTP 404"},
         {4, ItemOutcome::Refused, "The answer of http://a.test/4.jpg is not a JPEG image (text/html)"},
-        {5, ItemOutcome::Refused, "Refused unsafe image name for item 5"},
+        // An id that is no file name names its image plainly ("bad_id.jpg") and is asked for.
+        {5, ItemOutcome::Failed, "Couldn't connect"},
         {6, ItemOutcome::Failed, "not a whole JPEG image"},
         {7, ItemOutcome::Failed, "http://a.test/7.jpg answered HTTP 403"},
     };
@@ -59,10 +60,11 @@ TEST(StacBatch, EachItemEndsAsFetchedPresentFailedOrRefused) {
         EXPECT_NE(entry.reason.find(e.reason), std::string::npos) << e.index << ": " << entry.reason;
     }
     EXPECT_EQ(rig.Entry(1).bytes, kJpeg.size());
-    // The present image asks nothing of the archive; the unsafe name neither.
+    EXPECT_EQ(rig.Entry(5).image, "bad_id.jpg");
+    // The present image asks nothing of the archive.
     EXPECT_EQ(rig.fetcher.requests, (std::vector<std::string>{"http://a.test/1.jpg", "http://a.test/3.jpg",
-                                                               "http://a.test/4.jpg", "http://a.test/6.jpg",
-                                                               "http://a.test/7.jpg"}));
+                                                               "http://a.test/4.jpg", "http://a.test/5.jpg",
+                                                               "http://a.test/6.jpg", "http://a.test/7.jpg"}));
     // The resume index moved with the last item whose image is there.
     EXPECT_EQ(rig.dir.read("lastfile"), "2\r\n");
 

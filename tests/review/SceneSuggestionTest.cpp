@@ -1,6 +1,8 @@
 // SLC-off, the usable share and the suggested scene of each period.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "review/SceneSuggestion.h"
 
 namespace {
@@ -104,6 +106,39 @@ TEST(SuggestedScenes, TheMostUsablePresentSceneNotRejectedOfEachPeriod) {
     // In 2004, 3 and 7 tie at 0.700: 3 was acquired earlier.
     EXPECT_EQ(SuggestedScenes(catalogue, SuggestPeriod::Year), (std::set<int>{2, 3, 10}));
     EXPECT_EQ(SuggestedScenes(SceneCatalogue{}, SuggestPeriod::Month), std::set<int>{});
+}
+
+// A search box over three footprints: each path and row gets its own
+// suggestion of each period; scenes without path and row compete among each other.
+TEST(SuggestedScenes, OnePerFootprintWherePathAndRowAreKnown) {
+    struct Row {
+        std::optional<int> path, row;
+        const char* acquired;
+        double bright;
+    };
+    const Row rows[] = {
+        /* 1 */ {44, 34, "2004-01-05T10:00:00", 0.30},
+        /* 2 */ {44, 34, "2004-01-21T10:00:00", 0.10},  // best of 044/034 in January
+        /* 3 */ {44, 35, "2004-01-05T10:01:00", 0.50},  // the only one of 044/035
+        /* 4 */ {45, 34, "2004-01-12T10:00:00", 0.40},
+        /* 5 */ {45, 34, "2004-01-28T10:00:00", 0.20},  // best of 045/034
+        /* 6 */ {44, std::nullopt, "2004-01-06T10:00:00", 0.60},  // no row: with the others that have none
+        /* 7 */ {std::nullopt, std::nullopt, "2004-01-07T10:00:00", 0.70},
+        /* 8 */ {44, 34, "2004-02-02T10:00:00", 0.90},  // February's own
+    };
+    SceneCatalogue catalogue;
+    for (const Row& r : rows) {
+        SceneRow row;
+        row.index = static_cast<int>(catalogue.rows.size()) + 1;
+        row.wrs_path = r.path;
+        row.wrs_row = r.row;
+        row.acquired = r.acquired;
+        row.state = FileState::Present;
+        row.facts = ImageFacts{100, 100, r.bright, 0.0};
+        catalogue.rows.push_back(row);
+    }
+    EXPECT_EQ(SuggestedScenes(catalogue, SuggestPeriod::Month), (std::set<int>{2, 3, 5, 6, 8}));
+    EXPECT_EQ(SuggestedScenes(catalogue, SuggestPeriod::Year), (std::set<int>{2, 3, 5, 6}));
 }
 
 } // namespace

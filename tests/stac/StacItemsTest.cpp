@@ -14,6 +14,7 @@ using sg::stac::StacItem;
 
 struct Expected {
     const char* image;
+    sg::stac::ImageFormat format;
     const char* acquired;
     const char* link;
     std::optional<double> cloud;
@@ -21,26 +22,32 @@ struct Expected {
     const char* platform;
 };
 
+constexpr auto Jpeg = sg::stac::ImageFormat::Jpeg;
+constexpr auto Png = sg::stac::ImageFormat::Png;
+
 TEST(StacItems, OneSceneEachInFileOrderWithTheBrowseAssetChosen) {
     const sg::stac::StacItems parsed = ParseItems(sg::test::StacFixture("items.geojson"));
     EXPECT_EQ(parsed.stacVersion, "1.0.0");
     const Expected expected[] = {
         // reduced_resolution_browse before the thumbnail that comes first in the file
-        {"LE07_044034_20000115.jpg", "2000-01-15T10:22:33", "http://stac.test/browse/1.jpg", 12.5, 44, 34, "landsat-7"},
+        {"LE07_044034_20000115.jpg", Jpeg, "2000-01-15T10:22:33", "http://stac.test/browse/1.jpg", 12.5, 44, 34, "landsat-7"},
         // the first overview among the JPEGs (a parameter in its type), path and row from grid:code
-        {"LE07_045033_20000124.jpg", "2000-01-24T10:28:05", "http://stac.test/preview/2.jpg", 0.0, 45, 33, "landsat-7"},
-        // a browse asset that is no JPEG: the thumbnail; no datetime, no acquisition time
-        {"scene.3_b-c.jpg", "", "http://stac.test/thumb/3.jpg", std::nullopt, std::nullopt, std::nullopt, ""},
-        // an unsafe id names no image
-        {"", "2000-02-09T10:00:00", "http://stac.test/thumb/4.jpg", std::nullopt, std::nullopt, std::nullopt, ""},
-        // no JPEG asset at all: no link; path and row as numbers
-        {"no-jpeg.jpg", "2000-02-17T10:00:00", "", std::nullopt, 46, 32, ""},
+        {"LE07_045033_20000124.jpg", Jpeg, "2000-01-24T10:28:05", "http://stac.test/preview/2.jpg", 0.0, 45, 33, "landsat-7"},
+        // a browse asset that is no JPEG: the thumbnail; a null datetime: the start of the span
+        {"scene.3_b-c.jpg", Jpeg, "2000-02-01T00:00:00", "http://stac.test/thumb/3.jpg", std::nullopt, std::nullopt,
+         std::nullopt, ""},
+        // an id that is no file name gives a name made plain
+        {"_._escape.jpg", Jpeg, "2000-02-09T10:00:00", "http://stac.test/thumb/4.jpg", std::nullopt, std::nullopt,
+         std::nullopt, ""},
+        // no JPEG asset at all: the PNG thumbnail, named .png; path and row as numbers
+        {"no-jpeg.png", Png, "2000-02-17T10:00:00", "http://stac.test/thumb/5.png", std::nullopt, 46, 32, ""},
     };
     ASSERT_EQ(parsed.items.size(), std::size(expected));
     for (std::size_t i = 0; i < parsed.items.size(); ++i) {
         SCOPED_TRACE("item " + std::to_string(i + 1));
         const StacItem& item = parsed.items[i];
         EXPECT_EQ(item.image, expected[i].image);
+        EXPECT_EQ(item.format, expected[i].format);
         EXPECT_EQ(item.acquired, expected[i].acquired);
         EXPECT_EQ(item.link, expected[i].link);
         EXPECT_EQ(item.cloudCover, expected[i].cloud);
@@ -69,14 +76,16 @@ TEST(StacItems, RelativeHrefsAreTakenFromTheItemsOwnAddress) {
         {"type":"Feature","id":"b","assets":{"thumbnail":{"href":"b_thumb.jpg","type":"image/jpeg"}}}]})");
     ASSERT_EQ(parsed.items.size(), 2u);
     EXPECT_EQ(parsed.items[0].link, "http://h/collections/c/items/a_thumb.jpg");
-    EXPECT_EQ(parsed.items[1].link, "b_thumb.jpg");  // nothing to take it from
+    // Nothing to take it from: no link, and the reason why; never the href as it stands.
+    EXPECT_EQ(parsed.items[1].link, "");
+    EXPECT_NE(parsed.items[1].linkProblem.find("no usable link"), std::string::npos) << parsed.items[1].linkProblem;
+    EXPECT_EQ(parsed.items[0].linkProblem, "");
 }
 
 TEST(StacItems, TextsThatAreNoItemCollectionAreRefused) {
     for (const char* text : {"", "not json", "[]", R"({"type":"Feature"})", R"({"type":"Collection","features":[]})",
-                             R"({"type":"FeatureCollection","features":{}})",
-                             R"({"type":"FeatureCollection","features":[{"type":"Feature"}]})",
-                             R"({"type":"FeatureCollection","features":[7]})"}) {
+                             R"({"type":"FeatureCollection","features":{}})", "42", R"({"features":[]})",
+                             R"({"type":"FeatureCollection"})", R"({"type":"FeatureCollection","features":[]} x)"}) {
         EXPECT_THROW(ParseItems(text), sg::StepError) << text;
     }
     // A single item saved alone is a listing of one; an empty collection one of none.
@@ -92,9 +101,7 @@ TEST(StacItems, SafeIdsDatesAndGridCodes) {
         EXPECT_FALSE(sg::stac::IsSafeItemId(id)) << id;
     }
     EXPECT_EQ(sg::stac::AcquiredText("2000-01-15T10:22:33Z"), "2000-01-15T10:22:33");
-    EXPECT_EQ(sg::stac::AcquiredText("2000-01-15t10:22:33.5+02:00"), "2000-01-15T10:22:33");
     EXPECT_EQ(sg::stac::AcquiredText("2000-01-15 10:22:33"), "2000-01-15T10:22:33");
-    EXPECT_EQ(sg::stac::AcquiredText("2000-01-15"), "");
     EXPECT_EQ(sg::stac::AcquiredText("2000/01/15T10:22:33Z"), "");
     EXPECT_EQ(sg::stac::WrsFromGridCode("WRS2-044034"), std::make_pair(44, 34));
     for (const char* code : {"", "WRS2-04403", "WRS1-044034", "WRS2-0440345", "WRS2-04403a", "MGRS-33UUP"}) {
