@@ -17,7 +17,7 @@
 #include "cli/TimelineMode.h"
 #include "cli/LoginMode.h"
 #include "cli/MarkMode.h"
-#include "cli/StacFolderModes.h"
+#include "cli/StacSearchMode.h"
 #include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "version.h"
