@@ -47,6 +47,8 @@ int RunChosenMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         return sg::cli::RunExportCsvMode(args, std::cerr);
     case Mode::StacSearch:
         return sg::cli::RunStacSearchMode(args, std::cout, std::cerr);
+    case Mode::StacCollections:
+        return sg::cli::RunStacCollectionsMode(args, std::cout, std::cerr);
     case Mode::ContactSheet: {
         // Fonts and painting only: no window system is needed, nor used.
         qputenv("QT_QPA_PLATFORM", "offscreen");
