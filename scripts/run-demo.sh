@@ -164,13 +164,21 @@ fi
 
 status=0
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  if [ "$mode" = stac ]; then
+    # A STAC folder's images come through the URL fetcher: no browser to enlarge.
+    watch='Tick "Show image in separate window" to see each image arrive.
+  "Search a STAC archive..." searches the same API ('"$stac_api"') from the window:
+  its Collections button lists the API'"'"'s collections.'
+  else
+    watch='Tick "Enlarge Webbrowser window" to watch the embedded browser walk the gateway'"'"'s
+  pages, and "Show image in separate window" to see each image arrive.'
+  fi
   cat <<EOF
 
 In the Scenegrab window:
   1. press "..." beside the working folder box and confirm the folder it offers,
   2. press "Begin".
-  Tick "Enlarge Webbrowser window" to watch the embedded browser walk the gateway's
-  pages, and "Show image in separate window" to see each image arrive.
+  $watch
   The program paces itself: about 6 seconds per image from the gateway, 1 second from
   the STAC archive.
   Close the window to end the demo; the demo gateway stops with it.

@@ -52,6 +52,8 @@ constexpr OptionRule kOptions[] = {
     {.name = "max-items", .needs = "a value (a whole number of at least 1)"},
     {.name = "pace", .needs = "a value (seconds from 0 to 3600)"},
     {.name = "asset", .needs = "a value (an asset key)"},
+    {.name = "max-cloud", .needs = "a value (a percentage from 0 to 100)"},
+    {.name = "stac-collections", .needs = "a value (the STAC API's URL)"},
 };
 
 // The options that choose the mode; at most one of them is given.
@@ -63,11 +65,12 @@ constexpr std::pair<const char*, Mode> kModeOptions[] = {
     {"timeline", Mode::Timeline},
     {"stac-search", Mode::StacSearch},
     {"mark", Mode::Mark},
+    {"stac-collections", Mode::StacCollections},
 };
 
 // The options of a STAC search and of a folder of STAC items.
 constexpr const char* kStacOptions[] = {"stac-search", "collection", "bbox", "datetime", "query",
-                                        "limit",       "max-items",  "pace", "asset"};
+                                        "limit",       "max-items",  "pace", "asset", "max-cloud"};
 
 const OptionRule& RuleOf(std::string_view name) {
     return *std::find_if(std::begin(kOptions), std::end(kOptions),
@@ -219,7 +222,7 @@ Fault TakeValues(const Given& given, CliArguments& result) {
     result.verbose = given.Has("verbose");
     result.missing = given.Has("missing");
     result.asset = given.Value("asset").value_or("");
-    result.stacUrl = given.Value("stac-search").value_or("");
+    result.stacUrl = given.Value("stac-search").value_or(given.Value("stac-collections").value_or(""));
     result.collections = given.Values("collection");
     result.datetime = given.Value("datetime").value_or("");
     result.queryFile = given.Value("query").value_or("");
@@ -236,6 +239,11 @@ Fault TakeValues(const Given& given, CliArguments& result) {
             if (!*slot) return {"--" + std::string(name) + " needs a whole number of at least 1: " + *value};
         }
     }
+    if (const auto value = given.Value("max-cloud")) {
+        const bool whole = !value->empty() && value->size() <= 3 && value->find_first_not_of("0123456789") == std::string::npos;
+        if (!whole || std::stoi(*value) > 100) return {"--max-cloud needs a whole percentage from 0 to 100: " + *value};
+        result.maxCloud = std::stoi(*value);
+    }
     if (const auto value = given.Value("pace")) {
         const std::optional<double> pace = NumberOf(*value);
         if (!pace || *pace < 0 || *pace > 3600) return {"--pace needs seconds from 0 to 3600: " + *value};
@@ -249,8 +257,8 @@ std::string CheckCombinations(const Given& given) {
     const auto modes = std::count_if(std::begin(kModeOptions), std::end(kModeOptions),
                                      [&given](const auto& mode) { return given.Has(mode.first); });
     if (modes > 1) {
-        return "--list, --login, --export-csv, --contact-sheet, --timeline, --stac-search and --mark cannot be "
-               "combined";
+        return "--list, --login, --export-csv, --contact-sheet, --timeline, --stac-search, --stac-collections and "
+               "--mark cannot be combined";
     }
     const bool range = given.HasAny({"from", "to"});
     const bool batchOnly = given.HasAny({"missing", "report"});
@@ -260,11 +268,13 @@ std::string CheckCombinations(const Given& given) {
         return "--mark takes no other option, only the folder";
     }
     const bool search = given.Has("stac-search");
-    for (const char* name : {"collection", "bbox", "datetime", "query", "limit", "max-items"}) {
+    if (given.Has("stac-collections") && given.options.size() > 1) return "--stac-collections takes no other option";
+    for (const char* name : {"collection", "bbox", "datetime", "query", "limit", "max-items", "max-cloud"}) {
         if (!search && given.Has(name)) return "--" + std::string(name) + " goes with --stac-search only";
     }
     if (search && (range || batchOnly || given.HasAny({"engine", "pace", "asset"}))) {
-        return "--stac-search takes only --collection, --bbox, --datetime, --query, --limit and --max-items";
+        return "--stac-search takes only --collection, --bbox, --datetime, --query, --limit, --max-items and "
+               "--max-cloud";
     }
     if (given.Has("query") && given.HasAny({"bbox", "datetime"})) {
         return "--query gives the box and the dates: it does not go with --bbox or --datetime";
@@ -315,6 +325,10 @@ Fault TakeOperands(const Given& given, CliArguments& result) {
         if (!centre) return {"unknown data centre " + words[0] + " (one of " + sg::DataCentreNames(" ") + ")", false};
         result.centre = *centre;
         result.user = words[1];
+        return {};
+    }
+    if (given.Has("stac-collections")) {
+        if (!words.empty()) return {"--stac-collections takes no folder"};
         return {};
     }
     if (words.size() != 1) return {words.empty() ? "no working folder given" : "more than one working folder given"};
@@ -407,12 +421,18 @@ std::string UsageText() {
            "                 --contact-sheet)\n"
            "  scenegrab-batch --stac-search URL [--collection ID]... [--bbox W,S,E,N]\n"
            "                  [--datetime FROM/TO] [--query FILE] [--limit N]\n"
-           "                  [--max-items N] FOLDER\n"
-           "      Search the STAC API at URL (POST URL/search), follow its next links\n"
-           "      and write every item to FOLDER/stac-items.geojson, which FOLDER then\n"
-           "      reads as its listing. --query FILE takes the box and the dates from\n"
-           "      a query file; --limit is the items per page, --max-items the most\n"
-           "      items in all.\n"
+           "                  [--max-items N] [--max-cloud N] FOLDER\n"
+           "      Search the STAC API at URL (its landing page's search link, else\n"
+           "      URL/search; a URL ending in /search is the search itself), follow\n"
+           "      its next links and write every item to FOLDER/stac-items.geojson,\n"
+           "      which FOLDER then reads as its listing. --query FILE takes the box\n"
+           "      and the dates from a query file; --limit is the items per page,\n"
+           "      --max-items the most items in all; --max-cloud N keeps the items of\n"
+           "      at most N % cloud cover (asked of the API where it offers a filter).\n"
+           "      Holds FOLDER as a batch does.\n"
+           "  scenegrab-batch --stac-collections URL\n"
+           "      Print the collections of the STAC API at URL, one a line: the id,\n"
+           "      the title and the time interval (START/END), separated by tabs.\n"
            "  scenegrab-batch --list [--from N] [--to M] FOLDER\n"
            "      Read the listing and print the data centre, the gateway version, the\n"
            "      range, the scenes whose image is missing (as 1-3,7) and every scene's\n"

@@ -25,7 +25,7 @@
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch, Mark, Timeline };
+enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch, Mark, Timeline, StacCollections };
 
 // What loads the gateway's pages in a batch and gives their titles: the
 // embedded browser (Qt WebEngine), or the URL fetcher with an HTML parser.
@@ -54,6 +54,7 @@ struct CliArguments {
     std::string queryFile;
     std::optional<int> limit;
     std::optional<int> maxItems;
+    std::optional<int> maxCloud;  // percent, 0..100
     // ExportCsv, Timeline: the period whose most usable scene is suggested.
     sg::review::SuggestPeriod suggest = sg::review::SuggestPeriod::Month;
     // Mark: each scene's index and "keep", "reject" or "clear", in the order given.

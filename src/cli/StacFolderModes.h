@@ -1,7 +1,6 @@
 #pragma once
 // The modes of scenegrab-batch on a working folder of STAC items
-// ("stac-items.geojson" without a gateway listing), and the STAC search that
-// writes such a folder.
+// ("stac-items.geojson" without a gateway listing).
 #include <ostream>
 #include <string>
 
@@ -30,8 +29,5 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
 int RunStacBatchMode(const CliArguments& args, const std::string& folder, ConsoleWindow& window,
                      sg::EventLoop& loop, sg::download::UrlFetcher& fetcher, sg::download::PreviewWindowPort& preview,
                      sg::download::RunControl& control);
-
-// --stac-search: writes FOLDER/stac-items.geojson.
-int RunStacSearchMode(const CliArguments& args, std::ostream& out, std::ostream& err);
 
 } // namespace sg::cli

@@ -17,7 +17,7 @@
 #include "cli/TimelineMode.h"
 #include "cli/LoginMode.h"
 #include "cli/MarkMode.h"
-#include "cli/StacFolderModes.h"
+#include "cli/StacSearchMode.h"
 #include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "version.h"
@@ -47,6 +47,8 @@ int RunChosenMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         return sg::cli::RunExportCsvMode(args, std::cerr);
     case Mode::StacSearch:
         return sg::cli::RunStacSearchMode(args, std::cout, std::cerr);
+    case Mode::StacCollections:
+        return sg::cli::RunStacCollectionsMode(args, std::cout, std::cerr);
     case Mode::ContactSheet: {
         // Fonts and painting only: no window system is needed, nor used.
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <nlohmann/json.hpp>
 
+#include "stac/SearchPage.h"
 #include "state/StepError.h"
 
 namespace sg::stac {
@@ -62,25 +63,6 @@ std::optional<std::array<double, 4>> ParseBbox(const std::string& text) {
     return box;
 }
 
-std::string SearchUrl(const std::string& apiUrl) {
-    std::string url = apiUrl;
-    while (!url.empty() && url.back() == '/') url.pop_back();
-    constexpr std::string_view kSearch = "/search";
-    if (url.size() >= kSearch.size() && url.compare(url.size() - kSearch.size(), kSearch.size(), kSearch) == 0) {
-        return url;
-    }
-    return url + "/search";
-}
-
-std::string SearchBody(const SearchParameters& p) {
-    json body = json::object();
-    if (!p.collections.empty()) body["collections"] = p.collections;
-    if (p.bbox) body["bbox"] = *p.bbox;
-    if (!p.datetime.empty()) body["datetime"] = p.datetime;
-    if (p.limit) body["limit"] = *p.limit;
-    return body.dump(-1, ' ', false, json::error_handler_t::replace);
-}
-
 std::string ResolveHref(const std::string& base, const std::string& href) {
     if (HasScheme(href)) return href;
     if (href.rfind("//", 0) == 0) return base.substr(0, base.find("://") + 1) + href;
@@ -96,9 +78,11 @@ std::string ResolveHref(const std::string& base, const std::string& href) {
     return folder + rest;
 }
 
-std::optional<SearchRequest> NextRequest(const std::string& page, const SearchRequest& previous,
-                                         const std::string& lastPostBody) {
-    const json document = ParseObject(page, "The answer");
+namespace {
+
+// The next request of a page already parsed.
+std::optional<SearchRequest> NextRequestOf(const json& document, const SearchRequest& previous,
+                                           const std::string& lastPostBody) {
     const auto links = document.find("links");
     if (links == document.end() || !links->is_array()) return std::nullopt;
     for (const json& link : *links) {
@@ -133,60 +117,17 @@ std::optional<SearchRequest> NextRequest(const std::string& page, const SearchRe
     return std::nullopt;
 }
 
-SearchResult SearchAllPages(const std::string& apiUrl, const SearchParameters& parameters, std::size_t maxItems,
-                            const SearchFetch& fetch, const SearchProgress& progress) {
-    json features = json::array();
-    SearchRequest request{"POST", SearchUrl(apiUrl), SearchBody(parameters)};
-    std::string lastPostBody = request.body;
-    std::optional<std::string> stacVersion;
-    SearchResult result;
-    for (;;) {
-        const std::size_t pageNumber = result.pages + 1;
-        const std::string where = "Page " + std::to_string(pageNumber) + " of the search (" + request.method + " " +
-                                  request.url + ")";
-        SearchAnswer answer;
-        try {
-            answer = fetch(request);
-        } catch (const std::exception& e) {
-            throw StepError(where + " failed: " + e.what());
-        }
-        if (answer.status < 200 || answer.status > 299) {
-            throw StepError(where + " answered HTTP " + std::to_string(answer.status));
-        }
-        json page = json::parse(answer.body, nullptr, false);
-        const bool collection = !page.is_discarded() && page.is_object() &&
-                                page.value("type", json()) == "FeatureCollection" && page.contains("features") &&
-                                page["features"].is_array();
-        if (!collection) throw StepError(where + " is not a GeoJSON FeatureCollection");
-        ++result.pages;
-        if (!stacVersion && page.contains("stac_version") && page["stac_version"].is_string()) {
-            stacVersion = page["stac_version"].get<std::string>();
-        }
-        const json& pageItems = page["features"];
-        for (const json& item : pageItems) {
-            if (maxItems != 0 && features.size() >= maxItems) break;
-            features.push_back(item);
-        }
-        if (progress) progress(result.pages, features.size());
-        if (pageItems.empty() || (maxItems != 0 && features.size() >= maxItems)) break;
-        std::optional<SearchRequest> next;
-        try {
-            next = NextRequest(answer.body, request, lastPostBody);
-        } catch (const StepError& e) {
-            throw StepError(where + ": " + e.what());
-        }
-        if (!next) break;
-        if (*next == request) break;  // a next link to itself would never end
-        request = *next;
-        if (request.method == "POST") lastPostBody = request.body;
-    }
-    json out = json::object();
-    out["type"] = "FeatureCollection";
-    if (stacVersion) out["stac_version"] = *stacVersion;
-    result.items = features.size();
-    out["features"] = std::move(features);
-    result.collection = out.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
-    return result;
+} // namespace
+
+std::optional<SearchRequest> NextRequestOfPage(const json& page, const SearchRequest& previous,
+                                               const std::string& lastPostBody) {
+    if (!page.is_object()) throw StepError("The answer is not a JSON object");
+    return NextRequestOf(page, previous, lastPostBody);
+}
+
+std::optional<SearchRequest> NextRequest(const std::string& page, const SearchRequest& previous,
+                                         const std::string& lastPostBody) {
+    return NextRequestOf(ParseObject(page, "The answer"), previous, lastPostBody);
 }
 
 } // namespace sg::stac

@@ -440,3 +440,35 @@ TEST(CliArguments, LoginCentresAreTheEightOfTheLoginDialog) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CliArguments, MaxCloudAndStacCollections) {
+    auto r = sg::cli::ParseArguments({"--stac-search", "http://h/api", "--max-cloud", "20", "/w"});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_EQ(r.arguments->maxCloud, 20);
+    EXPECT_EQ(sg::cli::ParseArguments({"--stac-search", "u", "--max-cloud=0", "/w"}).arguments->maxCloud, 0);
+    EXPECT_EQ(sg::cli::ParseArguments({"--stac-search", "u", "/w"}).arguments->maxCloud, std::nullopt);
+
+    r = sg::cli::ParseArguments({"--stac-collections", "http://h/api"});
+    ASSERT_TRUE(r.arguments) << r.error;
+    EXPECT_EQ(r.arguments->mode, sg::cli::Mode::StacCollections);
+    EXPECT_EQ(r.arguments->stacUrl, "http://h/api");
+
+    const std::pair<std::vector<std::string>, std::string> wrong[] = {
+        {{"--stac-search", "u", "--max-cloud", "101", "/w"}, "--max-cloud needs a whole percentage from 0 to 100: 101"},
+        {{"--stac-search", "u", "--max-cloud", "-1", "/w"}, "--max-cloud needs a whole percentage from 0 to 100: -1"},
+        {{"--stac-search", "u", "--max-cloud", "12.5", "/w"}, "--max-cloud needs a whole percentage"},
+        {{"--max-cloud", "5", "/w"}, "--max-cloud goes with --stac-search only"},
+        {{"--stac-collections", "u", "/w"}, "--stac-collections takes no folder"},
+        {{"--stac-collections", "u", "--collection", "c"}, "--stac-collections takes no other option"},
+        {{"--stac-collections", "u", "--stac-search", "v", "/w"}, "cannot be combined"},
+    };
+    for (const auto& [words, error] : wrong) {
+        const auto parsed = sg::cli::ParseArguments(words);
+        EXPECT_FALSE(parsed.arguments) << error;
+        EXPECT_NE(parsed.error.find(error), std::string::npos) << parsed.error;
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include "CliRig.h"
 #include "query/QueryFileText.h"
+#include "state/FolderLock.h"
 #ifdef SG_HAVE_DEMO_GATEWAY
 #include "DemoGatewayProcess.h"
 #endif
@@ -103,7 +104,52 @@ TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {
     EXPECT_TRUE(Has(r.out, "items: 5\n")) << r.out;
 }
 
+TEST(StacRun, CloudLimitCollectionsAndTheLandingPageThroughTheDemoArchive) {
+    sg::test::DemoGatewayProcess gateway;
+    ASSERT_GT(gateway.port(), 0);
+    const std::string origin = "http://127.0.0.1:" + std::to_string(gateway.port());
+    CliRig rig;
+    const std::string folder = rig.work.path().string();
+
+    // The demo declares item-search#query: the limit goes to the API, over every page.
+    auto r = rig.Run({"--stac-search", origin + "/stac", "--limit", "2", "--max-cloud", "40", folder});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto items = nlohmann::json::parse(rig.work.read("stac-items.geojson"));
+    ASSERT_FALSE(items.at("features").empty());
+    for (const auto& f : items.at("features")) EXPECT_LE(f["properties"]["eo:cloud_cover"].get<int>(), 40) << f["id"];
+    EXPECT_EQ(items.at("scenegrab:search"), nlohmann::json::parse(R"({"url": ")" + origin + R"(/stac", "max_cloud": 40})"));
+    EXPECT_EQ(items.at("features")[0].at("geometry").at("type"), "Polygon");
+    EXPECT_EQ(r.out, "items: 3\npages: 2\nwritten: " + rig.work.folder() + "stac-items.geojson\n");
+    EXPECT_FALSE(Has(r.err, "dropped")) << r.err;
+
+    // No landing page there: URL/search, and the user is told.
+    r = rig.Run({"--stac-search", origin + "/nothing-here", folder});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "The landing page " + origin + "/nothing-here could not be read (HTTP 404); searching " +
+                               origin + "/nothing-here/search instead"))
+        << r.err;
+
+    r = rig.Run({"--stac-collections", origin + "/stac"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "landsat-7-demo\tLandsat 7 ETM+ demo scenes (8)\t1999-07-01T00:00:00Z/2003-05-31T00:00:00Z\n"
+              "landsat-c2-l2\tLandsat Collection 2 Level-2\t1982-08-22T00:00:00Z/\n"
+              "SC:AST_L1T.003\t\t2000-03-04T00:00:00Z/\n");
+}
+
 #endif
+
+TEST(StacRun, ASearchIntoAFolderInUseIsRefusedAndLeavesItsFile) {
+    CliRig rig;
+    rig.work.write("stac-items.geojson", "earlier");
+    const sg::FolderLock held(rig.work.path().string());
+    const auto r = rig.Run({"--stac-search", "http://127.0.0.1:9/stac", rig.work.path().string()});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.err, "is in use by another run")) << r.err;
+    EXPECT_TRUE(Has(r.err, rig.work.path().string())) << r.err;
+    EXPECT_FALSE(Has(r.err, "landing page")) << "went on to the search: " << r.err;
+    EXPECT_EQ(rig.work.read("stac-items.geojson"), "earlier");
+}
 
 TEST(StacRun, AFolderWithBothListingsUsesTheGatewayListingAndSaysSo) {
     CliRig rig;

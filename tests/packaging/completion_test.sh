@@ -40,7 +40,7 @@ while IFS='|' read -r line expected; do
 done <<'TABLE'
 scenegrab-batch --l                       | --limit --list --login
 scenegrab-batch --e                       | --engine --export-csv
-scenegrab-batch --m                       | --mark --max-items --missing
+scenegrab-batch --m                       | --mark --max-cloud --max-items --missing
 scenegrab-batch --mark<SP>                |
 scenegrab-batch --mark 3=keep<SP>         | alpha beta
 scenegrab-batch --login<SP>               | ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC

@@ -153,16 +153,15 @@ TEST(StacSearch, AFailedPageEndsTheSearchNamingIt) {
     EXPECT_THROW(sg::stac::SearchAllPages("http://x", {}, 0, html), sg::StepError);
 }
 
-TEST(StacSearch, ALinkBackToTheSameRequestEndsThePaging) {
+TEST(StacSearch, ALinkBackToTheSameRequestEndsTheSearchAsAFailure) {
     int calls = 0;
     auto loop = [&](const SearchRequest&) {
         ++calls;
         return SearchAnswer{200, R"({"type":"FeatureCollection","features":[{"id":"x"}],)"
                                  R"("links":[{"rel":"next","href":"http://x/search?p=1"}]})"};
     };
-    const auto result = sg::stac::SearchAllPages("http://x", {}, 0, loop);
+    EXPECT_THROW(sg::stac::SearchAllPages("http://x", {}, 0, loop), sg::StepError);
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(result.items, 2u);
 }
 
 } // namespace

@@ -312,7 +312,7 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
                                                    TellMissingBeforeResume();
                                                });
                                            });
-        stacSearch_->SetFolder(state_.WorkFolder);
+        stacSearch_->SetBaseFolder(state_.WorkFolder);
     }
     stacSearch_->show();
     stacSearch_->raise();

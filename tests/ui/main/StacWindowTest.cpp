@@ -9,7 +9,13 @@
 #include "ui/WindowRig.h"
 #include "query/QueryFileText.h"
 #include "support/TestJpeg.h"
+#include "state/FolderLock.h"
+#include "state/ReplaceFile.h"
 #include "ui/dialogs/StacSearchDialog.h"
+#include <QComboBox>
+#include <QSpinBox>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -76,11 +82,16 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     std::vector<sg::stac::SearchParameters> asked;
     auto& window = rig.Open();
     window.SetStacSearchRunner([&urls, &asked](const std::string& url, const sg::stac::SearchParameters& p,
-                                               const sg::stac::SearchProgress& progress) {
+                                               const std::string& path, const sg::stac::SearchProgress& progress,
+                                               sg::stac::SearchCancel&) {
         urls.push_back(url);
         asked.push_back(p);
         progress(1, 2);
-        return sg::stac::SearchResult{Items(2), 2, 1};
+        sg::ReplaceFile(path, Items(2));
+        sg::stac::SearchResult result;
+        result.items = 2;
+        result.pages = 1;
+        return result;
     });
     window.show();
     window.findChild<QAction*>("mnuStacSearch")->trigger();
@@ -134,6 +145,94 @@ TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
     EXPECT_EQ(window.ServerText(), "STAC");
     // The address is remembered for the next dialog.
     EXPECT_EQ(rig.store.ReadSetting("STAC", "ApiUrl"), "http://stac.test/api");
+}
+
+TEST(StacWindow, SearchDialogCloudLimitLockCancelCollectionsAndItsFolder) {
+    WindowRig rig;
+    sg::test::TempDir base;
+    auto& window = rig.Open();
+    std::vector<sg::stac::SearchParameters> asked;
+    std::atomic<bool> block{false};
+    window.SetStacSearchRunner([&](const std::string&, const sg::stac::SearchParameters& p, const std::string& path,
+                                   const sg::stac::SearchProgress&, sg::stac::SearchCancel& cancel) {
+        asked.push_back(p);
+        while (block && !cancel.Cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (cancel.Cancelled()) throw sg::stac::SearchCancelled();
+        sg::ReplaceFile(path, Items(1));
+        sg::stac::SearchResult result;
+        result.items = 1;
+        result.pages = 1;
+        return result;
+    });
+    window.show();
+    window.findChild<QAction*>("mnuStacSearch")->trigger();
+    sg::ui::StacSearchDialog* dialog = window.StacSearch();
+    ASSERT_NE(dialog, nullptr);
+    dialog->SetCollectionsRunner([](const std::string& url) {
+        EXPECT_EQ(url, "http://stac.test/api");
+        return std::vector<sg::stac::CollectionEntry>{{"landsat-c2-l2", "Landsat C2 L2", "1982-08-22T00:00:00Z/"},
+                                                      {"SC:AST_L1T.003", "", ""}};
+    });
+    dialog->findChild<QLineEdit*>("txtApiUrl")->setText("http://stac.test/api");
+
+    // The collections, listed on request into the box; typed text stays.
+    auto* combo = dialog->findChild<QComboBox*>("cmbCollection");
+    ASSERT_NE(combo, nullptr);
+    QSignalSpy listed(dialog, &sg::ui::StacSearchDialog::collectionsListed);
+    dialog->findChild<QPushButton*>("cmdCollections")->click();
+    ASSERT_TRUE(listed.wait(10000));
+    ASSERT_EQ(combo->count(), 2);
+    EXPECT_EQ(combo->itemText(1), "SC:AST_L1T.003");
+    combo->setCurrentIndex(1);
+
+    // The default folder: a new subfolder of the base, named after the collection.
+    dialog->SetBaseFolder(base.path().string());
+    const std::string expected = base.folder() + "SC_AST_L1T.003";
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFolder")->text().toStdString(), expected);
+
+    // A folder with a gateway listing is taken only when the user says so.
+    sg::test::TempDir gateway;
+    gateway.write("EOS Data Gateway Listing.htm", "<html>");
+    dialog->SetFolder(gateway.path().string());
+    EXPECT_EQ(dialog->findChild<QLineEdit*>("txtFolder")->text().toStdString(), expected);
+    ASSERT_FALSE(rig.dialogs.messages.empty());
+    EXPECT_NE(rig.dialogs.messages.back().text.find("would take precedence over the STAC items"), std::string::npos);
+
+    // The cloud limit goes with the search into the new folder.
+    dialog->findChild<QSpinBox*>("spnMaxCloud")->setValue(25);
+    QSignalSpy done(dialog, &sg::ui::StacSearchDialog::searchFinished);
+    dialog->findChild<QPushButton*>("cmdSearch")->click();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_TRUE(done[0][0].toBool()) << done[0][1].toString().toStdString();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].maxCloud, 25);
+    EXPECT_EQ(asked[0].collections, (std::vector<std::string>{"SC:AST_L1T.003"}));
+    EXPECT_EQ(sg::test::TempDir::ReadFile(expected + "/stac-items.geojson"), Items(1));
+
+    // A folder in use is refused, the search not started.
+    sg::test::TempDir busy;
+    busy.write("stac-items.geojson", "earlier");
+    {
+        const sg::FolderLock held(busy.path().string());
+        dialog->SetFolder(busy.path().string());
+        dialog->findChild<QPushButton*>("cmdSearch")->click();
+        ASSERT_EQ(done.size(), 2);
+        EXPECT_FALSE(done[1][0].toBool());
+        EXPECT_TRUE(done[1][1].toString().contains("is in use by another run")) << done[1][1].toString().toStdString();
+        EXPECT_EQ(asked.size(), 1u);
+    }
+
+    // Cancel stops a search under way; nothing is written.
+    block = true;
+    dialog->findChild<QPushButton*>("cmdSearch")->click();
+    auto* cancel = dialog->findChild<QPushButton*>("cmdCancel");
+    ASSERT_TRUE(cancel->isEnabled());
+    cancel->click();
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(done[2][0].toBool());
+    EXPECT_EQ(done[2][1].toString(), "Search cancelled; nothing written");
+    EXPECT_EQ(busy.read("stac-items.geojson"), "earlier");
+    EXPECT_FALSE(cancel->isEnabled());
 }
 
 } // namespace
