@@ -12,17 +12,9 @@
 
 namespace sg::stac {
 
-// Arrays and objects nested deeper than this are refused: the JSON library
-// copies and destroys values recursively.
-inline constexpr std::size_t kMaxJsonDepth = 256;
-
 // The text parsed. Throws sg::StepError "is not JSON: ..." when it is not,
-// "nests its JSON deeper than N levels" when it nests too deep.
+// "nests its JSON deeper than kMaxJsonDepth levels" when it nests too deep.
 nlohmann::ordered_json ParsePage(std::string_view text);
-
-// The text with every number outside a string whose value lies beyond the
-// range of a double written as null; the text itself when it has none.
-std::string WithoutOverflowingNumbers(std::string_view text);
 
 // NextRequest of a page already parsed.
 std::optional<SearchRequest> NextRequestOfPage(const nlohmann::ordered_json& page, const SearchRequest& previous,

@@ -32,7 +32,8 @@ std::string RecordOf(const SearchPlan& plan, const SearchParameters& p) {
 bool HasId(const json& item) {
     if (!item.is_object()) return false;
     const auto id = item.find("id");
-    return id != item.end() && id->is_string() && !id->get_ref<const std::string&>().empty();
+    // As the reader takes them: a text (an empty one is named by its place) or a whole number.
+    return id != item.end() && (id->is_string() || id->is_number_integer());
 }
 
 bool Cloudier(const json& item, int maxCloud) {

@@ -35,7 +35,9 @@ std::string Item(const std::string& id) {
 std::vector<std::string> Ids(const std::string& collection) {
     std::vector<std::string> ids;
     const auto document = nlohmann::json::parse(collection);
-    for (const auto& f : document.at("features")) ids.push_back(f.at("id").get<std::string>());
+    for (const auto& f : document.at("features")) {
+        ids.push_back(f.at("id").is_string() ? f.at("id").get<std::string>() : f.at("id").dump());
+    }
     return ids;
 }
 
@@ -158,7 +160,7 @@ TEST(SearchPaging, DeepNestingIsRefusedAndNumbersBeyondRangeReadAsNull) {
     EXPECT_TRUE(item.at("properties").at("neg").is_null());
     EXPECT_EQ(item.at("properties").at("note"), "1e400 stays");
     EXPECT_DOUBLE_EQ(item.at("properties").at("small").get<double>(), -2.5e-3);
-    EXPECT_EQ(sg::stac::WithoutOverflowingNumbers(R"([1e400, "a\"1e400", 2])"), R"([null, "a\"1e400", 2])");
+    EXPECT_TRUE(sg::stac::ParsePage(R"([1e400, "a\"1e400", 2])").at(0).is_null());
 }
 
 TEST(SearchPaging, ItemsWithoutAnIdAreDroppedAndCounted) {
@@ -166,9 +168,10 @@ TEST(SearchPaging, ItemsWithoutAnIdAreDroppedAndCounted) {
         return SearchAnswer{200, Page(Item("a") + R"(, 42, {"type": "Feature"}, {"id": ""}, {"id": 7}, )" + Item("b"), "")};
     };
     const auto result = sg::stac::SearchAllPages("http://x", {}, 0, fetch);
-    EXPECT_EQ(Ids(result.collection), (std::vector<std::string>{"a", "b"})) << result.collection;
-    EXPECT_EQ(result.withoutId, 4u);
-    EXPECT_EQ(result.Notices({}), (std::vector<std::string>{"4 items dropped: not a JSON object with an id"}));
+    // An empty or numeric id is an id still: the reader names such items.
+    EXPECT_EQ(Ids(result.collection), (std::vector<std::string>{"a", "", "7", "b"})) << result.collection;
+    EXPECT_EQ(result.withoutId, 2u);
+    EXPECT_EQ(result.Notices({}), (std::vector<std::string>{"2 items dropped: not a JSON object with an id"}));
 }
 
 TEST(SearchPaging, ACancelledSearchStopsItsTransferAndWritesNothing) {
