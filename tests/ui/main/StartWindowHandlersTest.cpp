@@ -625,7 +625,7 @@ TEST(StartWindowFeedback, ANewFolderClearsTheLastRunsCountStatusAndItemNumber) {
     window.SetProgressText("16 of 30");
     rig.dialogs.folderReplies.push_back(rig.work.path().string());
     rig.Button("cmdBrowse")->click();
-    EXPECT_EQ(rig.Label("CountTxt")->text(), "");
+    EXPECT_EQ(rig.Label("CountTxt")->text(), "0 of 3");  // the new folder's scene count
     EXPECT_NE(rig.Label("Panel2")->text(), "File received");
     EXPECT_EQ(rig.Label("Panel3")->text(), "");
     EXPECT_FALSE(rig.Find<QProgressBar>("ProgressBar1")->isTextVisible());
