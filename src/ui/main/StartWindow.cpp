@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <filesystem>
@@ -78,8 +80,19 @@ struct ServerItem {
     const char* place;
 };
 constexpr ServerItem kServerItems[] = {
-    {"alaska", "Alaska"}, {"dfd", "Germany"},     {"edc", "South Dakota"}, {"eosdis", "Israel"},
+    {"alaska", "Alaska"}, {"dfd", "Germany"},     {"edc", "South Dakota"}, {"eosdis", "&Israel"},
     {"gsfc", "Maryland"}, {"jpl", "California"}, {"larc", "Virginia"},    {"nsidc", "Colorado"},
+};
+
+// The menu bar answers Alt alone, as F10 does, in every style: the first menu
+// is highlighted and the arrow keys and the underlined letters go on from it.
+class AltKeyMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
 };
 static_assert(std::size(kServerItems) == sg::kDataCentres.size());
 
@@ -142,7 +155,9 @@ void StartWindow::BuildMenus() {
     for (std::size_t i = 0; i < sg::kDataCentres.size(); ++i) {
         const ServerItem& item = kServerItems[i];
         const std::string centre = sg::kDataCentres[i].name;
-        QAction* action = openServer->addAction(QString::fromStdString(centre + "-" + item.place));
+        // The underlined letter: the centre's first, or the place's when that one is taken (EOSDIS).
+        const std::string caption = item.place[0] == '&' ? centre + "-" + item.place : "&" + centre + "-" + item.place;
+        QAction* action = openServer->addAction(QString::fromStdString(caption));
         action->setObjectName(item.name);
         if (!sg::kDataCentres[i].welcomeHost) {
             action->setEnabled(false);
@@ -152,7 +167,7 @@ void StartWindow::BuildMenus() {
     }
     // Today's archives, after the gateways of the data centres.
     openServer->addSeparator();
-    QAction* stacSearch = openServer->addAction("Search a STAC archive…");
+    QAction* stacSearch = openServer->addAction("Search a &STAC archive…");
     stacSearch->setObjectName("mnuStacSearch");
     connect(stacSearch, &QAction::triggered, this, &StartWindow::ShowStacSearch);
 
@@ -160,6 +175,15 @@ void StartWindow::BuildMenus() {
     connect(ui_->mnuServersInfo, &QAction::triggered, this, &StartWindow::OnServersInfo);
     connect(ui_->mnuRunReport, &QAction::triggered, this, &StartWindow::OnRunReport);
     connect(ui_->mnuScenes, &QAction::triggered, this, &StartWindow::ShowScenes);
+
+    // Alt and F10 reach the menu bar from the keyboard, the underlined letters its menus and commands.
+    auto* style = new AltKeyMenuStyle;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 }
 
 void StartWindow::BuildStatusBar() {
