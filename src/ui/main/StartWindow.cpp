@@ -566,6 +566,8 @@ void StartWindow::OnLoginProp() {
     if (!loginDialog_) {
         loginDialog_ = new LoginPropDialog(services_.settings, nullptr);
         loginDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        // It opens on the data centre of the working folder's listing.
+        loginDialog_->SetStartCentre(ui_->tabGoOn->ServerText());
     }
     BringForward(loginDialog_);
 }

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "download/BatchTexts.h"
 #include "state/StepError.h"
 #include "ui/main/GoOnTab.h"
 #include "ui/widgets/LiveToolTip.h"
@@ -146,7 +147,15 @@ void StartWindow::SelectTab(int index) {
 
 sg::MsgAnswer StartWindow::Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
                                    sg::MsgAnswer defaultAnswer) {
-    return services_.dialogs.Message(this, TranslatedText(text), icon, buttons, defaultAnswer);
+    std::string shown = TranslatedText(text);
+    if (text == sg::download::texts::kSignInMessage) {
+        // Which gateway asked, and where its login is kept.
+        const std::string centre = ServerText();
+        shown += "\nThe " + centre + " gateway asked to sign in. Set the " + centre +
+                 " user name and password in Properties > Set login and password, choose the folder again "
+                 "(\"...\") and press Begin.";
+    }
+    return services_.dialogs.Message(this, shown, icon, buttons, defaultAnswer);
 }
 
 std::optional<std::string> StartWindow::ChooseFolder(const std::string& title, const std::string& startFolder) {

@@ -714,6 +714,13 @@ TEST(StartWindowStop, TheRunsClosingMessageFindsBeginReadingBeginAgain) {
 
         ASSERT_EQ(rig.dialogs.messages.size(), 1u);
         EXPECT_EQ(rig.dialogs.messages[0].text.rfind(c.messageStart, 0), 0u) << rig.dialogs.messages[0].text;
+        if (!c.imagesThere) {
+            // It names the gateway that asked and where its login is set.
+            EXPECT_NE(rig.dialogs.messages[0].text.find("The EDC gateway asked to sign in. Set the EDC user name and "
+                                                        "password in Properties > Set login and password"),
+                      std::string::npos)
+                << rig.dialogs.messages[0].text;
+        }
         EXPECT_EQ(buttonAtMessage, "Begin");
         EXPECT_FALSE(runningAtMessage);
         EXPECT_NE(reportAtMessage.find(std::string("\"ended_by\": \"") + (c.imagesThere ? "completed" : "sign-in")),
