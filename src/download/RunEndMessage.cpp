@@ -17,6 +17,15 @@ const LedgerEntry* EntryOf(const RunLedger& ledger, int index) {
     return nullptr;
 }
 
+// After the usual text: the images of the listing outside the range that are missing too.
+std::string OutsideTheRange(const RunLedger& ledger) {
+    const std::size_t absent = ledger.missingOutsideRange.size();
+    if (absent == 0) return std::string();
+    return "\n" + std::to_string(absent) + (absent == 1 ? " image" : " images") + " of the listing outside the range " +
+           std::to_string(ledger.from) + " to " + std::to_string(ledger.to) + (absent == 1 ? " is" : " are") +
+           " missing (see the Run report).";
+}
+
 } // namespace
 
 std::string RunEndMessage(const RunLedger& ledger) {
@@ -27,7 +36,7 @@ std::string RunEndMessage(const RunLedger& ledger) {
                " of the listing " + (absent == 1 ? "is" : "are") + " missing (see the Run report).";
     }
     const std::vector<int>& missing = ledger.missingInRange;
-    if (missing.empty()) return texts::kAllLoaded;
+    if (missing.empty()) return texts::kAllLoaded + OutsideTheRange(ledger);
 
     const std::size_t count = missing.size();
     std::string text = std::to_string(count) + (count == 1 ? " image" : " images") + " of the range " +
@@ -42,7 +51,7 @@ std::string RunEndMessage(const RunLedger& ledger) {
         text += entry && !entry->reason.empty() ? entry->reason : "the image file is absent or empty";
     }
     if (count > named) text += "\nand " + std::to_string(count - named) + " more (see the Run report).";
-    return text;
+    return text + OutsideTheRange(ledger);
 }
 
 } // namespace sg::download

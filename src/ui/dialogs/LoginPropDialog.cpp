@@ -1,6 +1,7 @@
 #include "ui/dialogs/LoginPropDialog.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QMessageBox>
 #include <QShowEvent>
 
@@ -54,11 +55,17 @@ void LoginPropDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+void LoginPropDialog::SetStartCentre(const QString& centre) {
+    startCentre_ = centre;
+    Load();
+}
+
 void LoginPropDialog::Load() {
-    if (ui_->cmbServers->currentIndex() == 0) {
+    const int start = std::max(0, ui_->cmbServers->findText(startCentre_));
+    if (ui_->cmbServers->currentIndex() == start) {
         ShowStoredPair();  // no index change, so no signal
     } else {
-        ui_->cmbServers->setCurrentIndex(0);
+        ui_->cmbServers->setCurrentIndex(start);
     }
 }
 
@@ -71,6 +78,16 @@ void LoginPropDialog::ShowStoredPair() {
 
 void LoginPropDialog::Save() {
     const std::string centre = ui_->cmbServers->currentText().toStdString();
+    if (ui_->txtUserName->text().trimmed().isEmpty()) {
+        // The gateway signs in by the user name; a login without one is never taken.
+        if (failureReport_) {
+            failureReport_(this, QStringLiteral("Enter the user name of your %1 account first: a login without "
+                                                "one is not saved.")
+                                     .arg(QString::fromStdString(centre)));
+        }
+        ui_->txtUserName->setFocus();
+        return;
+    }
     try {
         store_.WriteLogin(centre, ui_->txtUserName->text().toStdString(), ui_->txtUserPassword->text().toStdString());
     } catch (const sg::StepError& e) {

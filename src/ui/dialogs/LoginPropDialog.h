@@ -28,8 +28,12 @@ public:
     using FailureReport = std::function<void(QWidget* dialog, const QString& text)>;
     void SetFailureReport(FailureReport report) { failureReport_ = std::move(report); }
 
+    // The data centre each opening starts at: the working folder's, when it
+    // is one of the list; "ASF" otherwise.
+    void SetStartCentre(const QString& centre);
+
 protected:
-    // Each opening starts again at "ASF" with the stored pair.
+    // Each opening starts again at the start centre with the stored pair.
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -40,6 +44,7 @@ private:
     sg::SettingsStore& store_;
     std::unique_ptr<Ui::LoginPropDialog> ui_;
     FailureReport failureReport_;
+    QString startCentre_;
 };
 
 } // namespace sg::ui

@@ -16,7 +16,14 @@ namespace sg::ui {
 std::string LocalTimeText(const std::string& isoTime) {
     const QDateTime time = QDateTime::fromString(QString::fromStdString(isoTime), Qt::ISODate);
     if (!time.isValid()) return isoTime;
-    return QLocale().toString(time.toLocalTime(), QLocale::ShortFormat).toStdString();
+    // The locale's order of day, month and time, with the year in four digits
+    // (a short format gives two in many locales).
+    const QLocale locale;
+    QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
+    if (!dateFormat.contains(QLatin1String("yyyy"))) dateFormat.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    const QDateTime local = time.toLocalTime();
+    return (locale.toString(local.date(), dateFormat) + ' ' + locale.toString(local.time(), QLocale::ShortFormat))
+        .toStdString();
 }
 
 std::string RunSummaryText(const sg::download::RunLedger& ledger) {

@@ -5,6 +5,9 @@
 #include <memory>
 
 namespace sg::ui {
+
+// The guidance of the "Little Help" frame.
+extern const char* const kHelpText;
 namespace Ui {
 class AboutTab;
 }

@@ -76,9 +76,16 @@ void GoOnTab::SetProgressText(const QString& text) {
 }
 
 void GoOnTab::SetRunning(bool running) {
+    running_ = running;
     ui_->cmdBegin->setText(running ? "Stop" : "Begin");
+    ui_->cmdBegin->setEnabled(running || beginAvailable_);
     ui_->cmdBrowse->setEnabled(!running);
     ui_->txtWorkFolder->setReadOnly(running);
+}
+
+void GoOnTab::SetBeginAvailable(bool available) {
+    beginAvailable_ = available;
+    ui_->cmdBegin->setEnabled(running_ || beginAvailable_);
 }
 
 bool GoOnTab::ShowTicked() const { return ui_->chkShow->isChecked(); }

@@ -43,6 +43,9 @@ public:
 
     // While a batch runs Begin reads "Stop" and no folder can be chosen.
     void SetRunning(bool running);
+    // Whether Begin can start a run (outside a run; during one it offers to stop).
+    void SetBeginAvailable(bool available);
+    bool BeginAvailable() const { return beginAvailable_; }
 
     bool ShowTicked() const;
     void SetShowTicked(bool ticked);
@@ -64,6 +67,8 @@ signals:
 
 private:
     std::unique_ptr<Ui::GoOnTab> ui_;
+    bool running_ = false;
+    bool beginAvailable_ = true;
 };
 
 } // namespace sg::ui

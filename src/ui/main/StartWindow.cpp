@@ -7,10 +7,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
+#include <cctype>
 #include <filesystem>
 #include <iterator>
+#include <set>
 #include <system_error>
 
 #include "download/BatchContext.h"
@@ -31,6 +35,9 @@
 #include "ui/main/AboutTab.h"
 #include "webengine/BrowserHost.h"
 #include "ui/main/GoOnTab.h"
+#include "ui/main/ListingCheck.h"
+#include "review/SceneSource.h"
+#include "state/FolderPath.h"
 #include "ui/dialogs/LoginPropDialog.h"
 #include "ui/widgets/MiddleElidedLabel.h"
 #include "qtshared/ProgramIcon.h"
@@ -67,6 +74,16 @@ void DeleteQuietly(const std::string& path) {
     std::filesystem::remove(file, ec);
 }
 
+// The menu bar answers Alt alone, as F10 does, in every style: the first menu
+// is highlighted and the arrow keys and the underlined letters go on from it.
+class AltKeyMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 // Shows a window; one already open comes to the front instead.
 void BringForward(QWidget* window) {
     const bool wasVisible = window->isVisible();
@@ -123,9 +140,13 @@ void StartWindow::BuildMenus() {
 
     // The gateways of the data centres, in the table's order.
     QMenu* openServer = ui_->openserver;
+    std::set<char> letters;  // the underlined letters taken so far
     for (const sg::DataCentre& row : sg::kDataCentres) {
         const std::string centre = row.name;
-        QAction* action = openServer->addAction(QString::fromStdString(centre + "-" + row.menuPlace));
+        // The underlined letter: the centre's first, or the place's when that one is taken (EOSDIS after EDC).
+        const bool taken = !letters.insert(static_cast<char>(std::tolower(static_cast<unsigned char>(centre[0])))).second;
+        const std::string caption = taken ? centre + "-&" + row.menuPlace : "&" + centre + "-" + row.menuPlace;
+        QAction* action = openServer->addAction(QString::fromStdString(caption));
         action->setObjectName(row.menuItem);
         if (!row.welcomeHost) {
             action->setEnabled(false);
@@ -135,7 +156,7 @@ void StartWindow::BuildMenus() {
     }
     // Today's archives, after the gateways of the data centres.
     openServer->addSeparator();
-    QAction* stacSearch = openServer->addAction("Search a STAC archive…");
+    QAction* stacSearch = openServer->addAction("Search a &STAC archive…");
     stacSearch->setObjectName("mnuStacSearch");
     connect(stacSearch, &QAction::triggered, this, &StartWindow::ShowStacSearch);
 
@@ -143,6 +164,15 @@ void StartWindow::BuildMenus() {
     connect(ui_->mnuServersInfo, &QAction::triggered, this, &StartWindow::OnServersInfo);
     connect(ui_->mnuRunReport, &QAction::triggered, this, &StartWindow::OnRunReport);
     connect(ui_->mnuScenes, &QAction::triggered, this, &StartWindow::ShowScenes);
+
+    // Alt and F10 reach the menu bar from the keyboard, the underlined letters its menus and commands.
+    auto* style = new AltKeyMenuStyle;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(f10, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty()) menuBar()->setActiveAction(menuBar()->actions().first());
+    });
 }
 
 void StartWindow::BuildStatusBar() {
@@ -269,28 +299,73 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
 
 void StartWindow::OnBrowse() {
     RunOperation([this] {
-        sg::listing::ListingContext ctx{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
-                               services_.hosts};
-        const sg::download::ChosenListing listing = sg::download::BrowseForAnyWorkFolder(ctx);
-        if (listing == sg::download::ChosenListing::None) return;
-        TakeListing(listing);
-        TellMissingBeforeResume();
+        const std::optional<std::string> chosen = ChooseFolder("Choose working folder", state_.WorkFolder);
+        if (!chosen) return;  // a cancelled choice leaves the folder as it was
+        TakeInChosenFolder(*chosen);
     });
 }
 
-void StartWindow::OpenWorkFolder(const std::string& folder) {
-    RunOperation([this, folder] {
+void StartWindow::OpenWorkFolder(const std::string& folder) { TakeInFolder(folder); }
+
+void StartWindow::ForgetFolder() {
+    GoOnTab* goOn = ui_->tabGoOn;
+    // The range is the new folder's: From from its "lastfile" or empty, To empty.
+    goOn->Box(sg::listing::ListingBox::From)->setText(QString());
+    goOn->Box(sg::listing::ListingBox::To)->setText(QString());
+    goOn->SelectServer(8);
+    goOn->SetGatewayVer("EOS Gateway Ver: ");
+    goOn->SetCount("0 of 0");
+    goOn->SetProgressRange(0, 100);
+    SetProgressText("");
+    goOn->SetWarningVisible(false);
+    // The previous folder's listing is not the batch's to read any more.
+    state_.ListingPath.clear();
+    state_.Temp0Path.clear();
+    state_.ItemCount = 0;
+    listing_ = sg::download::ChosenListing::None;
+    folderRefused_ = true;
+    goOn->SetBeginAvailable(false);
+}
+
+void StartWindow::TakeInFolder(const std::string& folder) {
+    RunOperation([this, folder] { TakeInChosenFolder(folder); });
+}
+
+void StartWindow::TakeInChosenFolder(const std::string& folder) {
+    {
+        ForgetFolder();
         sg::listing::ListingContext ctx{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
                                services_.hosts};
+        int scenes = 0;
+        if (sg::review::DetectFolderListing(folder) != sg::review::FolderListing::Stac) {
+            // A listing that holds no scene is told as such, before any question of the login.
+            const ListingCheck check = CheckListing(sg::WithSeparator(folder), services_.hosts);
+            if (check.fault) {
+                state_.WorkFolder = sg::WithSeparator(folder);
+                SetText(sg::listing::ListingBox::WorkFolder, state_.WorkFolder);
+                services_.settings.WriteSetting(sg::kSectionDirectories, sg::kKeyWorkfolder, state_.WorkFolder);
+                Message(*check.fault, sg::MsgIcon::Warning);
+                return;
+            }
+            scenes = check.scenes;
+        }
         const sg::download::ChosenListing listing = sg::download::TakeInAnyFolder(ctx, folder);
-        if (listing == sg::download::ChosenListing::None) return;
-        TakeListing(listing);
+        if (listing == sg::download::ChosenListing::None) {
+            // What the intake showed of the folder before it failed goes too.
+            ForgetFolder();
+            return;
+        }
+        if (listing == sg::download::ChosenListing::Stac) scenes = state_.ItemCount;
+        TakeListing(listing, scenes);
         TellMissingBeforeResume();
-    });
+    }
 }
 
-void StartWindow::TakeListing(sg::download::ChosenListing listing) {
+void StartWindow::TakeListing(sg::download::ChosenListing listing, int scenes) {
     listing_ = listing;
+    folderRefused_ = false;
+    ui_->tabGoOn->SetBeginAvailable(true);
+    ui_->tabGoOn->SetCount(QString("0 of %1").arg(scenes));
     // A STAC folder's images come straight through the URL fetcher: no browser to watch.
     const bool stac = listing == sg::download::ChosenListing::Stac;
     if (stac) ui_->tabGoOn->SetEnlargeTicked(false);
@@ -302,15 +377,7 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
         stacSearch_ = new StacSearchDialog(services_.settings, services_.dialogs, stacRunner_,
                                            [this](const std::string& folder) {
                                                // The folder is opened as "..." opens a chosen one.
-                                               RunOperation([this, folder] {
-                                                   sg::listing::ListingContext ctx{state_, files_, *this, *this, *this,
-                                                                          *this, services_.settings,
-                                                                          services_.loop, services_.hosts};
-                                                   const sg::download::ChosenListing listing = sg::download::TakeInAnyFolder(ctx, folder);
-                                                   if (listing == sg::download::ChosenListing::None) return;
-                                                   TakeListing(listing);
-                                                   TellMissingBeforeResume();
-                                               });
+                                               TakeInFolder(folder);
                                            });
         stacSearch_->SetBaseFolder(state_.WorkFolder);
     }
@@ -347,7 +414,23 @@ void StartWindow::OnBegin() {
 }
 
 void StartWindow::OnFetchMissing() {
-    if (operationRunning_) return;
+    if (batchRunning_) {
+        services_.dialogs.Notice(this, "A run is under way: Fetch missing can start once it has ended (or press Stop).",
+                                 sg::MsgIcon::Information);
+        return;
+    }
+    if (operationRunning_) {
+        services_.dialogs.Notice(this, "The working folder is being read in: Fetch missing can start once it is.",
+                                 sg::MsgIcon::Information);
+        return;
+    }
+    if (folderRefused_) {
+        services_.dialogs.Notice(this,
+                                 "The listing of " + state_.WorkFolder +
+                                     " has not been read in: choose a folder with a listing first (the \"...\" button).",
+                                 sg::MsgIcon::Warning);
+        return;
+    }
     // Every item of the listing is looked at; only those without their image are fetched.
     const std::string from = Text(sg::listing::ListingBox::From);
     const std::string to = Text(sg::listing::ListingBox::To);
@@ -472,6 +555,8 @@ void StartWindow::OnLoginProp() {
     if (!loginDialog_) {
         loginDialog_ = new LoginPropDialog(services_.settings, nullptr);
         loginDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        // It opens on the data centre of the working folder's listing.
+        loginDialog_->SetStartCentre(ui_->tabGoOn->ServerText());
     }
     BringForward(loginDialog_);
 }

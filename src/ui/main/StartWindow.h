@@ -151,8 +151,18 @@ private:
     void RunOperation(const std::function<void()>& body);
 
     void OnBrowse();
+    // Every way a folder is chosen ("...", a typed folder, a STAC search, the
+    // command line): nothing of the previous folder stays, a gateway listing
+    // is looked at before it is taken in, and Begin is available only once
+    // the folder's listing (or STAC items) has been read in.
+    void TakeInFolder(const std::string& folder);
+    // The same inside an operation that is already running.
+    void TakeInChosenFolder(const std::string& folder);
+    // Clears what the window shows of a folder: range, data centre, version,
+    // count, progress, and makes Begin unavailable.
+    void ForgetFolder();
     // After a folder choice: the browser box goes with the gateway's listings only.
-    void TakeListing(sg::download::ChosenListing listing);
+    void TakeListing(sg::download::ChosenListing listing, int scenes);
     // Panel 2 tells of images missing before the resume index in the From box.
     void TellMissingBeforeResume();
     void OnBegin();
@@ -197,6 +207,8 @@ private:
     QPointer<StacSearchDialog> stacSearch_;
     StacSearchRunner stacRunner_ = CurlStacSearchRunner();
     sg::download::ChosenListing listing_ = sg::download::ChosenListing::None;
+    // A folder was chosen and its listing could not be read in: no batch until another is.
+    bool folderRefused_ = false;
 };
 
 } // namespace sg::ui

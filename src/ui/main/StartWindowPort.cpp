@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "download/BatchTexts.h"
 #include "state/StepError.h"
 #include "ui/main/GoOnTab.h"
 #include "ui/widgets/LiveToolTip.h"
@@ -23,6 +24,23 @@ int ProgressNumber(double value) {
     if (rounded <= INT_MIN) return INT_MIN;
     if (rounded >= INT_MAX) return INT_MAX;
     return static_cast<int>(rounded);
+}
+
+// The text in the user's language: whole when the catalogue has it, else line by
+// line (a known text with a line of figures after it).
+std::string TranslatedText(const std::string& text) {
+    const std::string whole = qtshared::BatchText(text);
+    if (whole != text || text.find('\n') == std::string::npos) return whole;
+    std::string out;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);
+        out += qtshared::BatchText(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos) break;
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
 }
 
 } // namespace
@@ -55,7 +73,7 @@ void StartWindow::SetText(sg::listing::ListingBox box, const std::string& text) 
     if (box == sg::listing::ListingBox::WorkFolder) {
         // A new folder: nothing the last run showed stays (its count, "File
         // received", the item number).
-        ui_->tabGoOn->SetCount(QString());
+        ui_->tabGoOn->SetCount("0 of 0");
         SetStatusText(2, "");
         SetStatusText(3, "");
         SetProgressText("");
@@ -129,7 +147,15 @@ void StartWindow::SelectTab(int index) {
 
 sg::MsgAnswer StartWindow::Message(const std::string& text, sg::MsgIcon icon, sg::MsgButtons buttons,
                                    sg::MsgAnswer defaultAnswer) {
-    return services_.dialogs.Message(this, qtshared::BatchText(text), icon, buttons, defaultAnswer);
+    std::string shown = TranslatedText(text);
+    if (text == sg::download::texts::kSignInMessage) {
+        // Which gateway asked, and where its login is kept.
+        const std::string centre = ServerText();
+        shown += "\nThe " + centre + " gateway asked to sign in. Set the " + centre +
+                 " user name and password in Properties > Set login and password, choose the folder again "
+                 "(\"...\") and press Begin.";
+    }
+    return services_.dialogs.Message(this, shown, icon, buttons, defaultAnswer);
 }
 
 std::optional<std::string> StartWindow::ChooseFolder(const std::string& title, const std::string& startFolder) {

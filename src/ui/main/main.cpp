@@ -35,6 +35,8 @@ constexpr const char* kHelp =
     "             the same messages, and the folder kept in the settings)\n"
     "  --help     show this text\n"
     "  --version  show the version\n"
+    "  --verbose  let the embedded browser engine's own messages through to\n"
+    "             standard error\n"
     "\n"
     "Without FOLDER the program starts as from its desktop entry: choose the folder\n"
     "with \"...\". scenegrab-batch(1) runs the same batch without a window.\n";
@@ -45,6 +47,7 @@ struct WindowArguments {
     enum class Answer { Window, Help, Version };
     Answer answer = Answer::Window;
     QString folder;
+    bool verbose = false;  // the web engine's own messages on standard error too
 };
 
 // Read by QCommandLineParser. A word of one dash is one option, as Qt's own
@@ -56,11 +59,16 @@ WindowArguments ReadWindowArguments(const QStringList& words) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOption(QCommandLineOption(QStringList{QStringLiteral("h"), QStringLiteral("help")}));
     parser.addOption(QCommandLineOption(QStringLiteral("version")));
+    parser.addOption(QCommandLineOption(QStringLiteral("verbose")));
     parser.parse(words);  // an unknown option is no fault here
     WindowArguments asked;
-    if (const QStringList names = parser.optionNames(); !names.isEmpty()) {
-        asked.answer = names.front() == QLatin1String("version") ? WindowArguments::Answer::Version
-                                                                  : WindowArguments::Answer::Help;
+    for (const QString& name : parser.optionNames()) {
+        if (name == QLatin1String("verbose")) {
+            asked.verbose = true;
+            continue;
+        }
+        if (asked.answer != WindowArguments::Answer::Window) continue;
+        asked.answer = name == QLatin1String("version") ? WindowArguments::Answer::Version : WindowArguments::Answer::Help;
     }
     if (const QStringList folders = parser.positionalArguments(); !folders.isEmpty()) asked.folder = folders.front();
     return asked;
@@ -115,7 +123,8 @@ int main(int argc, char* argv[]) {
     // Answered before anything starts, so it needs no display.
     QStringList words;
     for (int i = 0; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
-    switch (ReadWindowArguments(words).answer) {
+    const WindowArguments asked = ReadWindowArguments(words);
+    switch (asked.answer) {
     case WindowArguments::Answer::Version:
         std::cout << "scenegrab " << sg::kVersionText << "\n";
         return 0;
@@ -125,6 +134,8 @@ int main(int argc, char* argv[]) {
     case WindowArguments::Answer::Window:
         break;
     }
+    // Standard error carries nothing of the web engine's setting up unless asked to.
+    if (!asked.verbose) sg::webengine::QuietWebEngine();
     int signalNumber = 0;
     const int code = RunProgram(argc, argv, signalNumber);
     sg::ui::EndBySignal(signalNumber);

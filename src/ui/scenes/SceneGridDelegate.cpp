@@ -31,6 +31,33 @@ void DrawBadge(QPainter* painter, const QRect& box, const QString& text, const Q
 
 } // namespace
 
+QString SceneGridDelegate::SecondLine(const QModelIndex& index, const QFontMetrics& metrics, int width) const {
+    const int scene = index.data(SceneIndexRole).toInt();
+    // The figure sorted by, else the gap share.
+    const char* name = "gap";
+    int role = SceneGapRole;
+    if (sort_ == SceneSort::Bright) {
+        name = "bright";
+        role = SceneBrightRole;
+    } else if (sort_ == SceneSort::Usable) {
+        name = "usable";
+        role = SceneUsableRole;
+    }
+    const QVariant value = index.data(role);
+    const QString number = QString("#%1").arg(scene);
+    if (!value.isValid()) return metrics.elidedText(number, Qt::ElideRight, width);
+    const QString figure = QString::number(value.toDouble(), 'f', 2);
+    // Whole words or none: the name goes first when the cell is narrow, then the index.
+    const bool sortedByFigure = sort_ == SceneSort::Bright || sort_ == SceneSort::Usable;
+    QStringList tries{QString("#%1 \u00b7 %2 %3").arg(scene).arg(name, figure)};
+    if (sortedByFigure) tries << QString("#%1 \u00b7 %2").arg(scene).arg(figure) << figure;
+    else tries << number;
+    for (const QString& text : tries) {
+        if (metrics.horizontalAdvance(text) <= width) return text;
+    }
+    return metrics.elidedText(tries.back(), Qt::ElideRight, width);
+}
+
 SceneGridDelegate::SceneGridDelegate(ThumbnailLoader& loader, QObject* parent)
     : QStyledItemDelegate(parent), loader_(loader) {}
 
@@ -98,10 +125,7 @@ void SceneGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter,
                       metrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, line.width()));
     line.translate(0, metrics.height());
-    const QVariant gap = index.data(SceneGapRole);
-    const QString second = gap.isValid() ? QString("#%1 \u00b7 gap %2").arg(scene).arg(gap.toDouble(), 0, 'f', 2)
-                                         : QString("#%1").arg(scene);
-    painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, metrics.elidedText(second, Qt::ElideRight, side_));
+    painter->drawText(line, Qt::AlignHCenter | Qt::AlignVCenter, SecondLine(index, metrics, line.width()));
     painter->restore();
 }
 

@@ -6,6 +6,8 @@
 // acquisition date and time, the index and the gap share.
 #include <QStyledItemDelegate>
 
+#include "ui/scenes/SceneFilterModel.h"
+
 namespace sg::ui {
 class ThumbnailLoader;
 
@@ -15,6 +17,8 @@ public:
     SceneGridDelegate(ThumbnailLoader& loader, QObject* parent = nullptr);
 
     void SetSide(int side) { side_ = side; }
+    // The figure the second line shows beside the index: the one sorted by.
+    void SetSort(SceneSort sort) { sort_ = sort; }
     int Side() const { return side_; }
     // The whole cell: the thumbnail's square and two lines of text.
     QSize CellSize() const;
@@ -22,9 +26,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The line under the date: the index and the figure sorted by (the gap
+    // share when the order is by index or time), in whole words within `width`.
+    QString SecondLine(const QModelIndex& index, const QFontMetrics& metrics, int width) const;
+
 private:
     ThumbnailLoader& loader_;
     int side_ = 160;
+    SceneSort sort_ = SceneSort::Index;
 };
 
 } // namespace sg::ui

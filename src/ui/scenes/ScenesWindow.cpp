@@ -28,6 +28,7 @@
 #include "state/SettingsStore.h"
 #include "state/StepError.h"
 #include "ui/widgets/CloseOnEscape.h"
+#include "ui/widgets/MiddleElidedLabel.h"
 #include "ui/scenes/FullImageWindow.h"
 #include "qtshared/ProgramIcon.h"
 #include "ui/scenes/SceneDialogs.h"
@@ -147,14 +148,14 @@ void ScenesWindow::BuildControls() {
     periodBox_->setObjectName("cmbPeriod");
     periodBox_->addItems({"Month", "Season", "Year"});  // in the order of SuggestPeriod
     periodBox_->setToolTip("The period of which the most usable scene is suggested (starred)");
-    keepSuggested_ = new QPushButton("Keep suggested");
+    keepSuggested_ = new QPushButton("&Keep suggested");
     keepSuggested_->setObjectName("cmdKeepSuggested");
     keepSuggested_->setToolTip("Mark every suggested scene keep (Ctrl+Z takes it back)");
-    undoButton_ = new QPushButton("Undo");
+    undoButton_ = new QPushButton("&Undo");
     undoButton_->setObjectName("cmdUndo");
     undoButton_->setEnabled(false);
     undoButton_->setToolTip("Take the last change of marks back (Ctrl+Z)");
-    timelineButton_ = new QPushButton("Timeline");
+    timelineButton_ = new QPushButton("&Timeline");
     timelineButton_->setObjectName("cmdTimeline");
     timelineButton_->setCheckable(true);
     timelineMetric_ = new QComboBox;
@@ -168,9 +169,9 @@ void ScenesWindow::BuildControls() {
     sizeSlider_->setValue(kStartSide);
     sizeSlider_->setFixedWidth(160);
     sizeSlider_->setToolTip("Thumbnail size");
-    reload_ = new QPushButton("Reload");
+    reload_ = new QPushButton("&Reload");
     reload_->setObjectName("cmdReload");
-    exportList_ = new QPushButton("Export list\u2026");
+    exportList_ = new QPushButton("&Export list\u2026");
     exportList_->setObjectName("cmdExportList");
     auto* exportMenu = new QMenu(exportList_);
     QAction* exportAll = exportMenu->addAction("All scenes\u2026");
@@ -178,26 +179,32 @@ void ScenesWindow::BuildControls() {
     QAction* exportKept = exportMenu->addAction("Kept scenes only\u2026");
     exportKept->setObjectName("mnuExportKept");
     exportList_->setMenu(exportMenu);
-    contactSheet_ = new QPushButton("Contact sheet\u2026");
+    contactSheet_ = new QPushButton("&Contact sheet\u2026");
     contactSheet_->setObjectName("cmdContactSheet");
 
     // Rows of their own, so that the window can be narrow at any scale.
+    // Each control is reached with Alt and the underlined letter of its caption.
+    auto buddy = [](const char* caption, QWidget* control) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(control);
+        return label;
+    };
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel("Sort by:"));
+    top->addWidget(buddy("&Sort by:", sortBox_));
     top->addWidget(sortBox_);
     top->addSpacing(8);
-    top->addWidget(new QLabel("Show:"));
+    top->addWidget(buddy("Sh&ow:", filterBox_));
     top->addWidget(filterBox_);
     top->addStretch(1);
     auto* tools = new QHBoxLayout;
-    tools->addWidget(new QLabel("Size:"));
+    tools->addWidget(buddy("Si&ze:", sizeSlider_));
     tools->addWidget(sizeSlider_);
     tools->addStretch(1);
     tools->addWidget(reload_);
     tools->addWidget(exportList_);
     tools->addWidget(contactSheet_);
     auto* triage = new QHBoxLayout;
-    triage->addWidget(new QLabel("Suggest the best of each:"));
+    triage->addWidget(buddy("Suggest the &best of each:", periodBox_));
     triage->addWidget(periodBox_);
     triage->addWidget(keepSuggested_);
     triage->addWidget(undoButton_);
@@ -209,9 +216,11 @@ void ScenesWindow::BuildControls() {
     grid_->setItemDelegate(delegate_);
     grid_->setSpacing(0);
 
-    progress_ = new QLabel;
+    // Long lines are cut out in the middle: their start and their end stay in view.
+    progress_ = new MiddleElidedLabel;
     progress_->setObjectName("lblProgress");
-    jobLine_ = new QLabel;
+    progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    jobLine_ = new MiddleElidedLabel;
     jobLine_->setObjectName("lblJob");
     jobLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     jobLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -224,7 +233,7 @@ void ScenesWindow::BuildControls() {
     auto* timelineLayout = new QVBoxLayout(timelinePane_);
     timelineLayout->setContentsMargins(0, 0, 0, 0);
     auto* timelineTop = new QHBoxLayout;
-    timelineTop->addWidget(new QLabel("Timeline of:"));
+    timelineTop->addWidget(buddy("Timeline o&f:", timelineMetric_));
     timelineTop->addWidget(timelineMetric_);
     timelineTop->addStretch(1);
     timelineLayout->addLayout(timelineTop);
@@ -262,8 +271,13 @@ void ScenesWindow::BuildControls() {
     connect(timelineMetric_, &QComboBox::currentIndexChanged, this, &ScenesWindow::RefreshTimeline);
     connect(timeline_, &TimelineView::sceneClicked, this, &ScenesWindow::SelectScene);
 
+    // F5 reads the folder again, as Reload does.
+    auto* reloadKey = new QShortcut(QKeySequence::Refresh, this);
+    connect(reloadKey, &QShortcut::activated, reload_, &QPushButton::click);
     connect(sortBox_, &QComboBox::currentIndexChanged, this, [this](int i) {
         view_->SetSort(static_cast<SceneSort>(i));
+        delegate_->SetSort(static_cast<SceneSort>(i));
+        grid_->viewport()->update();
         grid_->scrollToTop();
         KeepView("Sort", i);
     });
@@ -325,6 +339,7 @@ bool ScenesWindow::OpenFolder(const std::string& folder) {
         grid_->verticalScrollBar()->setValue(scrolled);
     }
     grid_->setFocus(Qt::OtherFocusReason);  // the keys of judging work at once
+    jobLine_->clear();  // a message of the last reading is stale now
     UpdateProgressLine();
     return true;
 }

@@ -334,4 +334,38 @@ TEST(LoginPropDialog, StoreThatCannotWriteIsReportedAndTheDialogStaysOpen) {
     EXPECT_EQ(store.ReadSetting("User Properties", "User password-EOSDIS"), "p");
 }
 
+TEST(LoginPropDialog, OpensOnTheWorkingFoldersCentreAndRefusesAnEmptyUserName) {
+    sg::test::MemorySettings backend;
+    sg::test::TempDir dir;
+    sg::PasswordSeal seal(dir.path() / "key");
+    sg::SettingsStore store(backend, seal);
+    store.WriteSetting("User Properties", "Username-EDC", "anna");
+    LoginPropDialog dialog(store);
+    dialog.SetStartCentre("EDC");
+    dialog.show();
+    Controls c(dialog);
+    EXPECT_EQ(c.servers->currentText(), "EDC");
+    EXPECT_EQ(c.name->text(), "anna");
+    dialog.close();
+    dialog.show();  // each opening again on that centre
+    EXPECT_EQ(c.servers->currentText(), "EDC");
+    dialog.close();
+
+    // A centre outside the list ("undetermined", "STAC"): ASF as before.
+    LoginPropDialog other(store);
+    other.SetStartCentre("undetermined");
+    other.show();
+    EXPECT_EQ(Controls(other).servers->currentText(), "ASF");
+    other.close();
+
+    LoginPropDialog refusing(store);
+    const std::vector<QString> reports = SaveReporting(refusing, "DLR", "  ", "secret");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_TRUE(reports[0].contains("user name")) << reports[0].toStdString();
+    EXPECT_TRUE(reports[0].contains("DLR")) << reports[0].toStdString();
+    EXPECT_TRUE(refusing.isVisible());
+    EXPECT_EQ(store.ReadSetting("User Properties", "Username-DLR"), "");
+    EXPECT_EQ(store.ReadSetting("User Properties", "User password-DLR"), "");
+}
+
 } // namespace

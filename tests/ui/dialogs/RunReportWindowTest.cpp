@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -178,6 +179,22 @@ TEST(RunReportWindow, FolderChoiceTellsOfImagesMissingBeforeTheResumeIndex) {
     rig.OpenAndChooseFolder();
     EXPECT_EQ(rig.Edit("txtFrom")->text(), "3");
     EXPECT_EQ(rig.Label("Panel2")->text(), "1 image before item 3 is missing");
+}
+
+} // namespace
+
+namespace {
+
+TEST(RunReportWindow, TimesGiveTheYearInFourDigitsInEveryLocale) {
+    const QLocale saved;
+    for (const char* name : {"en_US", "en_GB", "de_DE", "ru_RU", "fr_FR", "ja_JP", "C"}) {
+        SCOPED_TRACE(name);
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+        const std::string text = sg::ui::LocalTimeText("2003-06-01T09:15:04+00:00");
+        EXPECT_NE(text.find("2003"), std::string::npos) << text;
+        EXPECT_EQ(text.find("2003", text.find("2003") + 1), std::string::npos) << text;  // once
+    }
+    QLocale::setDefault(saved);
 }
 
 } // namespace

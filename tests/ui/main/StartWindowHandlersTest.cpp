@@ -625,7 +625,7 @@ TEST(StartWindowFeedback, ANewFolderClearsTheLastRunsCountStatusAndItemNumber) {
     window.SetProgressText("16 of 30");
     rig.dialogs.folderReplies.push_back(rig.work.path().string());
     rig.Button("cmdBrowse")->click();
-    EXPECT_EQ(rig.Label("CountTxt")->text(), "");
+    EXPECT_EQ(rig.Label("CountTxt")->text(), "0 of 3");  // the new folder's scene count
     EXPECT_NE(rig.Label("Panel2")->text(), "File received");
     EXPECT_EQ(rig.Label("Panel3")->text(), "");
     EXPECT_FALSE(rig.Find<QProgressBar>("ProgressBar1")->isTextVisible());
@@ -714,6 +714,13 @@ TEST(StartWindowStop, TheRunsClosingMessageFindsBeginReadingBeginAgain) {
 
         ASSERT_EQ(rig.dialogs.messages.size(), 1u);
         EXPECT_EQ(rig.dialogs.messages[0].text.rfind(c.messageStart, 0), 0u) << rig.dialogs.messages[0].text;
+        if (!c.imagesThere) {
+            // It names the gateway that asked and where its login is set.
+            EXPECT_NE(rig.dialogs.messages[0].text.find("The EDC gateway asked to sign in. Set the EDC user name and "
+                                                        "password in Properties > Set login and password"),
+                      std::string::npos)
+                << rig.dialogs.messages[0].text;
+        }
         EXPECT_EQ(buttonAtMessage, "Begin");
         EXPECT_FALSE(runningAtMessage);
         EXPECT_NE(reportAtMessage.find(std::string("\"ended_by\": \"") + (c.imagesThere ? "completed" : "sign-in")),

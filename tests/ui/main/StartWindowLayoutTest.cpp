@@ -11,8 +11,10 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTest>
+#include <QTextBrowser>
 #include <vector>
 
+#include "ui/main/AboutTab.h"
 #include "ui/widgets/ClickableLabel.h"
 #include "ui/widgets/MiddleElidedLabel.h"
 #include "ui/widgets/MiddleElidedLineEdit.h"
@@ -29,6 +31,14 @@ QString TextOf(QWidget* w) {
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->text();
     if (auto* g = qobject_cast<QGroupBox*>(w)) return g->title();
     return "<no text>";
+}
+
+// A caption as it reads: the "&" before its underlined letter is no part of it.
+QString Caption(const QString& text) {
+    QString caption = text;
+    const qsizetype amp = caption.indexOf('&');
+    if (amp >= 0 && amp + 1 < caption.size() && caption[amp + 1] != '&') caption.remove(amp, 1);
+    return caption;
 }
 
 struct NamedText {
@@ -70,10 +80,15 @@ TEST(StartWindowFirstStart, EveryControlCarriesItsNameAndInitialText) {
     }
     const QString aboutTexts = rig.Label("lblAbout")->text() + "|" + rig.Label("lblBugs")->text();
     EXPECT_EQ(aboutTexts, "Space images downloading facilitation|Bugs and Comments - bugs@example.org");
-    EXPECT_EQ(rig.Label("lblHelp")->text(),
-              "Create Query, don't forget to choose directory where query file will be placed, change this "
-              "directory if you don't want your downloaded graphic to placed there too.");
-    EXPECT_TRUE(rig.Label("lblHelp")->wordWrap());
+    // The guidance tells the download controls of today, not the unavailable Query tab.
+    auto* help = rig.Find<QTextBrowser>("txtHelp");
+    ASSERT_NE(help, nullptr);
+    const QString guidance = help->toPlainText();
+    EXPECT_EQ(guidance, QString::fromUtf8(sg::ui::kHelpText));
+    for (const char* told : {"\"...\" chooses the working folder", "Begin fetches", "Stop", "goes on",
+                             "Search a STAC archive", "Properties > Set login and password"})
+        EXPECT_TRUE(guidance.contains(QString::fromUtf8(told))) << told;
+    EXPECT_FALSE(guidance.contains("Create Query"));
 }
 
 TEST(StartWindowFirstStart, ShowsTheGoOnTabWithQueryAndLogUnavailable) {
@@ -82,10 +97,10 @@ TEST(StartWindowFirstStart, ShowsTheGoOnTabWithQueryAndLogUnavailable) {
     window.show();
     QTabWidget* tabs = rig.Tabs();
     ASSERT_EQ(tabs->count(), 4);
-    EXPECT_EQ(tabs->tabText(0), "Query");
-    EXPECT_EQ(tabs->tabText(1), "Go on");
-    EXPECT_EQ(tabs->tabText(2), "About+Help");
-    EXPECT_EQ(tabs->tabText(3), "Log");
+    EXPECT_EQ(Caption(tabs->tabText(0)), "Query");
+    EXPECT_EQ(Caption(tabs->tabText(1)), "Go on");
+    EXPECT_EQ(Caption(tabs->tabText(2)), "About+Help");
+    EXPECT_EQ(Caption(tabs->tabText(3)), "Log");
     EXPECT_EQ(tabs->currentIndex(), 1);
     EXPECT_FALSE(tabs->isTabEnabled(0));
     EXPECT_TRUE(tabs->isTabEnabled(1));
@@ -160,15 +175,15 @@ TEST(StartWindowFirstStart, MenusHoldTheirItemsInOrderWithJplGreyed) {
     auto& window = rig.Open();
     QList<QAction*> bar = window.menuBar()->actions();
     ASSERT_EQ(bar.size(), 5);
-    EXPECT_EQ(bar[0]->text(), "Properties");
-    EXPECT_EQ(bar[1]->text(), "Open server");
-    EXPECT_EQ(bar[2]->text(), "Servers Info");
+    EXPECT_EQ(Caption(bar[0]->text()), "Properties");
+    EXPECT_EQ(Caption(bar[1]->text()), "Open server");
+    EXPECT_EQ(Caption(bar[2]->text()), "Servers Info");
     EXPECT_EQ(bar[2]->objectName(), "mnuServersInfo");
     EXPECT_EQ(bar[2]->menu(), nullptr);  // a command on the bar itself
-    EXPECT_EQ(bar[3]->text(), "Run report");
+    EXPECT_EQ(Caption(bar[3]->text()), "Run report");
     EXPECT_EQ(bar[3]->objectName(), "mnuRunReport");
     EXPECT_EQ(bar[3]->menu(), nullptr);
-    EXPECT_EQ(bar[4]->text(), "Scenes");
+    EXPECT_EQ(Caption(bar[4]->text()), "Scenes");
     EXPECT_EQ(bar[4]->objectName(), "mnuScenes");
     EXPECT_EQ(bar[4]->menu(), nullptr);
     // All five fit on one row of the fixed-width window.
@@ -180,7 +195,7 @@ TEST(StartWindowFirstStart, MenusHoldTheirItemsInOrderWithJplGreyed) {
     EXPECT_EQ(properties->menuAction(), bar[0]);
     ASSERT_EQ(properties->actions().size(), 1);
     EXPECT_EQ(properties->actions()[0]->objectName(), "mnuLoginProp");
-    EXPECT_EQ(properties->actions()[0]->text(), "Set login and password");
+    EXPECT_EQ(Caption(properties->actions()[0]->text()), "Set login and password");
 
     auto* openServer = rig.Find<QMenu>("openserver");
     ASSERT_NE(openServer, nullptr);
@@ -195,11 +210,11 @@ TEST(StartWindowFirstStart, MenusHoldTheirItemsInOrderWithJplGreyed) {
     ASSERT_EQ(items.size(), static_cast<qsizetype>(expected.size()) + 2);
     EXPECT_TRUE(items[expected.size()]->isSeparator());
     EXPECT_EQ(items[expected.size() + 1]->objectName(), "mnuStacSearch");
-    EXPECT_EQ(items[expected.size() + 1]->text(), "Search a STAC archive…");
+    EXPECT_EQ(Caption(items[expected.size() + 1]->text()), "Search a STAC archive…");
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(expected[i].first.toStdString());
         EXPECT_EQ(items[i]->objectName(), expected[i].first);
-        EXPECT_EQ(items[i]->text(), expected[i].second);
+        EXPECT_EQ(Caption(items[i]->text()), expected[i].second);
         EXPECT_EQ(items[i]->isEnabled(), expected[i].first != "jpl");
         EXPECT_TRUE(items[i]->shortcut().isEmpty());
     }

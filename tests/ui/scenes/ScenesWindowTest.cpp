@@ -34,6 +34,7 @@
 #include "ui/scenes/ScenesWindow.h"
 #include "ui/scenes/ThumbnailLoader.h"
 #include "ui/scenes/TimelineView.h"
+#include "ui/widgets/MiddleElidedLabel.h"
 #include "ui/WindowRig.h"
 #include "support/MemorySettings.h"
 #include "state/PasswordSeal.h"
@@ -643,6 +644,105 @@ TEST(ScenesWindow, EscClosesIt) {
     auto& window = rig.Open();
     QTest::keyClick(window.Grid(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
+}
+
+TEST(ScenesWindow, EscOnAnOpenDropDownClosesTheListOnly) {
+    ScenesRig rig;
+    rig.scenes.AddMany(1, QColor(40, 80, 160));
+    auto& window = rig.Open();
+    window.activateWindow();
+    for (QComboBox* box : {window.SortBox(), window.FilterBox(), window.PeriodBox()}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        box->showPopup();
+        ASSERT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() != nullptr; }, 2000));
+        QWidget* list = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activePopupWidget();
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_TRUE(WaitUntil([] { return QApplication::activePopupWidget() == nullptr; }, 2000));
+        EXPECT_TRUE(window.isVisible());
+    }
+    QTest::keyClick(window.Grid(), Qt::Key_Escape);  // with nothing open, Esc closes the window
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(ScenesWindow, TabAndAltLettersReachEveryControl) {
+    ScenesRig rig;
+    rig.scenes.AddMany(2, QColor(40, 80, 160));
+    auto& window = rig.Open();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);  // the timeline opens
+    ASSERT_TRUE(WaitUntil([&] { return window.Timeline()->isVisible(); }, 2000));  // a button's mnemonic clicks in 100 ms
+    std::set<QString> reached;
+    window.Grid()->setFocus();
+    for (int i = 0; i < 30; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        if (QApplication::focusWidget()) reached.insert(QApplication::focusWidget()->objectName());
+    }
+    for (const char* name : {"cmbSort", "cmbFilter", "sldSize", "cmdReload", "cmdExportList", "cmdContactSheet",
+                             "cmbPeriod", "cmdKeepSuggested", "cmdTimeline", "cmbTimelineMetric", "gridScenes"})
+        EXPECT_TRUE(reached.count(name)) << name;
+
+    struct Mnemonic {
+        Qt::Key key;
+        QWidget* control;
+    };
+    for (const Mnemonic& m : {Mnemonic{Qt::Key_S, window.SortBox()}, Mnemonic{Qt::Key_O, window.FilterBox()},
+                              Mnemonic{Qt::Key_Z, window.SizeSlider()}, Mnemonic{Qt::Key_B, window.PeriodBox()},
+                              Mnemonic{Qt::Key_F, window.TimelineMetricBox()}}) {
+        SCOPED_TRACE(m.control->objectName().toStdString());
+        window.Grid()->setFocus();
+        QTest::keyClick(&window, m.key, Qt::AltModifier);
+        EXPECT_EQ(QApplication::focusWidget(), m.control);
+    }
+    // Alt+T again hides the timeline.
+    QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !window.Timeline()->isVisible(); }, 2000));
+}
+
+TEST(ScenesWindow, StatusLinesKeepTheirStartAndAStaleMessageGoes) {
+    ScenesRig rig;
+    rig.scenes.AddMany(2, QColor(40, 80, 160));
+    auto& window = rig.Open();
+    window.resize(420, 500);
+    QCoreApplication::processEvents();
+    auto* job = dynamic_cast<sg::ui::MiddleElidedLabel*>(window.JobLine());
+    ASSERT_NE(job, nullptr);
+    job->setText("Writing /home/someone/landsat/2000/a-rather-long-folder-name/scenes.csv failed: No space left on device");
+    QCoreApplication::processEvents();
+    const QString shown = job->ShownText();
+    EXPECT_TRUE(shown.startsWith("Writing")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith("device")) << shown.toStdString();
+    EXPECT_LE(job->fontMetrics().horizontalAdvance(shown), job->contentsRect().width());
+    ASSERT_NE(dynamic_cast<sg::ui::MiddleElidedLabel*>(window.ProgressLine()), nullptr);
+
+    // Reading the folder again: the message of before is gone.
+    window.findChild<QPushButton*>("cmdReload")->click();
+    EXPECT_EQ(window.JobLine()->text(), "");
+}
+
+TEST(ScenesWindow, SecondLineShowsTheFigureSortedByAtTheSmallestSize) {
+    ScenesRig rig;
+    rig.scenes.AddCloudy(0.5, "1999-12-31T23:59:59");
+    rig.scenes.AddCloudy(0.25, "2000-01-31T23:59:59");
+    auto& window = rig.Open();
+    rig.WaitLoaded();
+    window.SizeSlider()->setValue(window.SizeSlider()->minimum());
+    const QFontMetrics metrics(QApplication::font());
+    const int width = window.Delegate().CellSize().width() - 8;
+    const QModelIndex first = window.Grid()->model()->index(0, 0);
+    EXPECT_FALSE(window.Delegate().SecondLine(first, metrics, width).contains(QChar(0x2026)));
+    window.SortBox()->setCurrentIndex(2);  // bright share
+    const QString bright = window.Delegate().SecondLine(window.Grid()->model()->index(0, 0), metrics, width);
+    EXPECT_TRUE(bright.contains("bright 0.2") || bright.contains("bright 0.3")) << bright.toStdString();
+    EXPECT_FALSE(bright.contains(QChar(0x2026))) << bright.toStdString();
+    window.SortBox()->setCurrentIndex(3);  // usable share
+    const QString usable = window.Delegate().SecondLine(window.Grid()->model()->index(0, 0), metrics, width);
+    EXPECT_TRUE(usable.contains("usable")) << usable.toStdString();
+    // Narrower still, the figure stays and the words go.
+    const QString narrow = window.Delegate().SecondLine(window.Grid()->model()->index(0, 0), metrics,
+                                                        metrics.horizontalAdvance("#1 \u00b7 0.75"));
+    EXPECT_FALSE(narrow.contains(QChar(0x2026))) << narrow.toStdString();
+    EXPECT_TRUE(narrow.contains("0.")) << narrow.toStdString();
 }
 
 void WriteReport(const sg::test::TempDir& work) {
