@@ -1,5 +1,6 @@
 #include "stac/ItemTime.h"
 
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
@@ -17,33 +18,9 @@ bool Digits(std::string_view text, std::size_t at, std::size_t count, int& value
     return true;
 }
 
-bool IsLeap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
-
 int DaysInMonth(int year, int month) {
-    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
-}
-
-// Days since 1970-01-01 of a civil date, and back (Howard Hinnant's algorithms).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(std::int64_t z, std::int64_t& y, int& m, int& d) {
-    z += 719468;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t doe = z - era * 146097;
-    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const std::int64_t mp = (5 * doy + 2) / 153;
-    d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    y = yoe + era * 400 + (m <= 2);
+    using namespace std::chrono;
+    return static_cast<int>(unsigned{(std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / last).day()});
 }
 
 } // namespace
@@ -93,12 +70,17 @@ std::string AcquiredText(std::string_view text) {
         }
     }
     // Local time minus its offset is UTC.
-    std::int64_t minutes = DaysFromCivil(year, month, day) * 1440 + hour * 60 + minute - offsetMinutes;
-    std::int64_t days = minutes >= 0 ? minutes / 1440 : (minutes - 1439) / 1440;
-    minutes -= days * 1440;
-    std::int64_t utcYear = 0;
-    int utcMonth = 0, utcDay = 0;
-    CivilFromDays(days, utcYear, utcMonth, utcDay);
+    using namespace std::chrono;
+    const sys_days date{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} /
+                        std::chrono::day{static_cast<unsigned>(day)}};
+    const sys_time<std::chrono::minutes> utc =
+        date + hours{hour} + std::chrono::minutes{minute} - std::chrono::minutes{offsetMinutes};
+    const sys_days utcDate = floor<days>(utc);
+    const year_month_day civil{utcDate};
+    std::int64_t minutes = duration_cast<std::chrono::minutes>(utc - utcDate).count();
+    const int utcYear = static_cast<int>(civil.year());
+    const int utcMonth = static_cast<int>(unsigned{civil.month()});
+    const int utcDay = static_cast<int>(unsigned{civil.day()});
     if (utcYear < 0 || utcYear > 9999) return {};
     char out[32];
     std::snprintf(out, sizeof out, "%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(utcYear), utcMonth, utcDay,

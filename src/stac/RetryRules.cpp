@@ -1,6 +1,7 @@
 #include "stac/RetryRules.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -41,16 +42,6 @@ std::vector<std::string_view> Words(std::string_view text, std::string_view sepa
     return words;
 }
 
-// Days from 1970-01-01 to the date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t yoe = y - era * 400;
-    const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
-}
-
 // "Sun, 06 Nov 1994 08:49:37 GMT", "Sunday, 06-Nov-94 08:49:37 GMT" or
 // "Sun Nov  6 08:49:37 1994", as seconds since 1970.
 std::optional<std::int64_t> HttpDateSeconds(std::string_view text) {
@@ -76,7 +67,10 @@ std::optional<std::int64_t> HttpDateSeconds(std::string_view text) {
     if (!day || !year || month == 0 || hms.size() != 3 || *day < 1 || *day > 31) return std::nullopt;
     const std::optional<int> h = Number(hms[0]), m = Number(hms[1]), s = Number(hms[2]);
     if (!h || !m || !s || *h > 23 || *m > 59 || *s > 60) return std::nullopt;
-    return DaysFromCivil(*year, month, *day) * 86400 + *h * 3600 + *m * 60 + *s;
+    const std::chrono::sys_days date{std::chrono::year{*year} / std::chrono::month{static_cast<unsigned>(month)} /
+                                     std::chrono::day{static_cast<unsigned>(*day)}};
+    return std::chrono::duration_cast<std::chrono::seconds>(date.time_since_epoch()).count() + *h * 3600 + *m * 60 +
+           *s;
 }
 
 } // namespace

@@ -38,4 +38,24 @@ json ParsePage(std::string_view text) {
     }
 }
 
+json FetchPage(const SearchFetch& fetch, const SearchRequest& request, const std::string& where,
+               const std::function<void()>& stopped) {
+    SearchAnswer answer;
+    try {
+        answer = fetch(request);
+    } catch (const std::exception& e) {
+        if (stopped) stopped();
+        throw StepError(where + " failed: " + e.what());
+    }
+    if (stopped) stopped();
+    if (answer.status < 200 || answer.status > 299) {
+        throw StepError(where + " answered HTTP " + std::to_string(answer.status));
+    }
+    try {
+        return ParsePage(answer.body);
+    } catch (const StepError& e) {
+        throw StepError(where + " " + e.what());
+    }
+}
+
 } // namespace sg::stac

@@ -68,24 +68,7 @@ SearchResult RunSearch(const SearchPlan& plan, const SearchParameters& p, const 
             throw StepError(where + " is page " + std::to_string(seen->second) + " again: the API sent page " +
                             std::to_string(seen->second) + " again, and the search stops there");
         }
-        SearchAnswer answer;
-        try {
-            answer = fetch(request);
-        } catch (const std::exception& e) {
-            ThrowIfCancelled(options);
-            throw StepError(where + " failed: " + e.what());
-        }
-        ThrowIfCancelled(options);
-        if (answer.status < 200 || answer.status > 299) {
-            throw StepError(where + " answered HTTP " + std::to_string(answer.status));
-        }
-        json page;
-        try {
-            page = ParsePage(answer.body);
-        } catch (const StepError& e) {
-            throw StepError(where + " " + e.what());
-        }
-        std::string().swap(answer.body);
+        json page = FetchPage(fetch, request, where, [&options] { ThrowIfCancelled(options); });
         const bool collection = page.is_object() && page.value("type", json()) == "FeatureCollection" &&
                                 page.contains("features") && page["features"].is_array();
         if (!collection) throw StepError(where + " is not a GeoJSON FeatureCollection");

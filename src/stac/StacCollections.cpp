@@ -37,21 +37,7 @@ std::vector<CollectionEntry> ListCollections(const std::string& apiUrl, const Se
         if (!asked.insert(request.method + " " + request.url + "\n" + request.body).second) {
             throw StepError(where + " was asked before: the API sent that page again, and the listing stops there");
         }
-        SearchAnswer answer;
-        try {
-            answer = fetch(request);
-        } catch (const std::exception& e) {
-            throw StepError(where + " failed: " + e.what());
-        }
-        if (answer.status < 200 || answer.status > 299) {
-            throw StepError(where + " answered HTTP " + std::to_string(answer.status));
-        }
-        json page;
-        try {
-            page = ParsePage(answer.body);
-        } catch (const StepError& e) {
-            throw StepError(where + " " + e.what());
-        }
+        const json page = FetchPage(fetch, request, where);
         if (!page.is_object() || !page.contains("collections") || !page["collections"].is_array()) {
             throw StepError(where + " holds no list of collections");
         }
