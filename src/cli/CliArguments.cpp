@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 #include <string_view>
 
@@ -354,6 +355,7 @@ std::optional<std::string> LoginCentreNamed(const std::string& name) {
 
 std::string ParseMarkList(const std::string& text, std::vector<std::pair<int, std::string>>& marks) {
     marks.clear();
+    std::set<int> given;
     std::size_t start = 0;
     for (;;) {
         const std::size_t comma = text.find(',', start);
@@ -361,18 +363,18 @@ std::string ParseMarkList(const std::string& text, std::vector<std::pair<int, st
         const std::size_t eq = item.find('=');
         const std::string number = item.substr(0, eq);
         const std::string word = eq == std::string::npos ? std::string() : item.substr(eq + 1);
-        if (eq == std::string::npos || number.empty() || number.size() > 5 ||
-            number.find_first_not_of("0123456789") != std::string::npos) {
+        if (eq == std::string::npos || number.empty() || number.find_first_not_of("0123456789") != std::string::npos) {
             return "--mark takes N=keep|reject|clear items separated by commas, not \"" + item + "\"";
         }
+        // Any index a folder can hold (a STAC folder has no 16-bit bound); the
+        // listing itself tells whether it has that scene.
+        const std::size_t digits = number.find_first_not_of('0');
+        if (digits == std::string::npos || number.size() - digits > 9) return "--mark: no scene has the index " + number;
         const int index = std::stoi(number);
-        if (index < 1 || index > 32767) return "--mark: no scene has the index " + number;
         if (word != "keep" && word != "reject" && word != "clear") {
             return "--mark: unknown mark \"" + word + "\" for scene " + number + " (keep, reject or clear)";
         }
-        for (const auto& [seen, unused] : marks) {
-            if (seen == index) return "--mark: scene " + number + " given twice";
-        }
+        if (!given.insert(index).second) return "--mark: scene " + number + " given twice";
         marks.emplace_back(index, word);
         if (comma == std::string::npos) return std::string();
         start = comma + 1;

@@ -309,7 +309,15 @@ double GapShare(const CellColours& cells) {
     if (cells.columns <= 0 || cells.rows <= 0) return 0.0;
     const Grid grid = GridOf(cells);
     const std::vector<Point> hull = ConvexHull(FootprintPoints(grid));
-    if (hull.empty()) return 1.0;     // no data anywhere
+    if (hull.empty()) {
+        // No footprint: no cell with data has data around it. The image is
+        // too small or too thin to have one (a single cell, a line of cells),
+        // or all it holds is specks on black. The whole image is its
+        // footprint then, and its cells without data its gap: an image
+        // without data anywhere is all gap, a tiny one with nothing black none.
+        const auto empty = std::count_if(grid.cells.begin(), grid.cells.end(), [](const Cell& c) { return !HasData(c); });
+        return static_cast<double>(empty) / static_cast<double>(grid.cells.size());
+    }
     if (hull.size() < 3) return 0.0;  // a line of cells: no area to speak of
 
     const std::vector<std::uint8_t> brightest = BrightestAround(grid);

@@ -27,7 +27,10 @@ namespace sg::review {
 // than a cell are undercounted, and where stripes lie so close together
 // that no cell of clean land is left between them, the cells between count
 // only as far as they are darker than the cleanest one near them.
-// An image without data anywhere gives 1; no pixels give 0.
+// An image without a footprint (too small or too thin for one: a single
+// cell, a line of cells; or nothing but specks on black) is its own
+// footprint, each cell without data a gap: a tiny image with nothing black
+// gives 0, an image without data anywhere 1. No pixels give 0.
 double GapShare(const std::uint8_t* rgb, int width, int height, int cell);
 // The same on cells already averaged.
 double GapShare(const CellColours& cells);

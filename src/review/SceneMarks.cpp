@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <tuple>
 #include <optional>
 #include <filesystem>
 
@@ -126,42 +128,133 @@ void ApplyMarks(SceneCatalogue& catalogue) {
 }
 
 std::string MarksTextWith(std::string_view before, const std::vector<MarkChange>& changes) {
+    // One pass over the file and one over the changes, each change in
+    // logarithmic time, with the same result as applying the changes one after
+    // another to the file's lines (each scanning them all, as this once did).
+    //
+    // The file's own lines keep their places; a line a change adds goes into
+    // the gap before one of them (gap p before line p, gap L after the last).
+    // A new line goes before the first mark line of a higher index, so the
+    // lines added into one gap always stand in index order (then in the order
+    // added), and the first line of a higher index is found as the first gap
+    // or line, in file order, that holds a higher index at all: a maximum
+    // tree over the gaps and lines answers that.
     std::vector<FileLine> lines = SplitLines(before);
+    const std::size_t count = lines.size();
     // New lines end as the file's first line does.
     const std::string newEnd = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
+
+    constexpr int kNone = std::numeric_limits<int>::min();
+    std::vector<int> lineIndex(count, kNone);  // a mark line's index while it stands
+    // The scenes the changes name, and the file's lines of each, in order.
+    using Scene = std::pair<int, std::string>;
+    struct SceneLines {
+        std::vector<std::size_t> lines;  // the file's lines of the scene
+        bool touched = false;            // a change has named it: at most one line is left
+        std::size_t line = 0;            // that line, when it is one of the file's
+        bool own = false;                // it stands in the file
+        bool added = false;              // it is an added line (at `at`)
+        std::map<std::tuple<std::size_t, int, std::uint64_t>, std::string>::iterator at;
+    };
+    std::map<Scene, SceneLines> scenes;
     for (const MarkChange& change : changes) {
-        bool placed = false;
-        // Before the first mark line of a higher index; erasures come after it.
-        std::optional<std::size_t> insertAt;
-        for (std::size_t i = 0; i < lines.size();) {
-            int index = 0;
-            MarkLine entry;
-            if (!ParseLine(lines[i].text, index, entry)) {
-                ++i;
-                continue;
-            }
-            if (index != change.index || entry.image != change.image) {
-                if (index > change.index && !insertAt) insertAt = i;
-                ++i;
-                continue;
-            }
-            if (!placed && change.mark != Mark::None) {
-                lines[i].text = MarkLineText(change);
-                placed = true;
-                ++i;
-            } else {
-                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+        if (change.index >= 1) scenes.try_emplace(Scene{change.index, change.image});
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        int index = 0;
+        MarkLine entry;
+        if (!ParseLine(lines[i].text, index, entry)) continue;
+        lineIndex[i] = index;
+        const auto it = scenes.find(Scene{index, entry.image});
+        if (it != scenes.end()) it->second.lines.push_back(i);
+    }
+
+    // The added lines by gap, index and order of adding: their texts, ends included.
+    std::map<std::tuple<std::size_t, int, std::uint64_t>, std::string> added;
+    std::uint64_t addedCount = 0;
+    // Maximum tree over the positions 0..count: the highest index of gap p and line p.
+    std::size_t leaves = 1;
+    while (leaves < count + 1) leaves *= 2;
+    std::vector<int> tree(2 * leaves, kNone);
+    auto gapHighest = [&](std::size_t gap) {
+        auto it = added.lower_bound({gap + 1, kNone, 0});
+        if (it == added.begin()) return kNone;
+        --it;
+        return std::get<0>(it->first) == gap ? std::get<1>(it->first) : kNone;
+    };
+    auto update = [&](std::size_t position) {
+        const int line = position < count ? lineIndex[position] : kNone;
+        std::size_t node = leaves + position;
+        tree[node] = std::max(line, gapHighest(position));
+        for (node /= 2; node >= 1; node /= 2) tree[node] = std::max(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (std::size_t i = 0; i < count; ++i) tree[leaves + i] = lineIndex[i];
+    for (std::size_t node = leaves - 1; node >= 1; --node) tree[node] = std::max(tree[2 * node], tree[2 * node + 1]);
+    // The first position whose gap or line holds an index above `index`; count + 1 for none.
+    auto firstAbove = [&](int index) {
+        if (tree[1] <= index) return count + 1;
+        std::size_t node = 1;
+        while (node < leaves) node = tree[2 * node] > index ? 2 * node : 2 * node + 1;
+        return node - leaves;
+    };
+    std::vector<char> standing(count, 1);
+    auto eraseLine = [&](std::size_t i) {
+        standing[i] = 0;
+        lineIndex[i] = kNone;
+        update(i);
+    };
+
+    for (const MarkChange& change : changes) {
+        if (change.index < 1) continue;  // no scene: no line reads as its
+        SceneLines& scene = scenes.find(Scene{change.index, change.image})->second;
+        const bool marked = change.mark != Mark::None;
+        if (!scene.touched) {
+            // A scene's first line takes the mark, its later lines go.
+            scene.touched = true;
+            for (std::size_t k = 1; k < scene.lines.size(); ++k) eraseLine(scene.lines[k]);
+            if (!scene.lines.empty()) {
+                scene.own = true;
+                scene.line = scene.lines.front();
             }
         }
-        if (placed || change.mark == Mark::None) continue;
-        const std::size_t at = insertAt.value_or(lines.size());
-        if (at == lines.size() && !lines.empty() && lines.back().end.empty()) lines.back().end = newEnd;
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), FileLine{MarkLineText(change), newEnd});
+        if (scene.own) {
+            if (marked) lines[scene.line].text = MarkLineText(change);
+            else {
+                eraseLine(scene.line);
+                scene.own = false;
+            }
+        } else if (scene.added) {
+            if (marked) scene.at->second = MarkLineText(change) + newEnd;
+            else {
+                const std::size_t gap = std::get<0>(scene.at->first);
+                added.erase(scene.at);
+                scene.added = false;
+                update(gap);
+            }
+        } else if (marked) {
+            // Before the first mark line of a higher index, or at the end.
+            std::size_t gap = firstAbove(change.index);
+            if (gap > count) {
+                gap = count;
+                if (count > 0 && standing[count - 1] && lines[count - 1].end.empty() && gapHighest(count) == kNone) {
+                    lines[count - 1].end = newEnd;
+                }
+            }
+            scene.at = added.emplace(std::make_tuple(gap, change.index, addedCount++), MarkLineText(change) + newEnd).first;
+            scene.added = true;
+            update(gap);
+        }
     }
+
     std::string text;
-    for (const FileLine& line : lines) {
-        text += line.text;
-        text += line.end;
+    text.reserve(before.size() + added.size() * 32);
+    auto next = added.begin();
+    for (std::size_t i = 0; i <= count; ++i) {
+        for (; next != added.end() && std::get<0>(next->first) == i; ++next) text += next->second;
+        if (i < count && standing[i]) {
+            text += lines[i].text;
+            text += lines[i].end;
+        }
     }
     return text;
 }

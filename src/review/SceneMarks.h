@@ -44,7 +44,10 @@ struct MarkChange {
 // scene without a line gets one, before the first mark line of a higher index
 // (or at the end), ending as the file's lines do. Every other line stays as it
 // stands: other indexes, other images at an index, unknown words, comments,
-// CR LF ends, a last line without an end.
+// CR LF ends, a last line without an end. One pass over the file and the
+// changes (each change in logarithmic time), so marking 200 000 scenes at once
+// is as quick as reading the file. A change of an index below 1 (no scene)
+// is left out.
 std::string MarksTextWith(std::string_view before, const std::vector<MarkChange>& changes);
 
 // Saves marks: re-reads the folder's marks file while holding its lock

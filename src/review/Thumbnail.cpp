@@ -11,6 +11,8 @@
 #include "jpeg/JpegLimits.h"
 #include "review/BrightShare.h"
 #include "review/GapShare.h"
+#include "review/PngDecode.h"
+#include "review/RgbShrink.h"
 
 namespace sg::review {
 namespace {
@@ -40,6 +42,7 @@ struct Decoder {
 struct Header {
     int width = 0;
     int height = 0;
+    int colourspace = TJCS_RGB;
 };
 
 struct Scaled {
@@ -82,6 +85,40 @@ Scaled ScaleFor(const Header& header, int side) {
     return best;
 }
 
+// For an image shrunk by a whole factor after decoding (a PNG, a CMYK JPEG):
+// the largest of 8, 4 and 2 whose longer side is still at least `side` and
+// that holds a whole number of pixels in each share cell, as ScaleFor picks
+// for a JPEG; 1 (full size) when none does.
+int ShrinkFor(const Header& header, int side) {
+    const int cell = ShareCell(header);
+    const int full = std::max(header.width, header.height);
+    for (const int shrink : {8, 4, 2}) {
+        if ((cell * (8 / shrink)) % 8 != 0) continue;
+        const int longer = std::max((header.width + shrink - 1) / shrink, (header.height + shrink - 1) / shrink);
+        if (longer >= side && longer < full) return shrink;
+    }
+    return 1;
+}
+
+// CMYK as libjpeg-turbo gives it: inverted, as Adobe's programs write it (and
+// as TurboJPEG writes it too), 255 for no ink. Each channel of light is what
+// its ink and the black leave of it: R = C * K / 255.
+void CmykRowToRgb(const std::uint8_t* in, int width, std::uint8_t* out) {
+    for (int x = 0; x < width; ++x, in += 4, out += 3) {
+        const unsigned k = in[3];
+        out[0] = static_cast<std::uint8_t>((in[0] * k + 127) / 255);
+        out[1] = static_cast<std::uint8_t>((in[1] * k + 127) / 255);
+        out[2] = static_cast<std::uint8_t>((in[2] * k + 127) / 255);
+    }
+}
+
+// A CMYK image's inks are multiplied pixel by pixel before they are averaged:
+// decoded at a DCT scale, a block's mean ink times its mean black lights a
+// block half black and half land far more than the land alone would, and
+// stripes would fade. So it is decoded at this many times the size it is
+// shown at (at most full size), and shrunk after.
+constexpr int kCmykOversample = 4;
+
 // The bright and the gap share of one decode, both on the same cells.
 ImageFacts FactsOf(const Header& header, const Scaled& scaled, const std::vector<std::uint8_t>& rgb) {
     const CellColours cells =
@@ -97,9 +134,9 @@ bool ReadHeader(Decoder& decoder, const std::uint8_t* jpeg, std::size_t size, He
         error = "the file is too large";
         return false;
     }
-    int subsampling = 0, colourspace = 0;
+    int subsampling = 0;
     if (tjDecompressHeader3(decoder.handle, jpeg, static_cast<unsigned long>(size), &header.width, &header.height,
-                            &subsampling, &colourspace) != 0) {
+                            &subsampling, &header.colourspace) != 0) {
         error = "not a JPEG image: " + decoder.Error();
         return false;
     }
@@ -110,21 +147,46 @@ bool ReadHeader(Decoder& decoder, const std::uint8_t* jpeg, std::size_t size, He
     return true;
 }
 
+bool IsCmyk(const Header& header) { return header.colourspace == TJCS_CMYK || header.colourspace == TJCS_YCCK; }
+
 // Decodes the whole image at `scaled` size into packed RGB. A warning (a file
 // cut short, damaged data) fails too: half an image is not shown as a scene.
-bool Decode(Decoder& decoder, const std::uint8_t* jpeg, std::size_t size, Scaled scaled,
+// A CMYK image (CMYK or YCCK in the file) comes at a larger scale, as CMYK,
+// and is shrunk to `scaled` once it is RGB; `scaled` is one ShrinkFor gives.
+bool Decode(Decoder& decoder, const std::uint8_t* jpeg, std::size_t size, const Header& header, Scaled scaled,
             std::vector<std::uint8_t>& rgb, std::string& error) {
     if (static_cast<long long>(scaled.width) * scaled.height > kMaxDecodedPixels) {
         error = "the image is too large (" + std::to_string(scaled.width) + " x " + std::to_string(scaled.height) +
                 " pixels even when scaled)";
         return false;
     }
-    rgb.assign(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height) * 3, 0);
-    if (tjDecompress2(decoder.handle, jpeg, static_cast<unsigned long>(size), rgb.data(), scaled.width, 0,
-                      scaled.height, TJPF_RGB, TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE | TJFLAG_STOPONWARNING) != 0) {
+    const bool cmyk = IsCmyk(header);
+    Scaled decodeAt = scaled;
+    if (cmyk) {
+        const int eighths = std::min(8, scaled.eighths * kCmykOversample);
+        const tjscalingfactor factor{eighths, 8};
+        decodeAt = {TJSCALED(header.width, factor), TJSCALED(header.height, factor), eighths};
+        if (static_cast<long long>(decodeAt.width) * decodeAt.height > kMaxDecodedPixels) decodeAt = scaled;
+    }
+    const std::size_t pixels = static_cast<std::size_t>(decodeAt.width) * static_cast<std::size_t>(decodeAt.height);
+    std::vector<std::uint8_t> inks;
+    std::vector<std::uint8_t>& out = cmyk ? inks : rgb;
+    out.assign(pixels * (cmyk ? 4 : 3), 0);
+    if (tjDecompress2(decoder.handle, jpeg, static_cast<unsigned long>(size), out.data(), decodeAt.width, 0,
+                      decodeAt.height, cmyk ? TJPF_CMYK : TJPF_RGB,
+                      TJFLAG_FASTDCT | TJFLAG_FASTUPSAMPLE | TJFLAG_STOPONWARNING) != 0) {
         error = "the JPEG image does not decode: " + decoder.Error();
         rgb.clear();
         return false;
+    }
+    if (cmyk) {
+        RgbShrink shrink(decodeAt.width, decodeAt.height, decodeAt.eighths / scaled.eighths, rgb);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(decodeAt.width) * 3);
+        for (int y = 0; y < decodeAt.height; ++y) {
+            CmykRowToRgb(inks.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(decodeAt.width) * 4,
+                         decodeAt.width, row.data());
+            shrink.Row(y, row.data());
+        }
     }
     return true;
 }
@@ -149,9 +211,32 @@ bool ReadFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::st
     return true;
 }
 
+ThumbnailResult DecodePngThumbnail(const std::uint8_t* png, std::size_t size, int side) {
+    ThumbnailResult result;
+    PngDecode decoded = DecodePng(png, size, [side](int width, int height) {
+        return ShrinkFor(Header{width, height}, std::max(side, 1));
+    });
+    if (!decoded.ok) {
+        result.refused = decoded.refused;
+        result.error = std::move(decoded.error);
+        return result;
+    }
+    const Header header{decoded.width, decoded.height};
+    const Scaled scaled{decoded.scaledWidth, decoded.scaledHeight, 8 / decoded.shrink};
+    Thumbnail& thumb = result.thumbnail;
+    thumb.rgb = std::move(decoded.rgb);
+    thumb.width = scaled.width;
+    thumb.height = scaled.height;
+    thumb.facts = FactsOf(header, scaled, thumb.rgb);
+    result.ok = true;
+    return result;
+}
+
 } // namespace
 
 ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int side) {
+    // The signature tells the kind, whatever the file is named.
+    if (StartsAsPng(jpeg, size)) return DecodePngThumbnail(jpeg, size, side);
     ThumbnailResult result;
     Decoder decoder;
     if (!decoder.handle) {
@@ -161,7 +246,7 @@ ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int 
     // What the fetch's check takes for a JPEG, and its limits first, as it has
     // them: an image refused there is refused here whatever else its header holds.
     if (!sg::jpeg::StartsAsJpeg(std::string_view(reinterpret_cast<const char*>(jpeg), size))) {
-        result.error = "not a JPEG image: no start-of-image marker";
+        result.error = "neither a JPEG nor a PNG image: it begins as neither does";
         return result;
     }
     const sg::jpeg::JpegLimitCheck limits = sg::jpeg::CheckJpegLimits(jpeg, size);
@@ -174,8 +259,14 @@ ThumbnailResult DecodeThumbnail(const std::uint8_t* jpeg, std::size_t size, int 
     if (!ReadHeader(decoder, jpeg, size, header, result.error)) return result;
 
     Thumbnail& thumb = result.thumbnail;
-    const Scaled scaled = ScaleFor(header, std::max(side, 1));
-    if (!Decode(decoder, jpeg, size, scaled, thumb.rgb, result.error)) return result;
+    Scaled scaled = ScaleFor(header, std::max(side, 1));
+    if (IsCmyk(header)) {
+        // Shrunk by a whole factor after its decode.
+        const int shrink = ShrinkFor(header, std::max(side, 1));
+        const tjscalingfactor factor{1, shrink};
+        scaled = {TJSCALED(header.width, factor), TJSCALED(header.height, factor), 8 / shrink};
+    }
+    if (!Decode(decoder, jpeg, size, header, scaled, thumb.rgb, result.error)) return result;
     thumb.width = scaled.width;
     thumb.height = scaled.height;
     thumb.facts = FactsOf(header, scaled, thumb.rgb);

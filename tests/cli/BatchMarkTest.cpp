@@ -68,4 +68,32 @@ TEST(BatchMark, BadInputIsAnErrorAndSavesNothing) {
     }
 }
 
+// A STAC folder is not bound to the 16 bits of a gateway listing: scene 40 000
+// of 40 001 items is listed and marked like any other.
+TEST(BatchMark, ScenesBeyond32767OfAStacFolder) {
+    CliRig rig;
+    std::string items = R"({"type":"FeatureCollection","features":[)";
+    for (int i = 1; i <= 40001; ++i) {
+        items += (i > 1 ? "," : "");
+        items += R"({"type":"Feature","stac_version":"1.0.0","id":"S)" + std::to_string(i) +
+                 R"(","properties":{"datetime":"2000-01-15T10:22:33Z"},"assets":{"thumbnail":{"href":"http://stac.test/)" +
+                 std::to_string(i) + R"(.jpg","type":"image/jpeg"}}})";
+    }
+    rig.work.write("stac-items.geojson", items + "]}");
+    const auto list = rig.Run({"--list", "--from", "40000", rig.work.path().string()});
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_TRUE(Has(list.out, "\n40000\tS40000.jpg\thttp://stac.test/40000.jpg\n")) << list.err;
+
+    const auto r = rig.Run({"--mark", "40000=keep,32768=reject,40001=keep", rig.work.path().string()});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.OutLines(), (Lines{"40000\tS40000.jpg\tkeep", "32768\tS32768.jpg\treject", "40001\tS40001.jpg\tkeep"}));
+    EXPECT_EQ(rig.work.read("scenegrab-marks.tsv"),
+              "32768\tS32768.jpg\treject\n40000\tS40000.jpg\tkeep\n40001\tS40001.jpg\tkeep\n");
+
+    // Past the folder's last item the listing, not the parser, says no.
+    const auto beyond = rig.Run({"--mark", "40002=keep", rig.work.path().string()});
+    EXPECT_EQ(beyond.exitCode, 1);
+    EXPECT_TRUE(Has(beyond.err, "Marking scene 40002: the listing has no such scene (it has 40001)")) << beyond.err;
+}
+
 } // namespace

@@ -246,6 +246,10 @@ TEST(CliArguments, MarkTakesIndexAndMarkPairsAndOnlyTheFolder) {
         {{"--mark", "3=keep", "/w"}, {{3, "keep"}}},
         {{"--mark=1=reject,4=clear,32767=keep", "/w"}, {{1, "reject"}, {4, "clear"}, {32767, "keep"}}},
         {{"/w", "--mark", "2=clear,1=keep"}, {{2, "clear"}, {1, "keep"}}},
+        // A STAC folder may hold any number of items: the listing, not the
+        // parser, tells whether a scene is there.
+        {{"--mark", "40000=keep,999999999=reject,0032768=clear", "/w"},
+         {{40000, "keep"}, {999999999, "reject"}, {32768, "clear"}}},
     };
     for (const auto& [args, marks] : good) {
         const auto r = ParseArguments(args);
@@ -261,7 +265,9 @@ TEST(CliArguments, MarkTakesIndexAndMarkPairsAndOnlyTheFolder) {
         {{"--mark", "3=maybe", "/w"}, "unknown mark \"maybe\" for scene 3"},
         {{"--mark", "3=Keep", "/w"}, "unknown mark \"Keep\""},
         {{"--mark", "0=keep", "/w"}, "no scene has the index 0"},
-        {{"--mark", "40000=keep", "/w"}, "no scene has the index 40000"},
+        {{"--mark", "000=keep", "/w"}, "no scene has the index 000"},
+        {{"--mark", "1000000000=keep", "/w"}, "no scene has the index 1000000000"},
+        {{"--mark", "99999999999999999999=keep", "/w"}, "no scene has the index 99999999999999999999"},
         {{"--mark", "3=keep,,4=keep", "/w"}, "not \"\""},
         {{"--mark", "3=keep,3=reject", "/w"}, "scene 3 given twice"},
         {{"--mark", "-3=keep", "/w"}, "\"-3=keep\""},

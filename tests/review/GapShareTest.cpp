@@ -125,4 +125,56 @@ TEST(GapShare, MarginsDoNotCountAndNoDataIsAllGap) {
     EXPECT_DOUBLE_EQ(sg::review::GapShare(black.data(), 0, 0, 8), 0.0);
 }
 
+// An image too small or too thin for a footprint is its own footprint: a tiny
+// green quick-look has no gap (its usable share is what is not bright), a
+// black one is all gap, and a line of cells counts the cells without data.
+// Nothing but specks on black stays (nearly) all gap.
+TEST(GapShare, ImagesWithoutAFootprintCountTheirCellsWithoutData) {
+    struct Case {
+        const char* name;
+        int width;
+        int height;
+        int blackRows;  // rows from the top that are black, the rest green
+        double expected;
+    };
+    const Case cases[] = {
+        {"green_1x1", 1, 1, 0, 0.0},       {"green_1x200", 1, 200, 0, 0.0}, {"green_200x1", 200, 1, 0, 0.0},
+        {"green_2x1", 2, 1, 0, 0.0},       {"black_1x1", 1, 1, 1, 1.0},     {"black_1x200", 1, 200, 200, 1.0},
+        {"half_black_1x200", 1, 200, 100, 0.5},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(c.width) * c.height * 3);
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * c.width + x) * 3];
+                const bool black = y < c.blackRows;
+                p[0] = black ? 1 : 40;
+                p[1] = black ? 2 : 160;
+                p[2] = black ? 1 : 50;
+            }
+        }
+        EXPECT_DOUBLE_EQ(sg::review::GapShare(rgb.data(), c.width, c.height, 1), c.expected) << c.name;
+    }
+    std::vector<std::uint8_t> specks(64 * 64 * 3, 2);
+    for (const int at : {5 * 64 + 9, 40 * 64 + 33}) std::fill_n(&specks[static_cast<std::size_t>(at) * 3], 3, 200);
+    EXPECT_GT(sg::review::GapShare(specks.data(), 64, 64, 1), 0.99);
+}
+
+// The same through the decode: a 1 x 1 and a 1 x 200 green JPEG have no gap.
+TEST(GapShare, TinyGreenQuickLooksHaveNoGap) {
+    for (const auto& [w, h] : {std::pair{1, 1}, std::pair{1, 200}, std::pair{3, 2}}) {
+        std::vector<std::uint8_t> green(static_cast<std::size_t>(w) * h * 3);
+        for (std::size_t i = 0; i < green.size(); i += 3) {
+            green[i] = 40;
+            green[i + 1] = 160;
+            green[i + 2] = 50;
+        }
+        const std::string jpeg = sg::test::EncodeJpeg(green.data(), w, h, 95);
+        const auto r = sg::review::DecodeThumbnail(Bytes(jpeg), jpeg.size(), 64);
+        ASSERT_TRUE(r.ok) << r.error;
+        EXPECT_DOUBLE_EQ(r.thumbnail.facts.gapShare, 0.0) << w << " x " << h;
+        EXPECT_DOUBLE_EQ(r.thumbnail.facts.brightShare, 0.0) << w << " x " << h;
+    }
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 // The user's marks in "scenegrab-marks.tsv".
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <random>
+
 #include "ReviewRig.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
@@ -199,6 +202,128 @@ TEST(SceneMarks, FailedSaveKeepsTheOldMarkAndFile) {
     }
     EXPECT_EQ(catalogue.rows[0].mark, Mark::None);
     EXPECT_TRUE(OnlyTheMarksFileBesideTheListing(rig));
+}
+
+// The changes applied one at a time, each over every line of the file: what
+// a save has always written, kept here as the measure of the one-pass save.
+std::string OneChangeAtATime(const std::string& before, const std::vector<sg::review::MarkChange>& changes) {
+    struct Line {
+        std::string text, end;
+    };
+    std::vector<Line> lines;
+    for (std::string_view rest = before; !rest.empty();) {
+        const std::size_t lf = rest.find('\n');
+        if (lf == std::string_view::npos) {
+            lines.push_back({std::string(rest), ""});
+            break;
+        }
+        const bool cr = lf > 0 && rest[lf - 1] == '\r';
+        lines.push_back({std::string(rest.substr(0, cr ? lf - 1 : lf)), cr ? "\r\n" : "\n"});
+        rest.remove_prefix(lf + 1);
+    }
+    // Index and image of a mark line, as the marks file reads them.
+    auto parse = [](std::string text, int& index, std::string& image) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        const std::size_t first = text.find('\t'), last = text.rfind('\t');
+        if (first == std::string::npos || first == last || first == 0 ||
+            text.find_first_not_of("0123456789") < first || first > 9) {
+            return false;
+        }
+        const std::string word = text.substr(last + 1);
+        if (word != "keep" && word != "reject") return false;
+        index = std::stoi(text.substr(0, first));
+        image = text.substr(first + 1, last - first - 1);
+        return index >= 1;
+    };
+    const std::string newEnd = !lines.empty() && lines.front().end == "\r\n" ? "\r\n" : "\n";
+    for (const auto& change : changes) {
+        const std::string text = std::to_string(change.index) + '\t' + change.image + '\t' +
+                                 std::string(sg::review::MarkText(change.mark));
+        bool placed = false;
+        std::optional<std::size_t> insertAt;
+        for (std::size_t i = 0; i < lines.size();) {
+            int index = 0;
+            std::string image;
+            if (!parse(lines[i].text, index, image) || index != change.index || image != change.image) {
+                if (parse(lines[i].text, index, image) && index > change.index && !insertAt) insertAt = i;
+                ++i;
+            } else if (!placed && change.mark != Mark::None) {
+                lines[i++].text = text;
+                placed = true;
+            } else {
+                lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+        if (placed || change.mark == Mark::None) continue;
+        const std::size_t at = insertAt.value_or(lines.size());
+        if (at == lines.size() && !lines.empty() && lines.back().end.empty()) lines.back().end = newEnd;
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), Line{text, newEnd});
+    }
+    std::string text;
+    for (const Line& line : lines) text += line.text + line.end;
+    return text;
+}
+
+// The one-pass save writes what the changes applied one after another
+// always wrote, on files of every kind of line: unsorted, with scenes on
+// several lines, other images at an index, comments, words it does not know,
+// CR LF, a last line without its end; and changes that mark, mark again,
+// clear and mark anew, in any order.
+TEST(SceneMarks, OnePassSaveWritesWhatChangesOneAtATimeWrite) {
+    std::mt19937 random(20240611);
+    auto pick = [&random](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const char* images[] = {"a.jpg", "b.jpg", "c.png"};
+    const char* words[] = {"keep", "reject", "maybe"};
+    for (int round = 0; round < 4000; ++round) {
+        std::string before;
+        const int lineCount = pick(9);
+        for (int i = 0; i < lineCount; ++i) {
+            switch (pick(6)) {
+            case 0: before += "# note"; break;
+            case 1: break;  // an empty line
+            default:
+                before += std::to_string(1 + pick(7)) + '\t' + images[pick(3)] + '\t' + words[pick(3)];
+            }
+            before += i + 1 == lineCount && pick(3) == 0 ? "" : (pick(4) == 0 ? "\r\n" : "\n");
+        }
+        std::vector<sg::review::MarkChange> changes;
+        const int changeCount = 1 + pick(8);
+        for (int i = 0; i < changeCount; ++i) {
+            changes.push_back({1 + pick(8), images[pick(3)], static_cast<Mark>(pick(3))});
+        }
+        const std::string expected = OneChangeAtATime(before, changes);
+        ASSERT_EQ(sg::review::MarksTextWith(before, changes), expected) << "round " << round << ", before:\n" << before;
+    }
+}
+
+// K on 300 000 selected scenes, then R on them, over their own lines: one
+// save each, every line in index order, whatever order the selection came in.
+// (Applied one at a time over every line, this took hours.)
+TEST(SceneMarks, ASaveOfManyScenesIsOnePassOverTheFile) {
+    constexpr int kScenes = 300000;
+    std::vector<sg::review::MarkChange> keep, reject;
+    std::string kept, rejected;
+    for (int i = 1; i <= kScenes; ++i) {
+        const std::string image = "S" + std::to_string(i) + ".png";
+        kept += std::to_string(i) + '\t' + image + "\tkeep\n";
+        rejected += std::to_string(i) + '\t' + image + "\treject\n";
+    }
+    for (int i = kScenes; i >= 1; --i) {
+        const std::string image = "S" + std::to_string(i) + ".png";
+        keep.push_back({i, image, Mark::Keep});
+        reject.push_back({i, image, Mark::Reject});
+    }
+    EXPECT_EQ(sg::review::MarksTextWith("", keep), kept);
+    EXPECT_EQ(sg::review::MarksTextWith(kept, reject), rejected);
+    // Every other scene cleared, the rest kept again.
+    std::vector<sg::review::MarkChange> mixed;
+    std::string half;
+    for (int i = 1; i <= kScenes; ++i) {
+        const std::string image = "S" + std::to_string(i) + ".png";
+        mixed.push_back({i, image, i % 2 ? Mark::None : Mark::Keep});
+        if (i % 2 == 0) half += std::to_string(i) + '\t' + image + "\tkeep\n";
+    }
+    EXPECT_EQ(sg::review::MarksTextWith(rejected, mixed), half);
 }
 
 } // namespace

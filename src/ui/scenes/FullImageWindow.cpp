@@ -1,7 +1,7 @@
 #include "ui/scenes/FullImageWindow.h"
 
 #include <QGuiApplication>
-#include <QImageReader>
+#include <limits>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -9,7 +9,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "contactsheet/ThumbnailImage.h"
 #include "qtshared/ProgramIcon.h"
+#include "review/Thumbnail.h"
 
 namespace sg::ui {
 
@@ -30,11 +32,14 @@ FullImageWindow::FullImageWindow(QWidget* parent) : QWidget(parent, Qt::Window) 
 
 bool FullImageWindow::ShowImage(const QString& path, const QString& title) {
     setWindowTitle(title + " - Scenegrab");
-    QImageReader reader(path);
-    image_ = reader.read();
+    // The decoders of the thumbnails, at full size: a PNG, a CMYK JPEG, and
+    // the same limits on what an image may claim.
+    const sg::review::ThumbnailResult decoded =
+        sg::review::DecodeThumbnail(path.toStdString(), std::numeric_limits<int>::max());
+    image_ = decoded.ok ? sg::contactsheet::ThumbnailImage(decoded.thumbnail, QSize()) : QImage();
     if (image_.isNull()) {
         picture_->setPixmap(QPixmap());
-        picture_->setText("The image cannot be read: " + reader.errorString());
+        picture_->setText("The image cannot be read: " + QString::fromStdString(decoded.error));
     } else {
         picture_->setText(QString());
         picture_->setPixmap(QPixmap::fromImage(image_));

@@ -14,8 +14,9 @@ class FullImageWindow : public QWidget {
 public:
     explicit FullImageWindow(QWidget* parent = nullptr);
 
-    // Shows the image of `path` titled `title`; false (and a text in place of
-    // the image) when it cannot be read.
+    // Shows the image of `path` (a JPEG, CMYK ones too, or a PNG, decoded as
+    // the thumbnails are, within their limits) titled `title`; false (and a
+    // text in place of the image, saying why) when it cannot be read.
     bool ShowImage(const QString& path, const QString& title);
     const QImage& Image() const { return image_; }
 

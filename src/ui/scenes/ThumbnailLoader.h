@@ -52,7 +52,7 @@ public:
 
 signals:
     void thumbnailReady(int index);
-    // A scene's first decode ended: its facts, or ok == false when it is not a readable JPEG.
+    // A scene's first decode ended: its facts, or ok == false when it is not a readable JPEG or PNG.
     void measured(int index, sg::review::ImageFacts facts, bool ok);
     void remainingChanged(int remaining);
 
