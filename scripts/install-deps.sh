@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-webengine-dev libqt6webenginecore6-bin libgl-dev qt6-tools-dev qt6-l10n-tools
   qt6-charts-dev qt6-svg-dev
-  libcurl4-openssl-dev libsodium-dev libturbojpeg0-dev libjpeg62-turbo-dev nlohmann-json3-dev libgumbo-dev
+  libcurl4-openssl-dev libsodium-dev libturbojpeg0-dev libjpeg62-turbo-dev libpng-dev nlohmann-json3-dev libgumbo-dev
   libgtest-dev libgmock-dev googletest
   libcpp-httplib-dev
   poppler-utils

@@ -82,7 +82,7 @@ int RunStacBatchMode(const CliArguments& args, const std::string& folder, Consol
     const sg::download::BatchOutcome outcome = sg::download::RunStacBatch(ctx);
     switch (outcome) {
     case sg::download::BatchOutcome::Completed:
-        return control.ledger.missingInRange.empty() ? kExitDone : kExitImagesMissing;
+        return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;
     case sg::download::BatchOutcome::SignInRequired:
     case sg::download::BatchOutcome::NoWorkFolder:
     case sg::download::BatchOutcome::Failed:

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "jpeg/JpegCheck.h"
+#include "jpeg/PngCheck.h"
 #include "listing/ListingView.h"
 #include "listing/ProgressView.h"
 #include "state/Dialogs.h"
@@ -47,11 +50,37 @@ std::optional<int> WholeNumber(const std::string& text) {
     return std::stoi(digits);
 }
 
+// The format an item's image is expected in: PNG for an image named ".png",
+// else JPEG.
+bool ExpectsPng(const std::string& name) {
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+// What the answer's bytes are; the bytes decide, whatever the Content-Type.
+enum class BytesKind { Jpeg, Png, Other };
+BytesKind KindOf(const std::string& body) {
+    if (jpeg::StartsAsJpeg(body)) return BytesKind::Jpeg;
+    if (jpeg::StartsAsPng(body)) return BytesKind::Png;
+    return BytesKind::Other;
+}
+
 class StacRun : public RunFrame {
 public:
     StacRun(StacBatchContext& ctx, RunControl& control, EventLoop& loop, const std::string& folder)
         : RunFrame(control, loop), ctx_(ctx), view_(ctx.view), progress_(ctx.progress),
           runView_(ctx.runView), dialogs_(ctx.dialogs), folder_(folder) {}
+    // However the run ended, "lastfile" tells the last item it finished.
+    ~StacRun() override {
+        try {
+            if (resumeIndex_ != writtenResumeIndex_) {
+                ReplaceFile(folder_ + kResumeFile, std::to_string(resumeIndex_) + "\r\n");
+            }
+        } catch (...) {
+            // Nothing to tell it to any more: the hint stays as it was.
+        }
+    }
+    StacRun(const StacRun&) = delete;
+    StacRun& operator=(const StacRun&) = delete;
 
 private:
     BatchOutcome RunRange() override {
@@ -64,6 +93,12 @@ private:
                                              StacResumeIndex(folder_), count);
         control_.ledger.from = range.from;
         control_.ledger.to = range.to;
+        // A range that holds no item of the folder is no finished run.
+        if (range.from > count) {
+            control_.ledger.emptyRange = RangePastEndText(range.from, count);
+        } else if (range.from > range.to) {
+            control_.ledger.emptyRange = FromAboveToText(range.from, range.to);
+        }
 
         std::vector<int> indexes;
         for (int index = range.from; index <= range.to; ++index) {
@@ -79,10 +114,11 @@ private:
             progress_.SetProgressText(timeLeft_.Text(current_, range.to, static_cast<int>(indexes.size() - i - 1)));
             return true;
         });
+        WriteResumeIndex();
         Finish(RunEnding::Completed);
         runView_.BatchEnded();
-        dialogs_.Message(RunEndMessage(control_.ledger),
-                        control_.ledger.missingInRange.empty() ? MsgIcon::None : MsgIcon::Warning);
+        const bool allThere = !control_.ledger.ImagesMissing() && control_.ledger.emptyRange.empty();
+        dialogs_.Message(RunEndMessage(control_.ledger), allThere ? MsgIcon::None : MsgIcon::Warning);
         return BatchOutcome::Completed;
     }
 
@@ -172,15 +208,9 @@ private:
                 failure = shown + " answered HTTP " + std::to_string(answer.status);
                 return ItemOutcome::Failed;
             }
-            const jpeg::JpegCheck check = jpeg::CheckJpeg(answer.body);
-            if (check.state == jpeg::JpegState::NotJpeg) {
-                failure = "The answer of " + shown + " is not a JPEG image" +
-                          (answer.contentType.empty() ? std::string() : " (" + answer.contentType + ")");
-                return ItemOutcome::Refused;
-            }
-            if (check.state == jpeg::JpegState::Damaged) {
-                failure = "The image at " + shown + " is not a whole JPEG image (" + check.detail + ")";
-                return ItemOutcome::Failed;
+            if (const auto verdict = CheckBrowseImage(row.image, answer, shown)) {
+                failure = verdict->reason;
+                return verdict->outcome;
             }
             try {
                 ReplaceFile(folder_ + row.image, answer.body, ReplaceOptions::Synced());
@@ -225,12 +255,23 @@ private:
         }
         progress_.SetProgressValue(row.index);
         view_.SetCountCaption(std::to_string(row.index) + " of " + std::to_string(catalogue_.rows.size()));
-        if (!control_.onlyMissing || StacResumeIndex(folder_) < row.index) {
-            try {
-                ReplaceFile(folder_ + kResumeFile, std::to_string(row.index) + "\r\n", ReplaceOptions::Synced());
-            } catch (const StepError& e) {
-                Notice(e.what());
-            }
+        if (!control_.onlyMissing || std::max(resumeIndex_, StacResumeIndex(folder_)) < row.index) {
+            resumeIndex_ = row.index;
+            // A hint for the next run, not worth a sync of its own: rewritten
+            // at most once a second, and at the end of the run.
+            const std::int64_t now = loop_.WallMilliseconds();
+            if (resumeWrittenMs_ < 0 || now - resumeWrittenMs_ >= 1000) WriteResumeIndex();
+        }
+    }
+
+    void WriteResumeIndex() {
+        if (resumeIndex_ == writtenResumeIndex_) return;
+        try {
+            ReplaceFile(folder_ + kResumeFile, std::to_string(resumeIndex_) + "\r\n");
+            writtenResumeIndex_ = resumeIndex_;
+            resumeWrittenMs_ = loop_.WallMilliseconds();
+        } catch (const StepError& e) {
+            Notice(e.what());
         }
     }
 
@@ -247,6 +288,7 @@ private:
     }
 
     void EndStopped() override {
+        WriteResumeIndex();
         runView_.BatchEnded();
         Notice(StoppedText(current_));
     }
@@ -268,10 +310,54 @@ private:
     review::SceneCatalogue catalogue_;
     bool loaded_ = false;
     bool requested_ = false;  // a request of this run went out already
+    int resumeIndex_ = 0;          // what "lastfile" is to hold (0: nothing to write)
+    int writtenResumeIndex_ = 0;   // what this run last wrote to it
+    std::int64_t resumeWrittenMs_ = -1;
     TimeLeft timeLeft_;
 };
 
 } // namespace
+
+std::optional<ImageVerdict> CheckBrowseImage(const std::string& imageName, const HttpAnswer& answer,
+                                             const std::string& shown) {
+    const bool png = ExpectsPng(imageName);
+    const char* expected = png ? "PNG" : "JPEG";
+    const std::string type = answer.contentType.empty() ? std::string() : " (" + answer.contentType + ")";
+    const BytesKind kind = KindOf(answer.body);
+    if (kind == BytesKind::Other) {
+        return ImageVerdict{ItemOutcome::Refused, "The answer of " + shown + " is not a " + expected + " image" + type};
+    }
+    if ((kind == BytesKind::Png) != png) {
+        const char* found = kind == BytesKind::Png ? "PNG" : "JPEG";
+        return ImageVerdict{ItemOutcome::Refused, "The answer of " + shown + " is a " + found + " image, not the " +
+                                                        expected + " its asset names" + type};
+    }
+    if (png) {
+        const jpeg::PngCheck check = jpeg::CheckPng(answer.body);
+        switch (check.state) {
+        case jpeg::PngState::Whole:
+            return std::nullopt;
+        case jpeg::PngState::TooLarge:
+            return ImageVerdict{ItemOutcome::Refused, "The image at " + shown + " is refused: " + check.detail};
+        case jpeg::PngState::Damaged:
+        case jpeg::PngState::NotPng:
+            break;
+        }
+        return ImageVerdict{ItemOutcome::Failed, "The image at " + shown + " is not a whole PNG image (" + check.detail + ")"};
+    }
+    const jpeg::JpegCheck check = jpeg::CheckJpeg(answer.body);
+    switch (check.state) {
+    case jpeg::JpegState::Whole:
+        return std::nullopt;
+    case jpeg::JpegState::TooLarge:
+        return ImageVerdict{ItemOutcome::Refused, "The image at " + shown + " is refused: " + check.detail};
+    case jpeg::JpegState::Damaged:
+    case jpeg::JpegState::NotJpeg:
+        break;
+    }
+    return ImageVerdict{ItemOutcome::Failed, "The image at " + shown + " is not a whole JPEG image (" + check.detail + ")"};
+}
+
 
 StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count) {
     StacRange range;

@@ -3,9 +3,11 @@
 // missing browse image fetched straight through the URL fetcher, one request
 // at a time, paced, 429 and 503 asked again after their Retry-After; the same
 // outcomes, resume index and run report as the gateway's batch.
+#include <optional>
 #include <string>
 
 #include "download/BatchDriver.h"
+#include "download/RunLedger.h"
 
 namespace sg::listing {
 class ListingView;
@@ -45,6 +47,22 @@ struct StacRange {
     int to = 0;
 };
 StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count);
+
+struct HttpAnswer;
+
+// Why a fetched browse image is not saved: refused (beyond the limits of any
+// browse image, another format than the item's image name asks for, not an
+// image at all) or failed (cut short or corrupt).
+struct ImageVerdict {
+    ItemOutcome outcome = ItemOutcome::Failed;
+    std::string reason;
+};
+// Checks the answer's bytes for the format its image name asks for (".png":
+// PNG, else JPEG); the bytes decide, whatever the Content-Type says, which the
+// reason names where there is one. `shown` is the address as messages give it.
+// nullopt: a whole image of that format.
+std::optional<ImageVerdict> CheckBrowseImage(const std::string& imageName, const HttpAnswer& answer,
+                                             const std::string& shown);
 
 // The index in the folder's "lastfile"; 0 when there is none or it is unreadable.
 int StacResumeIndex(const std::string& folder);

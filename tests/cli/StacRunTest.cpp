@@ -105,6 +105,36 @@ TEST(StacRun, QueryFileAsTheSearchAndAFailedPageLeavesTheFile) {
 
 #endif
 
+// An empty range on a folder of STAC items ends as on a gateway listing: it
+// says why, and the images missing give exit 5.
+TEST(StacRun, AnEmptyRangeIsNotDone) {
+    CliRig rig;
+    std::string items = R"({"type":"FeatureCollection","features":[)";
+    for (const char* id : {"a", "b", "c"}) {
+        items += std::string(id[0] == 'a' ? "" : ",") + R"({"type":"Feature","stac_version":"1.0.0","id":")" + id +
+                 R"(","properties":{"datetime":"2000-01-15T10:22:33Z"},"assets":{"thumbnail":{"href":"http://127.0.0.1:9/)" +
+                 id + R"(.jpg","type":"image/jpeg"}}})";
+    }
+    rig.work.write("stac-items.geojson", items + "]}");
+    struct Case {
+        std::vector<std::string> range;
+        const char* says;
+    } cases[] = {
+        {{"--from", "3", "--to", "2"}, "Nothing to fetch: From 3 lies above To 2.\n  3 images of the listing are missing"},
+        {{"--from", "99"}, "Nothing to fetch: the resume index or the range starts at 99, past the listing's end (3 items)."},
+        {{"--to", "0"}, "Nothing to fetch: From 1 lies above To 0."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.range;
+        args.insert(args.end(), {"--pace", "0", rig.work.path().string()});
+        const auto r = rig.Run(args);
+        EXPECT_EQ(r.exitCode, 5) << c.says << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.says)) << r.err;
+        EXPECT_FALSE(Has(r.err, "Все загружено, блин")) << r.err;
+        EXPECT_EQ(r.out, "summary: fetched 0, present 0, failed 0, refused 0, missing outside the range 3\n");
+    }
+}
+
 TEST(StacRun, AFolderWithBothListingsUsesTheGatewayListingAndSaysSo) {
     CliRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");
