@@ -6,6 +6,7 @@
 #include "cli/CliArguments.h"
 #include "cli/ConsoleWindow.h"
 #include "cli/ExitCodes.h"
+#include "cli/TerminalText.h"
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
 #include "download/StacBatch.h"
@@ -64,7 +65,9 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
         << "names: " << names << '\n'
         << "range: " << range.from << " of " << range.to << '\n'
         << "missing: " << sg::listing::IndexRangesText(missing) << '\n';
-    for (const auto& row : catalogue.rows) out << row.index << '\t' << row.image << '\t' << row.link << '\n';
+    for (const auto& row : catalogue.rows) {
+        out << row.index << '\t' << TerminalText(row.image) << '\t' << TerminalText(row.link) << '\n';
+    }
     out.flush();
     if (!out) throw sg::StepError("Writing the list to standard output failed");
     return kExitDone;

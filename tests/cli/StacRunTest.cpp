@@ -135,6 +135,27 @@ TEST(StacRun, AnEmptyRangeIsNotDone) {
     }
 }
 
+// An href that holds escape sequences is listed, fetched and reported with
+// them shown escaped, on standard output and standard error alike.
+TEST(StacRun, EscapeSequencesOfAnHrefNeverReachTheTerminal) {
+    CliRig rig;
+    rig.work.write("stac-items.geojson",
+                   R"({"type":"FeatureCollection","features":[{"type":"Feature","stac_version":"1.0.0","id":"a",)"
+                   R"("properties":{"datetime":"2000-01-15T10:22:33Z"},"assets":{"thumbnail":{"href":)"
+                   R"("http://127.0.0.1:9/\u001b]0;owned\u0007\u001b[2J.jpg","type":"image/jpeg"}}}]})");
+    const auto list = rig.List();
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_TRUE(Has(list.out, "1\ta.jpg\thttp://127.0.0.1:9/\\x1b]0;owned\\x07\\x1b[2J.jpg\n")) << list.out;
+    const auto run = rig.Run({"--pace", "0", rig.work.path().string()});
+    EXPECT_EQ(run.exitCode, 5) << run.err;
+    EXPECT_TRUE(Has(run.out, "failed\t1\ta.jpg\t")) << run.out;
+    EXPECT_TRUE(Has(run.out, "\\x1b]0;owned\\x07")) << run.out;
+    for (const std::string* text : {&list.out, &list.err, &run.out, &run.err}) {
+        EXPECT_EQ(text->find('\x1b'), std::string::npos) << *text;
+        EXPECT_EQ(text->find('\x07'), std::string::npos) << *text;
+    }
+}
+
 TEST(StacRun, AFolderWithBothListingsUsesTheGatewayListingAndSaysSo) {
     CliRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");
