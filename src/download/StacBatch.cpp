@@ -56,6 +56,22 @@ bool ExpectsPng(const std::string& name) {
     return name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
 }
 
+// An image whose last hop answered 401: the login of that host is missing or wrong.
+std::string SignInNeededText(const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    std::string authority = address.substr(start, address.find_first_of("/?#", start) - start);
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    std::string host = authority;
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(0, host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    return "sign-in needed at " + host + " (check ~/.netrc)";
+}
+
 // What the answer's bytes are; the bytes decide, whatever the Content-Type.
 enum class BytesKind { Jpeg, Png, Other };
 BytesKind KindOf(const std::string& body) {
@@ -203,6 +219,10 @@ private:
                      [&](int left) { runView_.ShowWait(CountdownText(what.c_str(), left), left); });
                 requested_ = false;  // the wait spaced the requests already
                 continue;
+            }
+            if (answer.status == 401) {
+                failure = SignInNeededText(answer.address.empty() ? row.link : answer.address);
+                return ItemOutcome::Failed;
             }
             if (answer.status < 200 || answer.status > 299) {
                 failure = shown + " answered HTTP " + std::to_string(answer.status);

@@ -14,7 +14,9 @@ struct HttpRequest {
     std::string method = "GET";  // "GET" or "POST"
     std::string jsonBody{};      // the body of a POST, sent as application/json
     // The user name and password of ~/.netrc for the address's host, sent to
-    // that host only.
+    // that host only; redirects are then followed hop by hop, each hop with
+    // the ~/.netrc entry of its own host alone (a login host's never reaches
+    // the image host).
     bool useNetrc = false;
 };
 
@@ -23,6 +25,8 @@ struct HttpAnswer {
     std::string body;
     std::string contentType;  // the Content-Type header of the answer (empty: none)
     std::string retryAfter;   // the Retry-After header of the answer (empty: none)
+    // The address that gave this answer, after the redirects (empty: the one asked).
+    std::string address{};
 };
 
 // An image refused from its header, without being decoded: it lies beyond the

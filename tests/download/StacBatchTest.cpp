@@ -272,6 +272,16 @@ TEST(StacBatch, TheBytesOfAnImageDecideItsCheckByTheFormatItsNameAsksFor) {
     }
 }
 
+TEST(StacBatch, A401AtTheEndOfTheRedirectsAsksForTheLoginOfItsHost) {
+    StacRig rig({Item("a", "http://img.test/a.jpg"), Item("b", "http://img.test/b.jpg")});
+    rig.fetcher.scripts["http://img.test/a.jpg"] = {{401, "sign in", "text/plain", "", "https://urs.test:443/oauth?x=1"}};
+    rig.fetcher.scripts["http://img.test/b.jpg"] = {{401, "sign in", "text/plain", ""}};
+    EXPECT_EQ(rig.Run(0), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(rig.Entry(1).outcome, ItemOutcome::Failed);
+    EXPECT_EQ(rig.Entry(1).reason, "sign-in needed at urs.test (check ~/.netrc)");
+    EXPECT_EQ(rig.Entry(2).reason, "sign-in needed at img.test (check ~/.netrc)");
+}
+
 // A range that holds no item is no finished run: it says why, and asks nothing.
 TEST(StacBatch, AnEmptyRangeSaysNothingToFetch) {
     struct Case {
