@@ -1,6 +1,7 @@
 #include "cli/StacFolderModes.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "cli/CliArguments.h"
@@ -12,6 +13,7 @@
 #include "download/StacBatch.h"
 #include "listing/MissingImages.h"
 #include "net/CurlFetcher.h"
+#include "net/CurlTransfers.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneSource.h"
 #include "stac/QuerySearch.h"
@@ -82,6 +84,15 @@ int RunStacBatchMode(const CliArguments& args, const std::string& folder, Consol
     window.SetText(sg::listing::ListingBox::To, args.to.value_or(""));
     sg::download::StacBatchContext ctx{window, window, window, window, loop,
                                        fetcher, preview, &control, args.asset, args.paceSeconds};
+    // Side by side only when asked for: one at a time through the fetcher otherwise.
+    std::unique_ptr<sg::net::CurlTransfers> transfers;
+    if (args.jobs > 1) {
+        auto* curl = dynamic_cast<sg::net::CurlFetcher*>(&fetcher);
+        transfers = std::make_unique<sg::net::CurlTransfers>(curl ? curl->Options() : sg::net::CurlFetcherOptions{},
+                                                             curl ? curl->Cookies() : nullptr, args.jobs);
+        ctx.parallel = transfers.get();
+        ctx.jobs = args.jobs;
+    }
     const sg::download::BatchOutcome outcome = sg::download::RunStacBatch(ctx);
     switch (outcome) {
     case sg::download::BatchOutcome::Completed:

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <utility>
 #include <string>
@@ -123,6 +124,13 @@ private:
                 indexes.push_back(index);
             }
         }
+        if (ctx_.parallel != nullptr && ctx_.jobs > 1) {
+            parallel_ = ctx_.parallel;
+            jobs_ = std::min(ctx_.jobs, kMostJobs);
+            order_ = indexes;
+            laneBusy_.assign(static_cast<std::size_t>(jobs_), false);
+            laneLastMs_.assign(static_cast<std::size_t>(jobs_), -1);
+        }
         progress_.SetProgressRange(range.from > 1 ? range.from - 1 : 0, std::max(range.to, 1));
         progress_.SetProgressText("");
         RunItems(indexes, [&](std::size_t i) {
@@ -192,6 +200,7 @@ private:
     // Asks for the image until it is an answer that is not busy, or the fifth
     // busy one; saves a whole JPEG.
     ItemOutcome Fetch(const review::SceneRow& row, std::string& failure) {
+        if (parallel_) return FetchAlongside(row, failure);
         const std::string shown = AddressWithoutCredentials(row.link);
         for (int busy = 0;;) {
             Pace();
@@ -220,26 +229,32 @@ private:
                 requested_ = false;  // the wait spaced the requests already
                 continue;
             }
-            if (answer.status == 401) {
-                failure = SignInNeededText(answer.address.empty() ? row.link : answer.address);
-                return ItemOutcome::Failed;
-            }
-            if (answer.status < 200 || answer.status > 299) {
-                failure = shown + " answered HTTP " + std::to_string(answer.status);
-                return ItemOutcome::Failed;
-            }
-            if (const auto verdict = CheckBrowseImage(row.image, answer, shown)) {
-                failure = verdict->reason;
-                return verdict->outcome;
-            }
-            try {
-                ReplaceFile(folder_ + row.image, answer.body, ReplaceOptions::Synced());
-            } catch (const StepError& e) {
-                failure = e.what();
-                return ItemOutcome::Failed;
-            }
-            return ItemOutcome::Fetched;
+            return Judge(row, answer, failure);
         }
+    }
+
+    // An answer that is not busy: the status, the image check, the whole-file write.
+    ItemOutcome Judge(const review::SceneRow& row, const HttpAnswer& answer, std::string& failure) {
+        const std::string shown = AddressWithoutCredentials(row.link);
+        if (answer.status == 401) {
+            failure = SignInNeededText(answer.address.empty() ? row.link : answer.address);
+            return ItemOutcome::Failed;
+        }
+        if (answer.status < 200 || answer.status > 299) {
+            failure = shown + " answered HTTP " + std::to_string(answer.status);
+            return ItemOutcome::Failed;
+        }
+        if (const auto verdict = CheckBrowseImage(row.image, answer, shown)) {
+            failure = verdict->reason;
+            return verdict->outcome;
+        }
+        try {
+            ReplaceFile(folder_ + row.image, answer.body, ReplaceOptions::Synced());
+        } catch (const StepError& e) {
+            failure = e.what();
+            return ItemOutcome::Failed;
+        }
+        return ItemOutcome::Fetched;
     }
 
     // No request follows the one before it sooner than the pace.
@@ -320,6 +335,192 @@ private:
             // The notice could not be shown: the run goes on all the same.
         }
     }
+
+
+    // ---- Side by side (jobs > 1) ----
+    // The items' transfers start ahead of the item under way, in index order,
+    // up to `jobs` at once over as many lanes (a lane: one transfer at a time,
+    // its requests at least the pace apart); each item still ends in its turn,
+    // so outcomes, ledger, progress and "lastfile" go as one at a time.
+    struct Ahead {
+        int ticket = 0;        // 0: not started (again) yet
+        int lane = -1;
+        int busy = 0;          // busy answers so far
+        bool done = false;
+        bool answered = false;
+        HttpAnswer answer;
+        std::string failure;
+    };
+    struct Host {
+        int limit = 1;               // transfers to it at once
+        int running = 0;
+        std::int64_t pausedUntil = 0;
+    };
+
+    static std::string HostOf(const std::string& address) {
+        const std::size_t scheme = address.find("://");
+        const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+        std::string authority = address.substr(start, address.find_first_of("/?#", start) - start);
+        const std::size_t at = authority.rfind('@');
+        if (at != std::string::npos) authority.erase(0, at + 1);
+        return authority;
+    }
+
+    bool WantsFetch(review::SceneRow& row) {
+        if (row.image.empty() || row.link.empty()) return false;
+        review::RefreshFileState(catalogue_, row);
+        return row.state != review::FileState::Present;
+    }
+
+    // Starts what may start now: the next items in order, while lanes are
+    // free and their pace is kept, and their host is not paused or full.
+    void StartAhead() {
+        const std::int64_t now = loop_.WallMilliseconds();
+        const std::int64_t pace = std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0);
+        int held = 0;
+        for (const auto& [index, ahead] : ahead_) held += ahead.ticket != 0 || ahead.done;
+        for (; nextAhead_ < order_.size() || !retry_.empty();) {
+            if (held >= 2 * jobs_) return;  // answers kept waiting for their turn
+            int index = 0;
+            const bool again = !retry_.empty();
+            if (again) {
+                index = retry_.front();
+            } else {
+                index = order_[nextAhead_];
+                review::SceneRow& row = catalogue_.rows[static_cast<std::size_t>(index) - 1];
+                if (!WantsFetch(row)) {
+                    ++nextAhead_;
+                    continue;
+                }
+            }
+            const review::SceneRow& row = catalogue_.rows[static_cast<std::size_t>(index) - 1];
+            Host& host = Hosts(row.link);
+            if (now < host.pausedUntil || host.running >= host.limit) return;
+            int lane = -1;
+            for (int i = 0; i < jobs_; ++i) {
+                if (!laneBusy_[static_cast<std::size_t>(i)] &&
+                    (laneLastMs_[static_cast<std::size_t>(i)] < 0 || now - laneLastMs_[static_cast<std::size_t>(i)] >= pace)) {
+                    lane = i;
+                    break;
+                }
+            }
+            if (lane < 0) return;
+            Ahead& ahead = ahead_[index];
+            ahead.ticket = parallel_->Start(HttpRequest{row.link, "GET", "", true});
+            ahead.lane = lane;
+            tickets_[ahead.ticket] = index;
+            laneBusy_[static_cast<std::size_t>(lane)] = true;
+            laneLastMs_[static_cast<std::size_t>(lane)] = now;
+            ++host.running;
+            ++held;
+            if (again) {
+                retry_.erase(retry_.begin());
+            } else {
+                ++nextAhead_;
+            }
+        }
+    }
+
+    Host& Hosts(const std::string& link) {
+        auto [it, added] = hosts_.try_emplace(HostOf(link));
+        if (added) it->second.limit = jobs_;
+        return it->second;
+    }
+
+    // The time until something may start that cannot now: a lane's pace or a
+    // host's pause; at most a tenth of a second, so a stop is seen at once.
+    int NextWakeMs() const {
+        const std::int64_t now = loop_.WallMilliseconds();
+        std::int64_t wake = 100;
+        const std::int64_t pace = std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0);
+        for (std::size_t i = 0; i < laneLastMs_.size(); ++i) {
+            if (!laneBusy_[i] && laneLastMs_[i] >= 0) wake = std::min(wake, std::max<std::int64_t>(0, laneLastMs_[i] + pace - now));
+        }
+        for (const auto& [name, host] : hosts_) {
+            if (host.pausedUntil > now) wake = std::min(wake, host.pausedUntil - now);
+        }
+        return static_cast<int>(std::max<std::int64_t>(wake, 1));
+    }
+
+    void Take(TransferEnd& end) {
+        const auto found = tickets_.find(end.ticket);
+        if (found == tickets_.end()) return;
+        const int index = found->second;
+        tickets_.erase(found);
+        Ahead& ahead = ahead_[index];
+        const review::SceneRow& row = catalogue_.rows[static_cast<std::size_t>(index) - 1];
+        Host& host = Hosts(row.link);
+        --host.running;
+        laneBusy_[static_cast<std::size_t>(ahead.lane)] = false;
+        ahead.ticket = 0;
+        if (end.answered && stac::IsBusyStatus(end.answer.status)) {
+            ++ahead.busy;
+            if (ahead.busy < stac::kMaxBusyAnswers) {
+                // Every transfer to the host waits, and fewer go to it from now on.
+                const std::int64_t now = loop_.WallMilliseconds();
+                const std::optional<int> after = stac::RetryAfterSeconds(end.answer.retryAfter, now / 1000);
+                const int wait = after ? *after : stac::BackoffSeconds(ahead.busy);
+                host.pausedUntil = std::max(host.pausedUntil, now + static_cast<std::int64_t>(wait) * 1000);
+                host.limit = std::max(1, host.limit / 2);
+                const std::string what =
+                    std::string(kBusyImageWait) + " (HTTP " + std::to_string(end.answer.status) + ")";
+                runView_.ShowWait(CountdownText(what.c_str(), wait), wait);
+                runView_.ShowWait(CountdownText(what.c_str(), 0), 0);
+                retry_.insert(std::upper_bound(retry_.begin(), retry_.end(), index), index);
+                return;
+            }
+            ahead.failure = AddressWithoutCredentials(row.link) + " answered HTTP " +
+                            std::to_string(end.answer.status) + " " + std::to_string(ahead.busy) + " times in a row";
+            ahead.answered = false;
+            ahead.done = true;
+            return;
+        }
+        ahead.done = true;
+        ahead.answered = end.answered;
+        ahead.answer = std::move(end.answer);
+        ahead.failure = std::move(end.failure);
+    }
+
+    ItemOutcome FetchAlongside(const review::SceneRow& row, std::string& failure) {
+        try {
+            for (;;) {
+                StartAhead();
+                const auto found = ahead_.find(row.index);
+                if (found != ahead_.end() && found->second.done) {
+                    Ahead ahead = std::move(found->second);
+                    ahead_.erase(found);
+                    if (!ahead.answered) {
+                        failure = ahead.failure;
+                        return ItemOutcome::Failed;
+                    }
+                    return Judge(row, ahead.answer, failure);
+                }
+                if (found == ahead_.end() && ahead_.find(row.index) == ahead_.end() &&
+                    std::find(retry_.begin(), retry_.end(), row.index) == retry_.end() &&
+                    std::find(order_.begin() + static_cast<std::ptrdiff_t>(nextAhead_), order_.end(), row.index) == order_.end()) {
+                    // Passed over as present when the run looked ahead, but missing now.
+                    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(nextAhead_), row.index);
+                    continue;
+                }
+                for (TransferEnd& end : parallel_->Run(NextWakeMs())) Take(end);
+                loop_.Pump();  // a stop or an interrupt ends the run here
+            }
+        } catch (...) {
+            parallel_->CancelAll();
+            throw;
+        }
+    }
+
+    ParallelFetcher* parallel_ = nullptr;
+    int jobs_ = 1;
+    std::vector<int> order_;              // the items of the run, in order
+    std::size_t nextAhead_ = 0;           // the next of order_ to look at
+    std::vector<int> retry_;              // items to ask again after a busy answer, in order
+    std::map<int, Ahead> ahead_;          // by index
+    std::map<int, int> tickets_;          // ticket to index
+    std::map<std::string, Host> hosts_;
+    std::vector<bool> laneBusy_;
+    std::vector<std::int64_t> laneLastMs_;
 
     StacBatchContext& ctx_;
     listing::ListingView& view_;

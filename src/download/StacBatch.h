@@ -23,6 +23,7 @@ namespace sg::download {
 class RunView;
 class PreviewWindowPort;
 class UrlFetcher;
+class ParallelFetcher;
 struct RunControl;
 
 struct StacBatchContext {
@@ -35,8 +36,16 @@ struct StacBatchContext {
     PreviewWindowPort& preview;
     RunControl* control = nullptr;  // as for RunBatch
     std::string assetKey{};         // the asset of the browse image (empty: the usual choice)
-    double paceSeconds = 1.0;       // at least this long between two requests
+    double paceSeconds = 1.0;       // at least this long between two requests (of one lane)
+    // With more than one job and a parallel fetcher: up to `jobs` transfers at
+    // once (at most kMostJobs), each lane of them paced; a busy answer pauses
+    // every transfer to its host and halves the number to it for the rest of
+    // the run. Otherwise one at a time through `fetcher`.
+    ParallelFetcher* parallel = nullptr;
+    int jobs = 1;
 };
+
+inline constexpr int kMostJobs = 16;
 
 // The range of a run over `count` items from the From and To texts: From empty
 // or below 1 gives `resumeIndex` when that is an item, else 1; To empty or

@@ -3,6 +3,7 @@
 // connection, time-out, HTTP error status, an image that is not a JPEG)
 // throws StepError.
 #include <string>
+#include <vector>
 
 #include "download/LoginScope.h"
 #include "state/StepError.h"
@@ -50,6 +51,29 @@ public:
     // As Browser::SetLoginScope: the user information of an address goes only
     // to the scope's gateway from now on.
     virtual void SetLoginScope(const LoginScope&) {}
+};
+
+// How a transfer of a ParallelFetcher ended: with an answer (any status), or
+// without one (`failure` says why, never with credentials).
+struct TransferEnd {
+    int ticket = 0;
+    bool answered = false;
+    HttpAnswer answer;
+    std::string failure;
+};
+
+// Transfers that run side by side over reused connections, each request as
+// Send takes it (with useNetrc, its redirects followed hop by hop).
+class ParallelFetcher {
+public:
+    virtual ~ParallelFetcher() = default;
+    // Starts the request at once; the ticket its end will carry.
+    virtual int Start(const HttpRequest& request) = 0;
+    // Lets the transfers run until one ends or `milliseconds` have passed
+    // (with none running, waits that long); gives those that ended.
+    virtual std::vector<TransferEnd> Run(int milliseconds) = 0;
+    // Ends every transfer at once; none of them will be reported.
+    virtual void CancelAll() = 0;
 };
 
 } // namespace sg::download
