@@ -434,7 +434,10 @@ private:
         std::int64_t wake = 100;
         const std::int64_t pace = std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0);
         for (std::size_t i = 0; i < laneLastMs_.size(); ++i) {
-            if (!laneBusy_[i] && laneLastMs_[i] >= 0) wake = std::min(wake, std::max<std::int64_t>(0, laneLastMs_[i] + pace - now));
+            // Only a pace still to run out wakes it sooner; a free lane alone does not.
+            if (!laneBusy_[i] && laneLastMs_[i] >= 0 && laneLastMs_[i] + pace > now) {
+                wake = std::min(wake, laneLastMs_[i] + pace - now);
+            }
         }
         for (const auto& [name, host] : hosts_) {
             if (host.pausedUntil > now) wake = std::min(wake, host.pausedUntil - now);

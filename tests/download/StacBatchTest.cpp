@@ -1,6 +1,9 @@
 // The batch on a folder of STAC items, with a fake fetcher and the fake clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -280,6 +283,129 @@ TEST(StacBatch, A401AtTheEndOfTheRedirectsAsksForTheLoginOfItsHost) {
     EXPECT_EQ(rig.Entry(1).outcome, ItemOutcome::Failed);
     EXPECT_EQ(rig.Entry(1).reason, "sign-in needed at urs.test (check ~/.netrc)");
     EXPECT_EQ(rig.Entry(2).reason, "sign-in needed at img.test (check ~/.netrc)");
+}
+
+// Transfers that end in the reverse order they started, with the fake clock:
+// each Run() moves it on by the time asked for.
+class FakeParallel : public sg::download::ParallelFetcher {
+public:
+    int Start(const sg::download::HttpRequest& request) override {
+        EXPECT_TRUE(request.useNetrc);
+        running.push_back({next, request.address});
+        starts.push_back({request.address, static_cast<long>(loop->WallMilliseconds())});
+        most = std::max(most, running.size());
+        return next++;
+    }
+    std::vector<sg::download::TransferEnd> Run(int milliseconds) override {
+        loop->pausedMs += milliseconds;
+        std::vector<sg::download::TransferEnd> ends;
+        if (running.size() < wantRunning && loop->pausedMs < 10000) return ends;  // let more start first
+        while (!running.empty()) {
+            const auto [ticket, address] = running.back();
+            running.pop_back();
+            sg::download::TransferEnd end;
+            end.ticket = ticket;
+            end.answered = true;
+            auto& script = scripts[address];
+            end.answer = script.empty() ? HttpAnswer{200, kJpeg, "image/jpeg", ""} : script.front();
+            if (script.size() > 1) script.pop_front();
+            ends.push_back(end);
+        }
+        return ends;
+    }
+    void CancelAll() override {
+        cancelled += static_cast<int>(running.size());
+        running.clear();
+    }
+    std::vector<std::pair<int, std::string>> running;
+    std::vector<std::pair<std::string, long>> starts;
+    std::map<std::string, std::deque<HttpAnswer>> scripts;
+    std::size_t most = 0;
+    std::size_t wantRunning = 1;
+    int next = 1;
+    int cancelled = 0;
+    sg::test::FakeEventLoop* loop = nullptr;
+};
+
+TEST(StacBatch, JobsRunSideBySideAndItemsStillEndInOrder) {
+    std::vector<std::string> items;
+    for (int i = 1; i <= 10; ++i) items.push_back(Item("s" + std::to_string(i), "http://a.test/" + std::to_string(i) + ".jpg"));
+    StacRig rig(items);
+    rig.dir.write("s3.jpg", kJpeg);
+    FakeParallel parallel;
+    parallel.loop = &rig.loop;
+    parallel.wantRunning = 4;
+    parallel.scripts["http://a.test/5.jpg"] = {{404, "gone", "text/plain", ""}};
+    parallel.scripts["http://a.test/6.jpg"] = {{200, sg::test::MakeTestPng(), "image/png", ""}};
+    sg::download::StacBatchContext ctx{rig.window, rig.window, rig.window, rig.window, rig.loop, rig.fetcher,
+                                       rig.preview, &rig.control, "", 0.0};
+    ctx.parallel = &parallel;
+    ctx.jobs = 4;
+    EXPECT_EQ(sg::download::RunStacBatch(ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_TRUE(rig.fetcher.requests.empty());  // nothing one at a time
+    EXPECT_EQ(parallel.most, 4u);
+    EXPECT_EQ(parallel.starts.size(), 9u);  // the present image is not asked for
+    // The ledger goes by index, whatever order the answers came in.
+    ASSERT_EQ(rig.control.ledger.items.size(), 10u);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(rig.control.ledger.items[static_cast<std::size_t>(i)].index, i + 1);
+    EXPECT_EQ(rig.Entry(3).outcome, ItemOutcome::Present);
+    EXPECT_EQ(rig.Entry(5).reason, "http://a.test/5.jpg answered HTTP 404");
+    EXPECT_EQ(rig.Entry(6).outcome, ItemOutcome::Refused);
+    EXPECT_EQ(rig.Entry(10).outcome, ItemOutcome::Fetched);
+    EXPECT_EQ(rig.dir.read("s10.jpg"), kJpeg);
+    EXPECT_EQ(rig.dir.read("lastfile"), "10\r\n");
+}
+
+TEST(StacBatch, ABusyAnswerPausesItsHostAndHalvesItsTransfers) {
+    std::vector<std::string> items;
+    for (int i = 1; i <= 12; ++i) items.push_back(Item("s" + std::to_string(i), "http://a.test/" + std::to_string(i) + ".jpg"));
+    StacRig rig(items);
+    FakeParallel parallel;
+    parallel.loop = &rig.loop;
+    parallel.wantRunning = 1;
+    parallel.scripts["http://a.test/2.jpg"] = {{503, "", "", "7"}, {200, kJpeg, "image/jpeg", ""}};
+    sg::download::StacBatchContext ctx{rig.window, rig.window, rig.window, rig.window, rig.loop, rig.fetcher,
+                                       rig.preview, &rig.control, "", 0.0};
+    ctx.parallel = &parallel;
+    ctx.jobs = 8;
+    EXPECT_EQ(sg::download::RunStacBatch(ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(rig.control.ledger.Counts().fetched, 12);
+    // The 503 came at the first Run: nothing started for 7 s after it, and
+    // then at most 4 at once to the host.
+    std::size_t busyAt = 0;
+    while (parallel.starts[busyAt].first != "http://a.test/2.jpg") ++busyAt;
+    const long answeredAt = parallel.starts[busyAt].second + 1;
+    long firstAfter = -1;
+    for (const auto& [address, at] : parallel.starts) {
+        if (at > parallel.starts[busyAt].second) {
+            firstAfter = at;
+            break;
+        }
+    }
+    EXPECT_GE(firstAfter - answeredAt, 7000 - 200);
+    EXPECT_EQ(rig.window.waitTexts.front(), "Archive busy — asking again (HTTP 503) in 7 s");
+    std::size_t together = 0;
+    for (const auto& [address, at] : parallel.starts) together += at == firstAfter;
+    EXPECT_EQ(together, 4u);
+}
+
+TEST(StacBatch, AStopEndsEveryTransferAtOnce) {
+    std::vector<std::string> items;
+    for (int i = 1; i <= 6; ++i) items.push_back(Item("s" + std::to_string(i), "http://a.test/" + std::to_string(i) + ".jpg"));
+    StacRig rig(items);
+    FakeParallel parallel;
+    parallel.loop = &rig.loop;
+    parallel.wantRunning = 100;  // nothing ends
+    rig.loop.onPump = [&] {
+        if (rig.loop.pumps == 5) rig.control.stop.Request(sg::RunEnding::Stopped);
+    };
+    sg::download::StacBatchContext ctx{rig.window, rig.window, rig.window, rig.window, rig.loop, rig.fetcher,
+                                       rig.preview, &rig.control, "", 0.0};
+    ctx.parallel = &parallel;
+    ctx.jobs = 3;
+    EXPECT_EQ(sg::download::RunStacBatch(ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(parallel.cancelled, 3);
+    EXPECT_TRUE(parallel.running.empty());
 }
 
 // A range that holds no item is no finished run: it says why, and asks nothing.
