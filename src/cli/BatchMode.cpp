@@ -15,6 +15,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/OnDemandBrowser.h"
 #include "cli/StacFolderModes.h"
+#include "cli/TerminalText.h"
 #include "cli/WebEngineLoader.h"
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
@@ -127,12 +128,13 @@ int ExitCodeOf(sg::download::BatchOutcome outcome, const sg::download::RunContro
     return kExitFailed;
 }
 
-// A text of one field of a tab-separated line.
+// A text of one field of a tab-separated line, its other control characters
+// shown escaped.
 std::string Field(std::string text) {
     for (char& c : text) {
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     }
-    return text;
+    return TerminalText(text);
 }
 
 // The results of a run: each item left without its image, then the summary.
@@ -189,7 +191,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     // A run that got as far as its ledger tells what it did.
     if (!control.ledger.started.empty()) PrintResults(control.ledger, out);
     if (!control.reportError.empty()) {
-        err << "scenegrab-batch: " << control.reportError << "\n";
+        err << "scenegrab-batch: " << TerminalText(control.reportError) << "\n";
         if (code == kExitDone || code == kExitImagesMissing) code = kExitFailed;
     }
     return code;

@@ -55,6 +55,7 @@ constexpr OptionRule kOptions[] = {
     {.name = "asset", .needs = "a value (an asset key)"},
     {.name = "max-cloud", .needs = "a value (a percentage from 0 to 100)"},
     {.name = "stac-collections", .needs = "a value (the STAC API's URL)"},
+    {.name = "jobs", .needs = "a value (a whole number from 1 to 16)"},
 };
 
 // The options that choose the mode; at most one of them is given.
@@ -71,7 +72,7 @@ constexpr std::pair<const char*, Mode> kModeOptions[] = {
 
 // The options of a STAC search and of a folder of STAC items.
 constexpr const char* kStacOptions[] = {"stac-search", "collection", "bbox", "datetime", "query",
-                                        "limit",       "max-items",  "pace", "asset", "max-cloud"};
+                                        "limit",       "max-items",  "pace", "asset", "max-cloud", "jobs"};
 
 const OptionRule& RuleOf(std::string_view name) {
     return *std::find_if(std::begin(kOptions), std::end(kOptions),
@@ -250,6 +251,11 @@ Fault TakeValues(const Given& given, CliArguments& result) {
         if (!pace || *pace < 0 || *pace > 3600) return {"--pace needs seconds from 0 to 3600: " + *value};
         result.paceSeconds = *pace;
     }
+    if (const auto value = given.Value("jobs")) {
+        const std::optional<int> jobs = CountOf(*value);
+        if (!jobs || *jobs > 16) return {"--jobs needs a whole number from 1 to 16: " + *value};
+        result.jobs = *jobs;
+    }
     return {};
 }
 
@@ -273,7 +279,7 @@ std::string CheckCombinations(const Given& given) {
     for (const char* name : {"collection", "bbox", "datetime", "query", "limit", "max-items", "max-cloud"}) {
         if (!search && given.Has(name)) return "--" + std::string(name) + " goes with --stac-search only";
     }
-    if (search && (range || batchOnly || given.HasAny({"engine", "pace", "asset"}))) {
+    if (search && (range || batchOnly || given.HasAny({"engine", "pace", "asset", "jobs"}))) {
         return "--stac-search takes only --collection, --bbox, --datetime, --query, --limit, --max-items and "
                "--max-cloud";
     }
@@ -283,6 +289,7 @@ std::string CheckCombinations(const Given& given) {
     // The modes that only read the folder, and those that write one file of it.
     const bool reading = given.HasAny({"list", "login", "export-csv", "contact-sheet", "timeline"});
     if (given.Has("pace") && reading) return "--pace goes with a batch run only";
+    if (given.Has("jobs") && reading) return "--jobs goes with a batch run only";
     if (given.Has("asset") && given.Has("login")) return "--asset does not go with --login";
     if (batchOnly && reading) return "--missing and --report go only with a batch run";
     if (range && given.Has("export-csv")) return "--from and --to do not go with --export-csv (it lists every scene)";
@@ -417,7 +424,9 @@ std::string UsageText() {
            "                 browser (the default), or fetcher, the URL fetcher\n"
            "                 without a browser engine\n"
            "      --pace SECONDS  on a folder of STAC items: the seconds between two\n"
-           "                 requests (1 by default)\n"
+           "                 requests (1 by default; with --jobs, of one connection)\n"
+           "      --jobs N  on a folder of STAC items: up to N browse images (1 to 16)\n"
+           "                 fetched at once (1 by default)\n"
            "      --asset KEY  on a folder of STAC items: the asset that holds the\n"
            "                 browse image (also with --list, --export-csv and\n"
            "                 --contact-sheet)\n"

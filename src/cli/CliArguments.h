@@ -46,6 +46,7 @@ struct CliArguments {
     // A STAC folder: the asset to take the browse link from (empty: the usual choice).
     std::string asset;                // Batch, List, ExportCsv, ContactSheet
     double paceSeconds = 1.0;         // Batch on a STAC folder: seconds between two requests
+    int jobs = 1;                     // Batch on a STAC folder: browse images fetched at once
     // StacSearch
     std::string stacUrl;
     std::vector<std::string> collections;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "cli/TerminalText.h"
 #include "listing/DataCentreTable.h"
 
 namespace sg::cli {
@@ -23,7 +24,8 @@ void ConsoleWindow::Line(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         if (end > start || lines.empty()) {
             if (!lines.empty()) lines += "\n  ";
-            lines.append(text, start, end - start);
+            // Text from outside never reaches the terminal as control characters.
+            lines += TerminalText(std::string_view(text).substr(start, end - start));
         }
         start = end + 1;
     }

@@ -1,16 +1,19 @@
 #include "cli/StacFolderModes.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "cli/CliArguments.h"
 #include "cli/ConsoleWindow.h"
 #include "cli/ExitCodes.h"
+#include "cli/TerminalText.h"
 #include "download/BatchDriver.h"
 #include "download/RunControl.h"
 #include "download/StacBatch.h"
 #include "listing/MissingImages.h"
 #include "net/CurlFetcher.h"
+#include "net/CurlTransfers.h"
 #include "review/SceneCatalogue.h"
 #include "review/SceneSource.h"
 #include "stac/QuerySearch.h"
@@ -55,7 +58,9 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
         << "names: " << names << '\n'
         << "range: " << range.from << " of " << range.to << '\n'
         << "missing: " << sg::listing::IndexRangesText(missing) << '\n';
-    for (const auto& row : catalogue.rows) out << row.index << '\t' << row.image << '\t' << row.link << '\n';
+    for (const auto& row : catalogue.rows) {
+        out << row.index << '\t' << TerminalText(row.image) << '\t' << TerminalText(row.link) << '\n';
+    }
     out.flush();
     if (!out) throw sg::StepError("Writing the list to standard output failed");
     return kExitDone;
@@ -70,10 +75,19 @@ int RunStacBatchMode(const CliArguments& args, const std::string& folder, Consol
     window.SetText(sg::listing::ListingBox::To, args.to.value_or(""));
     sg::download::StacBatchContext ctx{window, window, window, window, loop,
                                        fetcher, preview, &control, args.asset, args.paceSeconds};
+    // Side by side only when asked for: one at a time through the fetcher otherwise.
+    std::unique_ptr<sg::net::CurlTransfers> transfers;
+    if (args.jobs > 1) {
+        auto* curl = dynamic_cast<sg::net::CurlFetcher*>(&fetcher);
+        transfers = std::make_unique<sg::net::CurlTransfers>(curl ? curl->Options() : sg::net::CurlFetcherOptions{},
+                                                             curl ? curl->Cookies() : nullptr, args.jobs);
+        ctx.parallel = transfers.get();
+        ctx.jobs = args.jobs;
+    }
     const sg::download::BatchOutcome outcome = sg::download::RunStacBatch(ctx);
     switch (outcome) {
     case sg::download::BatchOutcome::Completed:
-        return control.ledger.missingInRange.empty() ? kExitDone : kExitImagesMissing;
+        return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;
     case sg::download::BatchOutcome::SignInRequired:
     case sg::download::BatchOutcome::NoWorkFolder:
     case sg::download::BatchOutcome::Failed:

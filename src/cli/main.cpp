@@ -17,7 +17,9 @@
 #include "cli/TimelineMode.h"
 #include "cli/LoginMode.h"
 #include "cli/MarkMode.h"
+#include "cli/StacFolderModes.h"
 #include "cli/StacSearchMode.h"
+#include "cli/TerminalText.h"
 #include "state/RunEnding.h"
 #include "state/StepError.h"
 #include "version.h"
@@ -74,19 +76,19 @@ int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
     const sg::cli::ParseResult parsed = sg::cli::ParseArguments(words);
     if (!parsed.arguments) {
-        std::cerr << "scenegrab-batch: " << parsed.error << "\n";
+        std::cerr << "scenegrab-batch: " << sg::cli::TerminalText(parsed.error) << "\n";
         if (parsed.showUsage) std::cerr << sg::cli::UsageText();
         return sg::cli::kExitUsage;
     }
     try {
         return RunChosenMode(*parsed.arguments, argc, argv);
     } catch (const sg::StepError& e) {
-        std::cerr << "scenegrab-batch: " << e.what() << "\n";
+        std::cerr << "scenegrab-batch: " << sg::cli::TerminalText(e.what()) << "\n";
     } catch (const sg::RunEnded& end) {
         if (end.exitCode) return *end.exitCode;
         std::cerr << "scenegrab-batch: stopped\n";
     } catch (const std::exception& e) {
-        std::cerr << "scenegrab-batch: " << e.what() << "\n";
+        std::cerr << "scenegrab-batch: " << sg::cli::TerminalText(e.what()) << "\n";
     }
     return sg::cli::kExitFailed;
 }

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "jpeg/JpegCheck.h"
+#include "jpeg/PngCheck.h"
 #include "listing/ListingView.h"
 #include "listing/ProgressView.h"
 #include "state/Dialogs.h"
@@ -47,11 +51,53 @@ std::optional<int> WholeNumber(const std::string& text) {
     return std::stoi(digits);
 }
 
+// The format an item's image is expected in: PNG for an image named ".png",
+// else JPEG.
+bool ExpectsPng(const std::string& name) {
+    return name.size() >= 4 && name.compare(name.size() - 4, 4, ".png") == 0;
+}
+
+// An image whose last hop answered 401: the login of that host is missing or wrong.
+std::string SignInNeededText(const std::string& address) {
+    const std::size_t scheme = address.find("://");
+    const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+    std::string authority = address.substr(start, address.find_first_of("/?#", start) - start);
+    const std::size_t at = authority.rfind('@');
+    if (at != std::string::npos) authority.erase(0, at + 1);
+    std::string host = authority;
+    if (!host.empty() && host.front() == '[') {
+        host = host.substr(0, host.find(']') + 1);
+    } else {
+        host = host.substr(0, host.find(':'));
+    }
+    return "sign-in needed at " + host + " (check ~/.netrc)";
+}
+
+// What the answer's bytes are; the bytes decide, whatever the Content-Type.
+enum class BytesKind { Jpeg, Png, Other };
+BytesKind KindOf(const std::string& body) {
+    if (jpeg::StartsAsJpeg(body)) return BytesKind::Jpeg;
+    if (jpeg::StartsAsPng(body)) return BytesKind::Png;
+    return BytesKind::Other;
+}
+
 class StacRun : public RunFrame {
 public:
     StacRun(StacBatchContext& ctx, RunControl& control, EventLoop& loop, const std::string& folder)
         : RunFrame(control, loop), ctx_(ctx), view_(ctx.view), progress_(ctx.progress),
           runView_(ctx.runView), dialogs_(ctx.dialogs), folder_(folder) {}
+    // However the run ended, "lastfile" tells the last item it finished.
+    ~StacRun() override {
+        try {
+            if (resumeIndex_ != writtenResumeIndex_) {
+                ReplaceFile(folder_ + kResumeFile, std::to_string(resumeIndex_) + "\r\n");
+            }
+        } catch (...) {
+            // Nothing to tell it to any more: the hint stays as it was.
+        }
+    }
+    StacRun(const StacRun&) = delete;
+    StacRun& operator=(const StacRun&) = delete;
 
 private:
     BatchOutcome RunRange() override {
@@ -64,6 +110,12 @@ private:
                                              StacResumeIndex(folder_), count);
         control_.ledger.from = range.from;
         control_.ledger.to = range.to;
+        // A range that holds no item of the folder is no finished run.
+        if (range.from > count) {
+            control_.ledger.emptyRange = RangePastEndText(range.from, count);
+        } else if (range.from > range.to) {
+            control_.ledger.emptyRange = FromAboveToText(range.from, range.to);
+        }
 
         std::vector<int> indexes;
         for (int index = range.from; index <= range.to; ++index) {
@@ -72,6 +124,13 @@ private:
                 indexes.push_back(index);
             }
         }
+        if (ctx_.parallel != nullptr && ctx_.jobs > 1) {
+            parallel_ = ctx_.parallel;
+            jobs_ = std::min(ctx_.jobs, kMostJobs);
+            order_ = indexes;
+            laneBusy_.assign(static_cast<std::size_t>(jobs_), false);
+            laneLastMs_.assign(static_cast<std::size_t>(jobs_), -1);
+        }
         progress_.SetProgressRange(range.from > 1 ? range.from - 1 : 0, std::max(range.to, 1));
         progress_.SetProgressText("");
         RunItems(indexes, [&](std::size_t i) {
@@ -79,10 +138,11 @@ private:
             progress_.SetProgressText(timeLeft_.Text(current_, range.to, static_cast<int>(indexes.size() - i - 1)));
             return true;
         });
+        WriteResumeIndex();
         Finish(RunEnding::Completed);
         runView_.BatchEnded();
-        dialogs_.Message(RunEndMessage(control_.ledger),
-                        control_.ledger.missingInRange.empty() ? MsgIcon::None : MsgIcon::Warning);
+        const bool allThere = !control_.ledger.ImagesMissing() && control_.ledger.emptyRange.empty();
+        dialogs_.Message(RunEndMessage(control_.ledger), allThere ? MsgIcon::None : MsgIcon::Warning);
         return BatchOutcome::Completed;
     }
 
@@ -140,6 +200,7 @@ private:
     // Asks for the image until it is an answer that is not busy, or the fifth
     // busy one; saves a whole JPEG.
     ItemOutcome Fetch(const review::SceneRow& row, std::string& failure) {
+        if (parallel_) return FetchAlongside(row, failure);
         const std::string shown = AddressWithoutCredentials(row.link);
         for (int busy = 0;;) {
             Pace();
@@ -168,28 +229,32 @@ private:
                 requested_ = false;  // the wait spaced the requests already
                 continue;
             }
-            if (answer.status < 200 || answer.status > 299) {
-                failure = shown + " answered HTTP " + std::to_string(answer.status);
-                return ItemOutcome::Failed;
-            }
-            const jpeg::JpegCheck check = jpeg::CheckJpeg(answer.body);
-            if (check.state == jpeg::JpegState::NotJpeg) {
-                failure = "The answer of " + shown + " is not a JPEG image" +
-                          (answer.contentType.empty() ? std::string() : " (" + answer.contentType + ")");
-                return ItemOutcome::Refused;
-            }
-            if (check.state == jpeg::JpegState::Damaged) {
-                failure = "The image at " + shown + " is not a whole JPEG image (" + check.detail + ")";
-                return ItemOutcome::Failed;
-            }
-            try {
-                ReplaceFile(folder_ + row.image, answer.body, ReplaceOptions::Synced());
-            } catch (const StepError& e) {
-                failure = e.what();
-                return ItemOutcome::Failed;
-            }
-            return ItemOutcome::Fetched;
+            return Judge(row, answer, failure);
         }
+    }
+
+    // An answer that is not busy: the status, the image check, the whole-file write.
+    ItemOutcome Judge(const review::SceneRow& row, const HttpAnswer& answer, std::string& failure) {
+        const std::string shown = AddressWithoutCredentials(row.link);
+        if (answer.status == 401) {
+            failure = SignInNeededText(answer.address.empty() ? row.link : answer.address);
+            return ItemOutcome::Failed;
+        }
+        if (answer.status < 200 || answer.status > 299) {
+            failure = shown + " answered HTTP " + std::to_string(answer.status);
+            return ItemOutcome::Failed;
+        }
+        if (const auto verdict = CheckBrowseImage(row.image, answer, shown)) {
+            failure = verdict->reason;
+            return verdict->outcome;
+        }
+        try {
+            ReplaceFile(folder_ + row.image, answer.body, ReplaceOptions::Synced());
+        } catch (const StepError& e) {
+            failure = e.what();
+            return ItemOutcome::Failed;
+        }
+        return ItemOutcome::Fetched;
     }
 
     // No request follows the one before it sooner than the pace.
@@ -225,12 +290,23 @@ private:
         }
         progress_.SetProgressValue(row.index);
         view_.SetCountCaption(std::to_string(row.index) + " of " + std::to_string(catalogue_.rows.size()));
-        if (!control_.onlyMissing || StacResumeIndex(folder_) < row.index) {
-            try {
-                ReplaceFile(folder_ + kResumeFile, std::to_string(row.index) + "\r\n", ReplaceOptions::Synced());
-            } catch (const StepError& e) {
-                Notice(e.what());
-            }
+        if (!control_.onlyMissing || std::max(resumeIndex_, StacResumeIndex(folder_)) < row.index) {
+            resumeIndex_ = row.index;
+            // A hint for the next run, not worth a sync of its own: rewritten
+            // at most once a second, and at the end of the run.
+            const std::int64_t now = loop_.WallMilliseconds();
+            if (resumeWrittenMs_ < 0 || now - resumeWrittenMs_ >= 1000) WriteResumeIndex();
+        }
+    }
+
+    void WriteResumeIndex() {
+        if (resumeIndex_ == writtenResumeIndex_) return;
+        try {
+            ReplaceFile(folder_ + kResumeFile, std::to_string(resumeIndex_) + "\r\n");
+            writtenResumeIndex_ = resumeIndex_;
+            resumeWrittenMs_ = loop_.WallMilliseconds();
+        } catch (const StepError& e) {
+            Notice(e.what());
         }
     }
 
@@ -247,6 +323,7 @@ private:
     }
 
     void EndStopped() override {
+        WriteResumeIndex();
         runView_.BatchEnded();
         Notice(StoppedText(current_));
     }
@@ -259,6 +336,195 @@ private:
         }
     }
 
+
+    // ---- Side by side (jobs > 1) ----
+    // The items' transfers start ahead of the item under way, in index order,
+    // up to `jobs` at once over as many lanes (a lane: one transfer at a time,
+    // its requests at least the pace apart); each item still ends in its turn,
+    // so outcomes, ledger, progress and "lastfile" go as one at a time.
+    struct Ahead {
+        int ticket = 0;        // 0: not started (again) yet
+        int lane = -1;
+        int busy = 0;          // busy answers so far
+        bool done = false;
+        bool answered = false;
+        HttpAnswer answer;
+        std::string failure;
+    };
+    struct Host {
+        int limit = 1;               // transfers to it at once
+        int running = 0;
+        std::int64_t pausedUntil = 0;
+    };
+
+    static std::string HostOf(const std::string& address) {
+        const std::size_t scheme = address.find("://");
+        const std::size_t start = scheme == std::string::npos ? 0 : scheme + 3;
+        std::string authority = address.substr(start, address.find_first_of("/?#", start) - start);
+        const std::size_t at = authority.rfind('@');
+        if (at != std::string::npos) authority.erase(0, at + 1);
+        return authority;
+    }
+
+    bool WantsFetch(review::SceneRow& row) {
+        if (row.image.empty() || row.link.empty()) return false;
+        review::RefreshFileState(catalogue_, row);
+        return row.state != review::FileState::Present;
+    }
+
+    // Starts what may start now: the next items in order, while lanes are
+    // free and their pace is kept, and their host is not paused or full.
+    void StartAhead() {
+        const std::int64_t now = loop_.WallMilliseconds();
+        const std::int64_t pace = std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0);
+        int held = 0;
+        for (const auto& [index, ahead] : ahead_) held += ahead.ticket != 0 || ahead.done;
+        for (; nextAhead_ < order_.size() || !retry_.empty();) {
+            if (held >= 2 * jobs_) return;  // answers kept waiting for their turn
+            int index = 0;
+            const bool again = !retry_.empty();
+            if (again) {
+                index = retry_.front();
+            } else {
+                index = order_[nextAhead_];
+                review::SceneRow& row = catalogue_.rows[static_cast<std::size_t>(index) - 1];
+                if (!WantsFetch(row)) {
+                    ++nextAhead_;
+                    continue;
+                }
+            }
+            const review::SceneRow& row = catalogue_.rows[static_cast<std::size_t>(index) - 1];
+            Host& host = Hosts(row.link);
+            if (now < host.pausedUntil || host.running >= host.limit) return;
+            int lane = -1;
+            for (int i = 0; i < jobs_; ++i) {
+                if (!laneBusy_[static_cast<std::size_t>(i)] &&
+                    (laneLastMs_[static_cast<std::size_t>(i)] < 0 || now - laneLastMs_[static_cast<std::size_t>(i)] >= pace)) {
+                    lane = i;
+                    break;
+                }
+            }
+            if (lane < 0) return;
+            Ahead& ahead = ahead_[index];
+            ahead.ticket = parallel_->Start(HttpRequest{row.link, "GET", "", true});
+            ahead.lane = lane;
+            tickets_[ahead.ticket] = index;
+            laneBusy_[static_cast<std::size_t>(lane)] = true;
+            laneLastMs_[static_cast<std::size_t>(lane)] = now;
+            ++host.running;
+            ++held;
+            if (again) {
+                retry_.erase(retry_.begin());
+            } else {
+                ++nextAhead_;
+            }
+        }
+    }
+
+    Host& Hosts(const std::string& link) {
+        auto [it, added] = hosts_.try_emplace(HostOf(link));
+        if (added) it->second.limit = jobs_;
+        return it->second;
+    }
+
+    // The time until something may start that cannot now: a lane's pace or a
+    // host's pause; at most a tenth of a second, so a stop is seen at once.
+    int NextWakeMs() const {
+        const std::int64_t now = loop_.WallMilliseconds();
+        std::int64_t wake = 100;
+        const std::int64_t pace = std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0);
+        for (std::size_t i = 0; i < laneLastMs_.size(); ++i) {
+            // Only a pace still to run out wakes it sooner; a free lane alone does not.
+            if (!laneBusy_[i] && laneLastMs_[i] >= 0 && laneLastMs_[i] + pace > now) {
+                wake = std::min(wake, laneLastMs_[i] + pace - now);
+            }
+        }
+        for (const auto& [name, host] : hosts_) {
+            if (host.pausedUntil > now) wake = std::min(wake, host.pausedUntil - now);
+        }
+        return static_cast<int>(std::max<std::int64_t>(wake, 1));
+    }
+
+    void Take(TransferEnd& end) {
+        const auto found = tickets_.find(end.ticket);
+        if (found == tickets_.end()) return;
+        const int index = found->second;
+        tickets_.erase(found);
+        Ahead& ahead = ahead_[index];
+        const review::SceneRow& row = catalogue_.rows[static_cast<std::size_t>(index) - 1];
+        Host& host = Hosts(row.link);
+        --host.running;
+        laneBusy_[static_cast<std::size_t>(ahead.lane)] = false;
+        ahead.ticket = 0;
+        if (end.answered && stac::IsBusyStatus(end.answer.status)) {
+            ++ahead.busy;
+            if (ahead.busy < stac::kMaxBusyAnswers) {
+                // Every transfer to the host waits, and fewer go to it from now on.
+                const std::int64_t now = loop_.WallMilliseconds();
+                const std::optional<int> after = stac::RetryAfterSeconds(end.answer.retryAfter, now / 1000);
+                const int wait = after ? *after : stac::BackoffSeconds(ahead.busy);
+                host.pausedUntil = std::max(host.pausedUntil, now + static_cast<std::int64_t>(wait) * 1000);
+                host.limit = std::max(1, host.limit / 2);
+                const std::string what =
+                    std::string(kBusyImageWait) + " (HTTP " + std::to_string(end.answer.status) + ")";
+                runView_.ShowWait(CountdownText(what.c_str(), wait), wait);
+                runView_.ShowWait(CountdownText(what.c_str(), 0), 0);
+                retry_.insert(std::upper_bound(retry_.begin(), retry_.end(), index), index);
+                return;
+            }
+            ahead.failure = AddressWithoutCredentials(row.link) + " answered HTTP " +
+                            std::to_string(end.answer.status) + " " + std::to_string(ahead.busy) + " times in a row";
+            ahead.answered = false;
+            ahead.done = true;
+            return;
+        }
+        ahead.done = true;
+        ahead.answered = end.answered;
+        ahead.answer = std::move(end.answer);
+        ahead.failure = std::move(end.failure);
+    }
+
+    ItemOutcome FetchAlongside(const review::SceneRow& row, std::string& failure) {
+        try {
+            for (;;) {
+                StartAhead();
+                const auto found = ahead_.find(row.index);
+                if (found != ahead_.end() && found->second.done) {
+                    Ahead ahead = std::move(found->second);
+                    ahead_.erase(found);
+                    if (!ahead.answered) {
+                        failure = ahead.failure;
+                        return ItemOutcome::Failed;
+                    }
+                    return Judge(row, ahead.answer, failure);
+                }
+                if (found == ahead_.end() && ahead_.find(row.index) == ahead_.end() &&
+                    std::find(retry_.begin(), retry_.end(), row.index) == retry_.end() &&
+                    std::find(order_.begin() + static_cast<std::ptrdiff_t>(nextAhead_), order_.end(), row.index) == order_.end()) {
+                    // Passed over as present when the run looked ahead, but missing now.
+                    order_.insert(order_.begin() + static_cast<std::ptrdiff_t>(nextAhead_), row.index);
+                    continue;
+                }
+                for (TransferEnd& end : parallel_->Run(NextWakeMs())) Take(end);
+                loop_.Pump();  // a stop or an interrupt ends the run here
+            }
+        } catch (...) {
+            parallel_->CancelAll();
+            throw;
+        }
+    }
+
+    ParallelFetcher* parallel_ = nullptr;
+    int jobs_ = 1;
+    std::vector<int> order_;              // the items of the run, in order
+    std::size_t nextAhead_ = 0;           // the next of order_ to look at
+    std::vector<int> retry_;              // items to ask again after a busy answer, in order
+    std::map<int, Ahead> ahead_;          // by index
+    std::map<int, int> tickets_;          // ticket to index
+    std::map<std::string, Host> hosts_;
+    std::vector<bool> laneBusy_;
+    std::vector<std::int64_t> laneLastMs_;
+
     StacBatchContext& ctx_;
     listing::ListingView& view_;
     listing::ProgressView& progress_;
@@ -268,10 +534,54 @@ private:
     review::SceneCatalogue catalogue_;
     bool loaded_ = false;
     bool requested_ = false;  // a request of this run went out already
+    int resumeIndex_ = 0;          // what "lastfile" is to hold (0: nothing to write)
+    int writtenResumeIndex_ = 0;   // what this run last wrote to it
+    std::int64_t resumeWrittenMs_ = -1;
     TimeLeft timeLeft_;
 };
 
 } // namespace
+
+std::optional<ImageVerdict> CheckBrowseImage(const std::string& imageName, const HttpAnswer& answer,
+                                             const std::string& shown) {
+    const bool png = ExpectsPng(imageName);
+    const char* expected = png ? "PNG" : "JPEG";
+    const std::string type = answer.contentType.empty() ? std::string() : " (" + answer.contentType + ")";
+    const BytesKind kind = KindOf(answer.body);
+    if (kind == BytesKind::Other) {
+        return ImageVerdict{ItemOutcome::Refused, "The answer of " + shown + " is not a " + expected + " image" + type};
+    }
+    if ((kind == BytesKind::Png) != png) {
+        const char* found = kind == BytesKind::Png ? "PNG" : "JPEG";
+        return ImageVerdict{ItemOutcome::Refused, "The answer of " + shown + " is a " + found + " image, not the " +
+                                                        expected + " its asset names" + type};
+    }
+    if (png) {
+        const jpeg::PngCheck check = jpeg::CheckPng(answer.body);
+        switch (check.state) {
+        case jpeg::PngState::Whole:
+            return std::nullopt;
+        case jpeg::PngState::TooLarge:
+            return ImageVerdict{ItemOutcome::Refused, "The image at " + shown + " is refused: " + check.detail};
+        case jpeg::PngState::Damaged:
+        case jpeg::PngState::NotPng:
+            break;
+        }
+        return ImageVerdict{ItemOutcome::Failed, "The image at " + shown + " is not a whole PNG image (" + check.detail + ")"};
+    }
+    const jpeg::JpegCheck check = jpeg::CheckJpeg(answer.body);
+    switch (check.state) {
+    case jpeg::JpegState::Whole:
+        return std::nullopt;
+    case jpeg::JpegState::TooLarge:
+        return ImageVerdict{ItemOutcome::Refused, "The image at " + shown + " is refused: " + check.detail};
+    case jpeg::JpegState::Damaged:
+    case jpeg::JpegState::NotJpeg:
+        break;
+    }
+    return ImageVerdict{ItemOutcome::Failed, "The image at " + shown + " is not a whole JPEG image (" + check.detail + ")"};
+}
+
 
 StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count) {
     StacRange range;

@@ -3,9 +3,11 @@
 // missing browse image fetched straight through the URL fetcher, one request
 // at a time, paced, 429 and 503 asked again after their Retry-After; the same
 // outcomes, resume index and run report as the gateway's batch.
+#include <optional>
 #include <string>
 
 #include "download/BatchDriver.h"
+#include "download/RunLedger.h"
 
 namespace sg::listing {
 class ListingView;
@@ -21,6 +23,7 @@ namespace sg::download {
 class RunView;
 class PreviewWindowPort;
 class UrlFetcher;
+class ParallelFetcher;
 struct RunControl;
 
 struct StacBatchContext {
@@ -33,8 +36,16 @@ struct StacBatchContext {
     PreviewWindowPort& preview;
     RunControl* control = nullptr;  // as for RunBatch
     std::string assetKey{};         // the asset of the browse image (empty: the usual choice)
-    double paceSeconds = 1.0;       // at least this long between two requests
+    double paceSeconds = 1.0;       // at least this long between two requests (of one lane)
+    // With more than one job and a parallel fetcher: up to `jobs` transfers at
+    // once (at most kMostJobs), each lane of them paced; a busy answer pauses
+    // every transfer to its host and halves the number to it for the rest of
+    // the run. Otherwise one at a time through `fetcher`.
+    ParallelFetcher* parallel = nullptr;
+    int jobs = 1;
 };
+
+inline constexpr int kMostJobs = 16;
 
 // The range of a run over `count` items from the From and To texts: From empty
 // or below 1 gives `resumeIndex` when that is an item, else 1; To empty or
@@ -45,6 +56,22 @@ struct StacRange {
     int to = 0;
 };
 StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count);
+
+struct HttpAnswer;
+
+// Why a fetched browse image is not saved: refused (beyond the limits of any
+// browse image, another format than the item's image name asks for, not an
+// image at all) or failed (cut short or corrupt).
+struct ImageVerdict {
+    ItemOutcome outcome = ItemOutcome::Failed;
+    std::string reason;
+};
+// Checks the answer's bytes for the format its image name asks for (".png":
+// PNG, else JPEG); the bytes decide, whatever the Content-Type says, which the
+// reason names where there is one. `shown` is the address as messages give it.
+// nullopt: a whole image of that format.
+std::optional<ImageVerdict> CheckBrowseImage(const std::string& imageName, const HttpAnswer& answer,
+                                             const std::string& shown);
 
 // The index in the folder's "lastfile"; 0 when there is none or it is unreadable.
 int StacResumeIndex(const std::string& folder);

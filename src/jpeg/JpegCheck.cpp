@@ -46,20 +46,26 @@ JpegCheck CheckJpeg(std::string_view bytes) {
 
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
+    // The header is read once, by the limit check, which also gives the size
+    // and the colour space; the decoder then reads it again as it decodes.
     const JpegLimitCheck limits = CheckJpegLimits(data, bytes.size());
     if (limits.refused) return JpegCheck{JpegState::TooLarge, limits.width, limits.height, limits.reason};
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colourspace) != 0) {
+    if (!limits.headerRead || limits.width <= 0 || limits.height <= 0) {
+        // The decoder itself says what is wrong with the header.
+        int width = 0, height = 0, subsampling = 0, colourspace = 0;
+        tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colourspace);
         return Damaged(handle);
     }
+    const int width = limits.width;
+    const int height = limits.height;
 
-    const tjscalingfactor scale = SmallestScale();
+    static const tjscalingfactor scale = SmallestScale();
     const int scaledWidth = TJSCALED(width, scale);
     const int scaledHeight = TJSCALED(height, scale);
     // CMYK images decode only to CMYK; everything else to grey, the least memory.
-    const bool cmyk = colourspace == TJCS_CMYK || colourspace == TJCS_YCCK;
-    const int format = cmyk ? TJPF_CMYK : TJPF_GRAY;
-    std::vector<unsigned char> pixels(static_cast<std::size_t>(scaledWidth) * scaledHeight * tjPixelSize[format]);
+    const int format = limits.cmyk ? TJPF_CMYK : TJPF_GRAY;
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(scaledWidth) * static_cast<std::size_t>(scaledHeight) *
+                                      static_cast<std::size_t>(tjPixelSize[format]));
     // A warning (premature end, corrupt data) counts as a failure here: such an
     // image would be saved with a grey or garbled part.
     if (tjDecompress2(handle, data, size, pixels.data(), scaledWidth, 0, scaledHeight, format,

@@ -28,6 +28,7 @@ struct ProbeResult {
     int width = 0;
     int height = 0;
     bool severalScans = false;
+    bool cmyk = false;
 };
 
 // Plain C inside: nothing with a destructor lives across the setjmp.
@@ -53,6 +54,7 @@ ProbeResult ProbeDecoder(const unsigned char* data, unsigned long size) {
     result.width = static_cast<int>(cinfo.image_width);
     result.height = static_cast<int>(cinfo.image_height);
     result.severalScans = cinfo.progressive_mode || cinfo.comps_in_scan < cinfo.num_components;
+    result.cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     if (static_cast<long long>(result.width) * result.height <= kMaxJpegPixels && result.severalScans) {
         // The decoder sets up its whole-image coefficient buffer in buffered-image
         // mode and stops there; beyond the bound it fails for want of a backing store.
@@ -82,6 +84,7 @@ JpegLimitCheck CheckJpegLimits(const unsigned char* data, std::size_t size) {
     check.headerRead = true;
     check.width = probe.width;
     check.height = probe.height;
+    check.cmyk = probe.cmyk;
     if (static_cast<long long>(probe.width) * probe.height > kMaxJpegPixels) {
         check.refused = true;
         check.reason = "the image is " + SizeText(probe.width, probe.height) + ", more than the " +

@@ -21,6 +21,7 @@ struct JpegLimitCheck {
     bool refused = false;     // beyond a limit: not to be decoded
     int width = 0;            // from the header, where it reads
     int height = 0;
+    bool cmyk = false;        // CMYK or YCCK: decodes to CMYK only
     std::string reason;       // why it was refused, naming the size
 };
 

@@ -91,26 +91,38 @@ size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
 
 } // namespace
 
+bool IsHttpAddress(const std::string& address) {
+    std::string scheme = address.substr(0, address.find("://"));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return address.find("://") != std::string::npos && (scheme == "http" || scheme == "https");
+}
+
 struct CurlFetcher::TransferSettings {
     long httpAuth = CURLAUTH_BASIC;  // Basic sent with the first request
     const char* userAgent = "Scenegrab";
     std::size_t keepBytes = 0;
     const download::HttpRequest* request = nullptr;  // Send: method, body, netrc
     download::HttpAnswer* answer = nullptr;          // Send: the answer's headers go here
+    bool hopByHop = false;                           // redirects not followed: the caller does
+    std::string* redirect = nullptr;                 // hopByHop: the address a redirect leads to
 };
 
 // The options of a Send on top of a transfer's usual ones; the header list
 // lives as long as the transfer.
 class CurlFetcher::RequestOptions {
 public:
-    RequestOptions(CURL* curl, const TransferSettings& settings) {
+    RequestOptions(CURL* curl, const TransferSettings& settings, const std::string& netrcFile) {
         if (settings.answer) {
             curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
             curl_easy_setopt(curl, CURLOPT_HEADERDATA, settings.answer);
         }
         const download::HttpRequest* request = settings.request;
         if (!request) return;
-        if (request->useNetrc) curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+        if (request->useNetrc) {
+            // libcurl looks up the host of this request's own address.
+            curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
+            if (!netrcFile.empty()) curl_easy_setopt(curl, CURLOPT_NETRC_FILE, netrcFile.c_str());
+        }
         if (request->method == "POST") {
             headers_ = curl_slist_append(headers_, "Content-Type: application/json");
             headers_ = curl_slist_append(headers_, "Accept: application/geo+json, application/json");
@@ -133,8 +145,10 @@ private:
 
 CurlFetcher::CurlFetcher() : CurlFetcher(CurlFetcherOptions{}) {}
 
-CurlFetcher::CurlFetcher(CurlFetcherOptions options) : options_(options) {
+CurlFetcher::CurlFetcher(CurlFetcherOptions options, std::shared_ptr<CookieShare> cookies)
+    : options_(std::move(options)), cookies_(std::move(cookies)) {
     InitCurlOnce();
+    if (!cookies_) cookies_ = std::make_shared<CookieShare>();
     handle_ = curl_easy_init();
     if (!handle_) throw StepError("The URL fetcher could not be created (libcurl)");
 }
@@ -183,13 +197,43 @@ std::string CurlFetcher::Fetch(const std::string& address) {
 }
 
 download::HttpAnswer CurlFetcher::Send(const download::HttpRequest& request) {
-    TransferSettings settings;
-    settings.keepBytes = options_.maxBodyBytes;
-    settings.request = &request;
-    download::HttpAnswer answer;
-    settings.answer = &answer;
-    answer.status = Perform(request.address, settings, answer.body);
-    return answer;
+    if (!request.useNetrc) {
+        TransferSettings settings;
+        settings.keepBytes = options_.maxBodyBytes;
+        settings.request = &request;
+        download::HttpAnswer answer;
+        settings.answer = &answer;
+        answer.status = Perform(request.address, settings, answer.body);
+        return answer;
+    }
+    // Hop by hop: each request goes out on its own, with the login of its own
+    // host, so the login of one host never goes on to the next.
+    download::HttpRequest hop = request;
+    for (long hops = 0;; ++hops) {
+        TransferSettings settings;
+        settings.keepBytes = options_.maxBodyBytes;
+        settings.request = &hop;
+        settings.hopByHop = true;
+        std::string next;
+        settings.redirect = &next;
+        download::HttpAnswer answer;
+        settings.answer = &answer;
+        answer.status = Perform(hop.address, settings, answer.body);
+        if (answer.status < 300 || answer.status > 399 || next.empty()) {
+            answer.address = hop.address;
+            return answer;
+        }
+        const std::string shown = download::AddressWithoutCredentials(hop.address);
+        if (!IsHttpAddress(next)) {
+            throw StepError("Fetching " + shown + " failed: a redirect to " +
+                            download::AddressWithoutCredentials(next) + " was refused (http and https only)");
+        }
+        if (hops + 1 > options_.maxRedirects) {
+            throw StepError("Fetching " + download::AddressWithoutCredentials(request.address) + " failed: more than " +
+                            std::to_string(options_.maxRedirects) + " redirects");
+        }
+        hop.address = next;
+    }
 }
 
 PageReply CurlFetcher::LoadPage(const std::string& address, const std::string& userAgent) {
@@ -224,7 +268,7 @@ long CurlFetcher::Perform(const std::string& requested, const TransferSettings& 
         curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
         throw StepError("The URL fetcher cannot be limited to http and https (libcurl too old)");
     }
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, settings.hopByHop ? 0L : 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options_.maxRedirects);
     // The user name and password of the address go to its own host only.
     curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
@@ -243,7 +287,8 @@ long CurlFetcher::Perform(const std::string& requested, const TransferSettings& 
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-    RequestOptions request(curl, settings);
+    cookies_->Attach(curl);
+    RequestOptions request(curl, settings, options_.netrcFile);
 
     cancelled_.store(false);
     transferring_.store(true);
@@ -270,6 +315,11 @@ long CurlFetcher::Perform(const std::string& requested, const TransferSettings& 
 
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (settings.redirect) {
+        char* next = nullptr;
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &next);
+        *settings.redirect = next ? next : "";
+    }
     return status;
 }
 

@@ -7,11 +7,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "download/AddressWithoutCredentials.h"
 #include "download/UrlFetcher.h"
+#include "net/CookieShare.h"
 #include "state/StepError.h"
 
 namespace sg::net {
@@ -43,12 +45,18 @@ struct CurlFetcherOptions {
     // The file of certificate authorities a secure server's certificate must
     // come from; empty for the system's (from ca-certificates).
     std::string caBundle;
+    // The netrc file of the requests that use one; empty for ~/.netrc.
+    std::string netrcFile;
 };
+
+// Whether an address is http or https (in any case), the only schemes fetched.
+bool IsHttpAddress(const std::string& address);
 
 class CurlFetcher : public download::UrlFetcher {
 public:
     CurlFetcher();
-    explicit CurlFetcher(CurlFetcherOptions options);
+    // `cookies`: the run's cookie store, shared with other fetchers (null: one of its own).
+    explicit CurlFetcher(CurlFetcherOptions options, std::shared_ptr<CookieShare> cookies = nullptr);
     ~CurlFetcher() override;
     CurlFetcher(const CurlFetcher&) = delete;
     CurlFetcher& operator=(const CurlFetcher&) = delete;
@@ -59,7 +67,9 @@ public:
     // transfer in progress nothing happens. May be called from another thread.
     void CancelTransfer() override;
     // GET or POST (with a JSON body), any status an answer; with useNetrc the
-    // login of ~/.netrc for the address's host (libcurl's own netrc reading).
+    // redirects are followed here, at most maxRedirects hops to http and https
+    // only, each hop sent with the login of ~/.netrc for its own host
+    // (libcurl's own netrc reading), and the cookies of the run kept in memory.
     download::HttpAnswer Send(const download::HttpRequest& request) override;
     // Every transfer from now on sends the user information of its address only
     // when the address leads to the scope's gateway. Without a scope the
@@ -73,6 +83,9 @@ public:
     // for any other failure (cancelled, refused redirect, ...).
     PageReply LoadPage(const std::string& address, const std::string& userAgent);
 
+    const CurlFetcherOptions& Options() const { return options_; }
+    const std::shared_ptr<CookieShare>& Cookies() const { return cookies_; }
+
 private:
     struct TransferSettings;
     class RequestOptions;
@@ -80,6 +93,7 @@ private:
     long Perform(const std::string& address, const TransferSettings& settings, std::string& body);
 
     CurlFetcherOptions options_;
+    std::shared_ptr<CookieShare> cookies_;
     std::optional<download::LoginScope> scope_;
     void* handle_ = nullptr;  // CURL*
     std::atomic<bool> transferring_{false};

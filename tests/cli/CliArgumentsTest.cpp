@@ -477,4 +477,18 @@ TEST(CliArguments, MaxCloudAndStacCollections) {
     }
 }
 
+TEST(CliArguments, JobsFromOneToSixteenWithABatchRunOnly) {
+    using sg::cli::ParseArguments;
+    EXPECT_EQ(ParseArguments({"/w"}).arguments->jobs, 1);
+    EXPECT_EQ(ParseArguments({"--jobs", "8", "/w"}).arguments->jobs, 8);
+    EXPECT_EQ(ParseArguments({"--jobs=16", "/w"}).arguments->jobs, 16);
+    for (const char* bad : {"0", "17", "x", "-2", "1.5"}) {
+        const auto r = ParseArguments({"--jobs", bad, "/w"});
+        EXPECT_FALSE(r.arguments) << bad;
+        EXPECT_NE(r.error.find("--jobs needs a whole number from 1 to 16"), std::string::npos) << r.error;
+    }
+    EXPECT_FALSE(ParseArguments({"--list", "--jobs", "2", "/w"}).arguments);
+    EXPECT_FALSE(ParseArguments({"--stac-search", "http://x", "--jobs", "2", "/w"}).arguments);
+}
+
 } // namespace

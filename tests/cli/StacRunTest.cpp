@@ -151,6 +151,57 @@ TEST(StacRun, ASearchIntoAFolderInUseIsRefusedAndLeavesItsFile) {
     EXPECT_EQ(rig.work.read("stac-items.geojson"), "earlier");
 }
 
+// An empty range on a folder of STAC items ends as on a gateway listing: it
+// says why, and the images missing give exit 5.
+TEST(StacRun, AnEmptyRangeIsNotDone) {
+    CliRig rig;
+    std::string items = R"({"type":"FeatureCollection","features":[)";
+    for (const char* id : {"a", "b", "c"}) {
+        items += std::string(id[0] == 'a' ? "" : ",") + R"({"type":"Feature","stac_version":"1.0.0","id":")" + id +
+                 R"(","properties":{"datetime":"2000-01-15T10:22:33Z"},"assets":{"thumbnail":{"href":"http://127.0.0.1:9/)" +
+                 id + R"(.jpg","type":"image/jpeg"}}})";
+    }
+    rig.work.write("stac-items.geojson", items + "]}");
+    struct Case {
+        std::vector<std::string> range;
+        const char* says;
+    } cases[] = {
+        {{"--from", "3", "--to", "2"}, "Nothing to fetch: From 3 lies above To 2.\n  3 images of the listing are missing"},
+        {{"--from", "99"}, "Nothing to fetch: the resume index or the range starts at 99, past the listing's end (3 items)."},
+        {{"--to", "0"}, "Nothing to fetch: From 1 lies above To 0."},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.range;
+        args.insert(args.end(), {"--pace", "0", rig.work.path().string()});
+        const auto r = rig.Run(args);
+        EXPECT_EQ(r.exitCode, 5) << c.says << "\n" << r.err;
+        EXPECT_TRUE(Has(r.err, c.says)) << r.err;
+        EXPECT_FALSE(Has(r.err, "Все загружено, блин")) << r.err;
+        EXPECT_EQ(r.out, "summary: fetched 0, present 0, failed 0, refused 0, missing outside the range 3\n");
+    }
+}
+
+// An href that holds escape sequences is listed, fetched and reported with
+// them shown escaped, on standard output and standard error alike.
+TEST(StacRun, EscapeSequencesOfAnHrefNeverReachTheTerminal) {
+    CliRig rig;
+    rig.work.write("stac-items.geojson",
+                   R"({"type":"FeatureCollection","features":[{"type":"Feature","stac_version":"1.0.0","id":"a",)"
+                   R"("properties":{"datetime":"2000-01-15T10:22:33Z"},"assets":{"thumbnail":{"href":)"
+                   R"("http://127.0.0.1:9/\u001b]0;owned\u0007\u001b[2J.jpg","type":"image/jpeg"}}}]})");
+    const auto list = rig.List();
+    ASSERT_EQ(list.exitCode, 0) << list.err;
+    EXPECT_TRUE(Has(list.out, "1\ta.jpg\thttp://127.0.0.1:9/\\x1b]0;owned\\x07\\x1b[2J.jpg\n")) << list.out;
+    const auto run = rig.Run({"--pace", "0", rig.work.path().string()});
+    EXPECT_EQ(run.exitCode, 5) << run.err;
+    EXPECT_TRUE(Has(run.out, "failed\t1\ta.jpg\t")) << run.out;
+    EXPECT_TRUE(Has(run.out, "\\x1b]0;owned\\x07")) << run.out;
+    for (const std::string* text : {&list.out, &list.err, &run.out, &run.err}) {
+        EXPECT_EQ(text->find('\x1b'), std::string::npos) << *text;
+        EXPECT_EQ(text->find('\x07'), std::string::npos) << *text;
+    }
+}
+
 TEST(StacRun, AFolderWithBothListingsUsesTheGatewayListingAndSaysSo) {
     CliRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");

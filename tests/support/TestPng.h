@@ -81,6 +81,14 @@ inline std::string RgbPng(const std::uint8_t* rgb, int width, int height, int bi
     return WritePng(spec);
 }
 
+// A width x height RGB PNG of a diagonal gradient.
+inline std::string MakeTestPng(int width = 64, int height = 48) {
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    return RgbPng(rgb.data(), width, height);
+}
+
+
 // The PNG file with its header claiming `width` x `height` pixels (its
 // checksum made anew): what a hostile server sends.
 inline std::string ClaimingPng(int width, int height) {
