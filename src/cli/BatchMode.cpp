@@ -58,6 +58,10 @@ public:
     void Pause(int milliseconds) override {
         if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+    void ThrowIfStopped() override {
+        if (g_interrupted != 0) stop_.Request(sg::RunEnding::Interrupted);
+        stop_.ThrowIfRequested();
+    }
     std::int64_t NowSeconds() override { return sg::ClockSeconds(); }
 
 private:
