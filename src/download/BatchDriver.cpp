@@ -200,7 +200,14 @@ private:
         } else {
             item.wentForImage = true;
             BrowserPhase phase(ctx_, mode_, name);
-            if (phase.Run() == BrowserState::SignInRequired) return ItemClose::SignIn;
+            const BrowserState reached = phase.Run();
+            if (reached == BrowserState::SignInRequired) return ItemClose::SignIn;
+            if (reached == BrowserState::UnexpectedPage) {
+                // The retries are over: the page's title says why the item failed.
+                Notice(UnexpectedPageGaveUp(state_.PageTitle));
+                item.failure = state_.PageTitle;
+                return ItemClose::Failed;
+            }
         }
         lastFailure_.clear();
         item.fetched = mode_.Step("Fetching the image of item " + number, [&] {
