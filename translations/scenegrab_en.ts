@@ -71,5 +71,9 @@
         <source>Unexpected page &quot;%1&quot; — going through the reset page again</source>
         <translation>Unexpected page &quot;%1&quot; — going through the reset page again</translation>
     </message>
+    <message>
+        <source>Unexpected page &quot;%1&quot; again — the item failed, going on with the next</source>
+        <translation>Unexpected page &quot;%1&quot; again — the item failed, going on with the next</translation>
+    </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "cli/BatchMode.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -56,8 +57,19 @@ public:
         if (g_interrupted == 0) browser_.AwaitEvents(sg::MillisecondsToNextSecond());
         if (g_interrupted != 0) Pump();  // throws
     }
+    // In short steps, so that a SIGINT or SIGTERM ends the run within them.
     void Pause(int milliseconds) override {
-        if (milliseconds > 0) std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            ThrowIfStopped();
+            const auto left = until - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero()) return;
+            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50)));
+        }
+    }
+    void ThrowIfStopped() override {
+        if (g_interrupted != 0) stop_.Request(sg::RunEnding::Interrupted);
+        stop_.ThrowIfRequested();
     }
     std::int64_t NowSeconds() override { return sg::ClockSeconds(); }
 

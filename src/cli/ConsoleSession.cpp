@@ -41,7 +41,8 @@ bool ConsoleSession::LockFolder() {
     // One run per folder: a second one is refused before it writes anything.
     try {
         folderLock.emplace(folder);
-    } catch (const sg::FolderInUse& e) {
+    } catch (const sg::StepError& e) {
+        // In use by another run, or a lock file no run could lock.
         window.Message(e.what(), sg::MsgIcon::Critical, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
         return false;
     }

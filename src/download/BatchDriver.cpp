@@ -152,6 +152,8 @@ private:
         if (close == ItemClose::WentThrough) {
             if (item.entry.reason == kNoImageLink) Notice(kNoImageLink);
             ShowProgress(item);
+        } else if (close == ItemClose::Failed) {
+            ShowProgress(item);
         }
         return true;
     }
@@ -176,16 +178,36 @@ private:
 
         item.path = state_.WorkFolder + name;
         bool present = true;  // a failing test counts as true
+        std::string notAFile;
         mode_.Step("Testing whether the image of item " + number + " is present", [&] {
-            present = FileExists(ctx_.listing.files, item.path) && FileSize(item.path) != 0;
+            try {
+                present = FileExists(ctx_.listing.files, item.path) && FileSize(item.path) != 0;
+            } catch (const NotAPlainFile& e) {
+                // A pipe or a device at the image's name holds no image and
+                // never will: the item fails at once (a strict run stops).
+                if (!mode_.Tolerant()) throw;
+                notAFile = e.what();
+            }
         });
+        if (!notAFile.empty()) {
+            Notice(notAFile);
+            item.failure = notAFile;
+            return ItemClose::Failed;
+        }
 
         if (present) {
             state_.SkipCurrent = true;
         } else {
             item.wentForImage = true;
             BrowserPhase phase(ctx_, mode_, name);
-            if (phase.Run() == BrowserState::SignInRequired) return ItemClose::SignIn;
+            const BrowserState reached = phase.Run();
+            if (reached == BrowserState::SignInRequired) return ItemClose::SignIn;
+            if (reached == BrowserState::UnexpectedPage) {
+                // The retries are over: the page's title says why the item failed.
+                Notice(UnexpectedPageGaveUp(state_.PageTitle));
+                item.failure = state_.PageTitle;
+                return ItemClose::Failed;
+            }
         }
         lastFailure_.clear();
         item.fetched = mode_.Step("Fetching the image of item " + number, [&] {

@@ -43,6 +43,14 @@ inline std::string UnexpectedPageWait(const std::string& title) {
     std::string text = kUnexpectedPageWait;
     return text.replace(text.find("%1"), 2, title);
 }
+// The same page once more after the last retry: the item fails with its title
+// ("%1") as the reason, and the run goes on.
+inline constexpr const char* kUnexpectedPageGaveUp =
+    SG_USER_TEXT("sg::batch", "Unexpected page \"%1\" again — the item failed, going on with the next");
+inline std::string UnexpectedPageGaveUp(const std::string& title) {
+    std::string text = kUnexpectedPageGaveUp;
+    return text.replace(text.find("%1"), 2, title);
+}
 // "<what> in 12 s", and "<what> now" once the wait is over.
 inline std::string CountdownText(const char* what, int secondsLeft) {
     if (secondsLeft <= 0) return std::string(what) + " now";

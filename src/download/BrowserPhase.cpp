@@ -22,7 +22,8 @@ BrowserPhase::BrowserPhase(BatchContext& ctx, StepMode& mode, std::string imageN
 
 BrowserState BrowserPhase::Run() {
     BrowserState state = Enter(BrowserState::ResetBrowser);
-    while (state != BrowserState::BrowsePageReady && state != BrowserState::SignInRequired) {
+    while (state != BrowserState::BrowsePageReady && state != BrowserState::SignInRequired &&
+           state != BrowserState::UnexpectedPage) {
         const BrowserState next = Pass(state);
         if (next != state) state = Enter(next);
     }
@@ -57,6 +58,11 @@ BrowserState BrowserPhase::Enter(BrowserState state) {
     case BrowserState::SignInRequired:
         EnterSignInRequired();
         return state;
+    case BrowserState::UnexpectedPage:
+        // The item ends here; the run goes on with the next one.
+        SetCaption();
+        ShowWarning(false);
+        return state;
     case BrowserState::AwaitResetPage:
     case BrowserState::AwaitBrowsePage:
         return state;
@@ -88,6 +94,7 @@ BrowserState BrowserPhase::PassAwaitResetPage() {
         Wait(15, kNotFoundWait);
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     } else if (LoadEndedOnUnknownTitle()) {
+        if (NoMoreRetries()) return BrowserState::UnexpectedPage;
         SetCaption();
         Wait(15, UnknownPageWait());
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
@@ -109,7 +116,9 @@ BrowserState BrowserPhase::PassAwaitBrowsePage() {
     }
     if (TitleIs(kBrowseCompletedTitle)) return BrowserState::RecoverAfterCompleted;
     if (TitleIs(kServerNotFoundTitle)) return BrowserState::RecoverAfterNotFound;
-    if (LoadEndedOnUnknownTitle()) return BrowserState::RecoverAfterUnknownPage;
+    if (LoadEndedOnUnknownTitle()) {
+        return NoMoreRetries() ? BrowserState::UnexpectedPage : BrowserState::RecoverAfterUnknownPage;
+    }
     ShowProgress();
     return BrowserState::AwaitBrowsePage;
 }
@@ -135,6 +144,7 @@ BrowserState BrowserPhase::PassRecover(BrowserState state) {
         Wait(15, TitleIs(kServerNotFoundTitle) ? kNotFoundWait : kBusyWait);
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     } else if (LoadEndedOnUnknownTitle()) {
+        if (NoMoreRetries()) return BrowserState::UnexpectedPage;
         SetCaption();
         Wait(15, UnknownPageWait());
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
@@ -153,6 +163,8 @@ void BrowserPhase::EnterBrowsePageReady() {
 
 // The run ends here; the driver writes its report and then tells the user.
 void BrowserPhase::EnterSignInRequired() { SetCaption(); }
+
+bool BrowserPhase::NoMoreRetries() { return ++unexpectedPages_ > kUnexpectedPageRetries; }
 
 void BrowserPhase::ReadTitle() {
     // From the first title read on, the run is tolerant.

@@ -4,13 +4,19 @@
 // product page, with the recoveries from the Browse Completed page, from the
 // browser's server-not-found page and from a page whose load ended on a title
 // of none of these (an error status, an empty reply): the last is waited for as
-// an unreachable server is, so that no poll goes on without a request.
-// Between two title reads the poll sleeps until the browser tells something.
+// an unreachable server is, so that no poll goes on without a request, and
+// asked for again at most kUnexpectedPageRetries times for one item; the next
+// such page fails the item. Between two title reads the poll sleeps until the
+// browser tells something.
 #include <string>
 
 namespace sg::download {
 struct BatchContext;
 class StepMode;
+
+// How often one item goes through the reset page again after a page of an
+// unexpected title, before the item fails with that title.
+inline constexpr int kUnexpectedPageRetries = 5;
 
 enum class BrowserState {
     ResetBrowser,
@@ -22,6 +28,7 @@ enum class BrowserState {
     RecoverAfterUnknownPage,
     BrowsePageReady,   // final: the image fetch follows
     SignInRequired,    // final: the run ends
+    UnexpectedPage,    // final: the item fails with the page's title (PageTitle)
 };
 
 class BrowserPhase {
@@ -41,6 +48,8 @@ private:
     void EnterRecover(int waitSeconds, const std::string& what);
     void EnterBrowsePageReady();
     void EnterSignInRequired();
+    // One more page of an unexpected title: true once it is one past the retries.
+    bool NoMoreRetries();
 
     // The recurring steps.
     void ReadTitle();
@@ -65,6 +74,7 @@ private:
     std::string imageName_;
     bool readSinceRequest_ = false;  // a title read since the last Navigate
     bool fresh_ = true;              // a Navigate or a new title since the last pump
+    int unexpectedPages_ = 0;        // pages of an unexpected title this item met
 };
 
 } // namespace sg::download

@@ -63,6 +63,9 @@ bool RunFrame::RunItems(const std::vector<int>& indexes, const std::function<boo
         if (!item(i)) return false;
         itemUnderWay_ = false;
         ++itemsDone_;
+        // A stop that came during the item's last steps, which ask nothing
+        // of the loop, ends the run here: also after the last item.
+        loop_.ThrowIfStopped();
     }
     return true;
 }
@@ -77,6 +80,11 @@ ItemSoFar RunFrame::StartItem(int index) {
 ItemClose RunFrame::RunItem(ItemSoFar& item, const std::function<ItemClose()>& steps) {
     try {
         const ItemClose close = steps();
+        // A stop that came while the item was failing (a signal makes the
+        // call under way fail) ends it as a stop, not as a failure of its own.
+        const bool failing = close == ItemClose::Failed ||
+                             (close == ItemClose::WentThrough && item.wentForImage && !listing::ImagePresent(item.path));
+        if (failing) loop_.ThrowIfStopped();
         RecordItem(item, close);
         return close;
     } catch (const RunEnded& end) {
@@ -108,6 +116,9 @@ void RunFrame::RecordItem(ItemSoFar& item, ItemClose close, const std::string& r
     switch (close) {
     case ItemClose::Refused:
         Record(item, ItemOutcome::Refused, item.refusal);
+        break;
+    case ItemClose::Failed:
+        Record(item, ItemOutcome::Failed, item.failure);
         break;
     case ItemClose::SignIn:
         Record(item, ItemOutcome::Failed, texts::kSignInMessage);

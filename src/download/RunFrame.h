@@ -42,6 +42,7 @@ struct ItemSoFar {
 enum class ItemClose {
     WentThrough,       // its steps went through (steps passed over in tolerant mode included)
     Refused,           // passed over before its image was looked for (why: `refusal`)
+    Failed,            // its image could not be looked for (why: `failure`): a pipe at its name
     SignIn,            // the gateway asked to sign in
     StepFailed,        // a strict step failed
     Stopped,           // a stop asked for between two of its steps
@@ -84,15 +85,18 @@ protected:
     virtual std::string LedgerReason(const std::string& reason) const;
 
     // Runs `item` (told the position in `indexes`) for each index in order;
-    // before each, a stop asked for ends the run. False as soon as an item
-    // returns false: it ended the run.
+    // before each and after each that went on, a stop asked for ends the run
+    // (RunEnded), also after the last. False as soon as an item returns
+    // false: it ended the run.
     bool RunItems(const std::vector<int>& indexes, const std::function<bool(std::size_t)>& item);
 
     // A new item of the listing: its index and its start.
     ItemSoFar StartItem(int index);
     // Runs the item's steps, which say how they ended, and records the item
     // however it ends: by its steps, a failure, a stop or from outside (which
-    // pass on). The item's entry is item.entry once recorded.
+    // pass on). A stop asked for while the steps of an item without its
+    // image ran (a signal that made the call under way fail) ends the item as
+    // a stop, not as a failure. The item's entry is item.entry once recorded.
     ItemClose RunItem(ItemSoFar& item, const std::function<ItemClose()>& steps);
 
     // The end of the ledger, then the report, whichever way the run ended; the

@@ -23,6 +23,10 @@ public:
         inner_.Pause(milliseconds);
         Check();
     }
+    void ThrowIfStopped() override {
+        inner_.ThrowIfStopped();
+        Check();
+    }
     std::int64_t NowSeconds() override { return inner_.NowSeconds(); }
     std::int64_t WallMilliseconds() override { return inner_.WallMilliseconds(); }
 

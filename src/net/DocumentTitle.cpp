@@ -76,67 +76,112 @@ bool StaysInHead(std::string_view name) {
     return false;
 }
 
-// The part of `html` that can hold the head's title: up to the end of the
-// first title element, and never past a tag that ends the head (<body>, or any
-// element of the body) or an unclosed comment. gumbo needs memory roughly
-// quadratic in the depth of unclosed tags; given only this part, a page nested
-// forty thousand tags deep costs it nothing.
-std::string_view HeadPart(std::string_view html) {
-    std::size_t at = 0;
-    while ((at = html.find('<', at)) != std::string_view::npos) {
-        const std::size_t tag = at;
-        if (html.substr(at, 4) == "<!--") {
-            // A comment ends at "-->" or "--!>"; "<!-->" and "<!--->" end themselves.
-            const std::size_t end = std::min(html.find("-->", at + 2), html.find("--!>", at + 4));
-            if (end == std::string_view::npos) return html.substr(0, tag);
-            at = end + (html[end + 2] == '!' ? 4 : 3);
-            continue;
-        }
-        if (at + 1 < html.size() && (html[at + 1] == '!' || html[at + 1] == '?')) {
-            const std::size_t end = html.find('>', at);
-            if (end == std::string_view::npos) return html.substr(0, tag);
-            at = end + 1;
-            continue;
-        }
-        const bool closing = at + 1 < html.size() && html[at + 1] == '/';
-        std::size_t name = at + (closing ? 2 : 1);
-        if (closing && (name >= html.size() || !IsLetter(html[name]))) {
-            // "</>" is dropped; "</" and anything else is a comment up to the next ">".
-            const std::size_t end = html.find('>', name);
-            if (end == std::string_view::npos) return html.substr(0, tag);
-            at = end + 1;
-            continue;
-        }
-        if (name >= html.size() || !IsLetter(html[name])) {
-            at = name;  // a "<" that opens no tag is text
-            continue;
-        }
-        std::string lower;
-        for (; name < html.size() && !IsHtmlSpace(html[name]) && html[name] != '/' && html[name] != '>'; ++name) {
-            lower += Lower(html[name]);
-            if (lower.size() > 8) break;  // longer than every name of the head
-        }
-        if (!StaysInHead(lower)) return html.substr(0, tag);
-        if ((lower == "title" || lower == "script" || lower == "style") && !closing) {
-            // Their text is no markup: on to the end tag, and past a title's, no further.
-            const std::size_t open = TagEnd(html, name);
-            if (open == std::string_view::npos) return html.substr(0, tag);
-            const std::size_t end = FindNoCase(html, "</" + lower, open);
-            if (end == std::string_view::npos) return html;
-            if (lower == "title") {
-                const std::size_t close = html.find('>', end);
-                return html.substr(0, close == std::string_view::npos ? html.size() : close + 1);
-            }
-            at = end + 2;
-            continue;
-        }
-        // On past the tag's attributes; a "<" inside a quoted value is no tag.
-        const std::size_t end = TagEnd(html, name);
-        if (end == std::string_view::npos) return html.substr(0, tag);
-        at = end + 1;
+// Where the comment that opens at `at` ("<!--") ends: one past its "-->" or
+// "--!>"; "<!-->" and "<!--->" end themselves. npos when it never ends. One
+// scan from its start, so a page of many comments is read in linear time.
+std::size_t CommentEnd(std::string_view html, std::size_t at) {
+    for (std::size_t i = at + 2; i + 2 < html.size(); ++i) {
+        if (html[i] != '-' || html[i + 1] != '-') continue;
+        if (html[i + 2] == '>') return i + 3;
+        if (i >= at + 4 && i + 3 < html.size() && html[i + 2] == '!' && html[i + 3] == '>') return i + 4;
     }
-    return html;
+    return std::string_view::npos;
 }
+
+// What the HTML parser is given: the part of `html` that can hold the head's
+// title, up to the end of the first title element, and never past a tag that
+// ends the head (<body>, or any element of the body) or an unclosed comment;
+// its comments (and the other markup that only makes a comment node) stand
+// there as one space per run of them. gumbo needs memory roughly quadratic in
+// the depth of unclosed tags; given only this, a page nested forty thousand
+// tags deep costs it nothing, and a head of a hundred thousand comments no
+// more than a space.
+class HeadPart {
+public:
+    explicit HeadPart(std::string_view html) : html_(html) { Scan(); }
+    std::string Take() { return std::move(out_); }
+
+private:
+    // Everything before `end` that is not dropped yet goes out.
+    void KeepUpTo(std::size_t end) {
+        out_.append(html_.substr(kept_, end - kept_));
+        kept_ = end;
+    }
+    // The markup from `from` to `to` gives no node the title depends on.
+    void Drop(std::size_t from, std::size_t to) {
+        KeepUpTo(from);
+        if (gapAt_ != out_.size()) {
+            out_ += ' ';
+            gapAt_ = out_.size();
+        }
+        kept_ = to;
+    }
+
+    void Scan() {
+        const std::string_view html = html_;
+        std::size_t at = 0;
+        while ((at = html.find('<', at)) != std::string_view::npos) {
+            const std::size_t tag = at;
+            if (html.substr(at, 4) == "<!--") {
+                const std::size_t end = CommentEnd(html, at);
+                if (end == std::string_view::npos) return KeepUpTo(tag);
+                Drop(tag, end);
+                at = end;
+                continue;
+            }
+            if (at + 1 < html.size() && (html[at + 1] == '!' || html[at + 1] == '?')) {
+                const std::size_t end = html.find('>', at);
+                if (end == std::string_view::npos) return KeepUpTo(tag);
+                Drop(tag, end + 1);
+                at = end + 1;
+                continue;
+            }
+            const bool closing = at + 1 < html.size() && html[at + 1] == '/';
+            std::size_t name = at + (closing ? 2 : 1);
+            if (closing && (name >= html.size() || !IsLetter(html[name]))) {
+                // "</>" is dropped; "</" and anything else is a comment up to the next ">".
+                const std::size_t end = html.find('>', name);
+                if (end == std::string_view::npos) return KeepUpTo(tag);
+                Drop(tag, end + 1);
+                at = end + 1;
+                continue;
+            }
+            if (name >= html.size() || !IsLetter(html[name])) {
+                at = name;  // a "<" that opens no tag is text
+                continue;
+            }
+            std::string lower;
+            for (; name < html.size() && !IsHtmlSpace(html[name]) && html[name] != '/' && html[name] != '>'; ++name) {
+                lower += Lower(html[name]);
+                if (lower.size() > 8) break;  // longer than every name of the head
+            }
+            if (!StaysInHead(lower)) return KeepUpTo(tag);
+            if ((lower == "title" || lower == "script" || lower == "style") && !closing) {
+                // Their text is no markup: on to the end tag, and past a title's, no further.
+                const std::size_t open = TagEnd(html, name);
+                if (open == std::string_view::npos) return KeepUpTo(tag);
+                const std::size_t end = FindNoCase(html, "</" + lower, open);
+                if (end == std::string_view::npos) return KeepUpTo(html.size());
+                if (lower == "title") {
+                    const std::size_t close = html.find('>', end);
+                    return KeepUpTo(close == std::string_view::npos ? html.size() : close + 1);
+                }
+                at = end + 2;
+                continue;
+            }
+            // On past the tag's attributes; a "<" inside a quoted value is no tag.
+            const std::size_t end = TagEnd(html, name);
+            if (end == std::string_view::npos) return KeepUpTo(tag);
+            at = end + 1;
+        }
+        KeepUpTo(html.size());
+    }
+
+    std::string_view html_;
+    std::string out_;
+    std::size_t kept_ = 0;                           // html_ before this is out or dropped
+    std::size_t gapAt_ = std::string::npos;          // out_'s size right after its last space for a drop
+};
 
 struct OutputDeleter {
     void operator()(GumboOutput* output) const { gumbo_destroy_output(&kGumboDefaultOptions, output); }
@@ -189,8 +234,10 @@ std::string Collapsed(const GumboNode* title) {
 
 } // namespace
 
+std::string TitleSource(std::string_view html) { return HeadPart(html).Take(); }
+
 std::optional<std::string> DocumentTitle(std::string_view document) {
-    const std::string_view html = HeadPart(document);
+    const std::string html = TitleSource(document);
     const std::unique_ptr<GumboOutput, OutputDeleter> output(
         gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size()));
     if (!output) return std::nullopt;

@@ -14,4 +14,11 @@ namespace sg::net {
 
 std::optional<std::string> DocumentTitle(std::string_view html);
 
+// What DocumentTitle hands to the HTML parser: the part of the head up to the
+// end of its first title, each run of comments (and of the other markup that
+// makes only a comment node, a doctype among them) standing as one space.
+// Found in one pass over the page, so its time and its size grow no more than
+// linearly with the page, and a head of comments costs the parser nothing.
+std::string TitleSource(std::string_view html);
+
 } // namespace sg::net

@@ -22,6 +22,10 @@ public:
     // desktop program's window goes on painting and handling its events (the
     // same handlers as during a wait); throws RunEnded as Pump() does.
     virtual void Pause(int milliseconds) = 0;
+    // Throws RunEnded as Pump() does once a stop was asked for, without
+    // processing any event: for the end of a step that a stop may have cut
+    // short (a signal interrupts the call under way, which then fails).
+    virtual void ThrowIfStopped() {}
     // The current time in whole seconds.
     virtual std::int64_t NowSeconds() = 0;
     // The time of day in milliseconds since 1970, for records of when things

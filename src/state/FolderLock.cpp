@@ -50,13 +50,28 @@ FolderLock::FolderLock(const std::string& folder, const std::string& name, Wait 
     // FIFO planted there does not block.
     const int fd = ::open(path_.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
-        if (errno == ELOOP) throw StepError("The lock file " + path_ + " is a symbolic link; remove it");
-        return;  // cannot be made: not held
+        const int err = errno;
+        if (err == ELOOP) throw StepError("The lock file " + path_ + " is a symbolic link; remove it");
+        // Something the lock file cannot be stands at its name (a folder, or a
+        // file that cannot be opened): no run could lock the folder, so none starts.
+        struct stat there {};
+        if (::lstat(path_.c_str(), &there) == 0) {
+            throw StepError("The lock file " + path_ + (S_ISDIR(there.st_mode) ? " is a folder" : " cannot be opened") +
+                            "; remove it (" + std::strerror(err) + ")");
+        }
+        return;  // cannot be made (a read-only folder, a full disk): not held
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         throw StepError("The lock file " + path_ + " is not a plain file; remove it");
+    }
+    // A second name of the same file: writing the holder's id would change a
+    // file elsewhere, and another run could lock the folder by the other name.
+    if (st.st_nlink != 1) {
+        ::close(fd);
+        throw StepError("The lock file " + path_ + " has " + std::to_string(st.st_nlink) +
+                        " names (a hard link); remove it");
     }
     for (;;) {
         if (::flock(fd, LOCK_EX | (wait == Wait::No ? LOCK_NB : 0)) == 0) break;
@@ -70,23 +85,36 @@ FolderLock::FolderLock(const std::string& folder, const std::string& name, Wait 
         return;
     }
     fd_ = fd;
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
     // The holder's id, written in place: the lock file must stay the one file
     // every run locks. Should it fail, only the id is missing.
-    const std::string pid = std::to_string(::getpid()) + "\n";
-    const int out = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (out >= 0) {
-        if (::write(out, pid.data(), pid.size()) != static_cast<ssize_t>(pid.size())) {
-        }
-        ::close(out);
-    }
+    WriteContent(std::to_string(::getpid()) + "\n");
 }
 
 FolderLock::~FolderLock() {
     if (fd_ < 0) return;
     // No stale id for whoever takes the lock next and is asked about meanwhile.
-    const int out = ::open(path_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (out >= 0) ::close(out);
+    WriteContent("");
     ::close(fd_);  // releases the lock
+}
+
+void FolderLock::WriteContent(const std::string& text) const {
+    // Opened without O_TRUNC, and cut to the text's length only once it is
+    // known to be the locked file with no other name: a file linked or moved
+    // to the lock's name meanwhile is never cut.
+    const int out = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (out < 0) return;
+    struct stat st {};
+    if (::fstat(out, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_dev == device_ &&
+        st.st_ino == inode_) {
+        if (text.empty() || ::pwrite(out, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size())) {
+            if (::ftruncate(out, static_cast<off_t>(text.size())) != 0) {
+                // Only a longer id of an earlier holder is left behind the text.
+            }
+        }
+    }
+    ::close(out);
 }
 
 } // namespace sg

@@ -6,6 +6,8 @@
 // process however that ends (kill -9 included), and a second lock of the same
 // folder is refused even within one process. What only reads the folder (the
 // Scenes window, the exports) takes no lock.
+#include <sys/types.h>
+
 #include <string>
 
 #include "state/StepError.h"
@@ -33,7 +35,8 @@ public:
     // once; with Wait::UntilFree it waits for it. A lock file that cannot be
     // made (a read-only folder, a full disk) leaves the lock not Held(): what
     // the caller then writes there fails on its own. A lock file that is a
-    // link or no plain file throws StepError.
+    // link, no plain file (a folder, a FIFO) or a file of more than one name
+    // (a hard link) throws StepError naming it: no run could lock the folder.
     explicit FolderLock(const std::string& folder, const std::string& name = kRunLockFileName,
                         Wait wait = Wait::No);
     ~FolderLock();
@@ -43,8 +46,13 @@ public:
     bool Held() const { return fd_ >= 0; }
 
 private:
+    // The lock file's content becomes `text`, when it is still the locked file.
+    void WriteContent(const std::string& text) const;
+
     std::string path_;
     int fd_ = -1;  // open for reading only: the lock is held on it
+    dev_t device_ = 0;  // the locked file
+    ino_t inode_ = 0;
 };
 
 } // namespace sg

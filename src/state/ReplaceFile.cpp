@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "state/FileSize.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -55,9 +56,19 @@ FileReplacement::FileReplacement(std::string path, ReplaceOptions options)
     if (::lstat(target_.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) CannotOpen(path_, EISDIR);
         if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) {
-            // Nothing to replace: written in place, as a device or pipe is.
-            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+            // A pipe or socket of the program's own files would hold the
+            // writer until someone reads it, and a file that must reach the
+            // disk (sync) cannot be a device: refused at once, naming it.
+            if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode) || options_.sync) {
+                throw NotAPlainFile("Cannot open the file \"" + path_ + "\" for writing: it is " +
+                                    SpecialFileKind(st.st_mode) + ", not a file");
+            }
+            // Nothing to replace: a device is written in place, opened
+            // without waiting for it.
+            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
             if (fd_ < 0) CannotOpen(path_, errno);
+            const int flags = ::fcntl(fd_, F_GETFL);
+            if (flags >= 0) ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
             return;
         }
         if (S_ISREG(st.st_mode) && !mode) mode = st.st_mode & 0777;

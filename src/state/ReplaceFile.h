@@ -5,8 +5,12 @@
 // renamed over the name. A rename replaces a symbolic link standing at the
 // name instead of following it, so no file outside the folder is ever written
 // through a link planted in it; and a failure or a kill in the middle leaves
-// the file as it was. A name that stands for a device or a pipe (/dev/null,
-// /dev/full, a FIFO) is written in place instead, opened with O_NOFOLLOW.
+// the file as it was. A name that stands for a device (/dev/null, /dev/full)
+// is written in place instead, opened with O_NOFOLLOW and without waiting;
+// a pipe or a socket there (which would hold the writer until it is read),
+// and a device where the content must reach the disk (sync), are refused at
+// once with NotAPlainFile naming it. A name the user gave (followLinks) is
+// written in place whatever it is.
 #include <sys/types.h>
 
 #include <optional>

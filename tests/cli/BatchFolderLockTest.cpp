@@ -73,4 +73,23 @@ TEST(BatchFolderLock, ASecondRunOnTheFolderIsRefusedAndTheFirstFinishesUntouched
 
 #endif
 
+// A folder at the lock's name would let every run go on unlocked: a batch and
+// --list refuse the folder, naming the lock file, before they write anything.
+TEST(BatchFolderLock, AFolderAtTheLockFileRefusesEveryRun) {
+    CliRig rig;
+    rig.UseFixture("edc-3.6.2-crlf.htm");
+    std::filesystem::create_directory(rig.work.path() / ".scenegrab.lock");
+    const std::string folder = rig.work.path().string();
+    const auto batch = rig.Run({"--engine", "fetcher", folder});
+    const auto list = rig.List();
+    for (const auto* refused : {&batch, &list}) {
+        EXPECT_EQ(refused->exitCode, 1) << refused->err;
+        EXPECT_TRUE(Has(refused->err, rig.work.file(".scenegrab.lock"))) << refused->err;
+        EXPECT_FALSE(Has(refused->err, "URLs Collected")) << "went on to the listing: " << refused->err;
+        EXPECT_EQ(refused->out, "");
+    }
+    EXPECT_FALSE(rig.work.exists("temp0.txt"));
+    EXPECT_FALSE(rig.work.exists("scenegrab-report.json"));
+}
+
 } // namespace

@@ -234,24 +234,38 @@ TEST(BatchRun, FailingSizeReadStopsAStrictRun) {
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
 }
 
-TEST(BatchRun, FailingSizeReadInTolerantModeCountsAsPresent) {
+// A pipe or a device at an image's name holds no image: once the run is
+// tolerant the item fails at once, naming it, and the run goes on. Nothing
+// waits on the pipe, and nothing is written there.
+TEST(BatchRun, APipeOrADeviceAtAnImageNameFailsTheItemAtOnce) {
     FakeBatchRig rig;
-    sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
+    sg::download::RunControl control;
+    rig.ctx.control = &control;
+    sg::test::WriteListing(rig, {DateCell(1), DateCell(2), DateCell(3), DateCell(4)});
     MakeSizelessImage(rig, 2);
-    StraightTitles(rig, 2);
+    std::filesystem::create_symlink("/dev/null", rig.dir.path() / NameOf(3));
+    StraightTitles(rig, 2);  // items 1 and 4
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
 
-    const Trace events = rig.Events();
-    const auto item2 = std::find(events.begin(), events.end(), "status3:2");
-    ASSERT_NE(item2, events.end());
-    ASSERT_GE(events.end() - item2, 3);
-    // The failure is told in the status panel, then the item counts as present.
-    EXPECT_EQ(item2[1].rfind("status2:Testing whether the image of item 2 is present failed: Cannot read the size", 0), 0u)
-        << item2[1];
-    EXPECT_EQ(item2[2], "status2:File already loaded...skipping");
-    EXPECT_FALSE(rig.Traced("nav:" + PageUrl(2)));
-    EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
+    struct Expected {
+        int item;
+        const char* kind;
+    };
+    ASSERT_EQ(control.ledger.items.size(), 4u);
+    for (const Expected e : {Expected{2, "a pipe (FIFO)"}, Expected{3, "a character device"}}) {
+        SCOPED_TRACE(e.item);
+        const std::string reason = "\"" + rig.dir.file(NameOf(e.item)) + "\" is " + e.kind + ", not a file";
+        const sg::download::LedgerEntry& entry = control.ledger.items[static_cast<std::size_t>(e.item) - 1];
+        EXPECT_EQ(entry.outcome, sg::download::ItemOutcome::Failed);
+        EXPECT_EQ(entry.reason, reason);
+        EXPECT_TRUE(rig.Traced("status2:" + reason));
+        EXPECT_FALSE(rig.Traced("nav:" + PageUrl(e.item)));
+    }
+    EXPECT_EQ(control.ledger.items[3].outcome, sg::download::ItemOutcome::Fetched);
+    EXPECT_TRUE(std::filesystem::is_fifo(rig.dir.path() / NameOf(2)));
+    EXPECT_TRUE(std::filesystem::is_symlink(rig.dir.path() / NameOf(3)));
+    EXPECT_EQ(rig.dir.read("lastfile"), " 4 \r\n");
 }
 
 TEST(BatchRun, FailureInsideTheImageFetchIsPassedOverInTolerantMode) {

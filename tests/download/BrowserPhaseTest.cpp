@@ -2,6 +2,7 @@
 // driver reacts to, with the waits and page loads it makes on the way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "FakeBatchRig.h"
 #include "download/BatchDriver.h"
 #include "download/Browser.h"
+#include "download/RunControl.h"
 
 namespace {
 
@@ -272,6 +274,59 @@ TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
     EXPECT_TRUE(rig.dir.exists("first.txt"));
     EXPECT_TRUE(rig.dir.exists("first2.txt"));
     EXPECT_FALSE(rig.dir.exists(sg::test::NameOf(1)));
+}
+
+// A page of an unexpected title (an error status) is asked for again through
+// the reset page five times, 15 s apart; the sixth fails the item with the
+// title as its reason, and the run goes on with the next item.
+TEST(BrowserPhase, AnUnexpectedPageFailsTheItemAfterFiveRetries) {
+    struct Case {
+        const char* what;
+        std::vector<std::optional<std::string>> firstItem;
+        long pageLoads;  // of the first item's browse product page
+    };
+    std::vector<std::optional<std::string>> browsePage{FULL};
+    for (int retry = 0; retry < 5; ++retry) {
+        browsePage.push_back(ERROR_PAGE);
+        browsePage.push_back(FULL);
+    }
+    browsePage.push_back(ERROR_PAGE);
+    const std::vector<std::optional<std::string>> resetPage(6, ERROR_PAGE);
+    for (const Case& c : {Case{"browse product page", browsePage, 6}, Case{"reset page", resetPage, 0}}) {
+        SCOPED_TRACE(c.what);
+        sg::test::FakeBatchRig rig;
+        sg::download::RunControl control;
+        rig.ctx.control = &control;
+        sg::test::WriteListing(rig, {sg::test::DateCell(1), sg::test::DateCell(2)});
+        rig.browser.titles.assign(c.firstItem.begin(), c.firstItem.end());
+        rig.browser.titles.push_back(FULL);
+        rig.browser.titles.push_back(PRODUCT);
+
+        EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+
+        ASSERT_EQ(control.ledger.items.size(), 2u);
+        EXPECT_EQ(control.ledger.items[0].outcome, sg::download::ItemOutcome::Failed);
+        EXPECT_EQ(control.ledger.items[0].reason, ERROR_PAGE);
+        EXPECT_EQ(control.ledger.items[1].outcome, sg::download::ItemOutcome::Fetched);
+        EXPECT_FALSE(rig.dir.exists(sg::test::NameOf(1)));
+        EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
+
+        const Trace events = rig.Events();
+        const auto item2 = std::find(events.begin(), events.end(), "status3:2");
+        ASSERT_NE(item2, events.end());
+        const Trace first(events.begin(), item2);
+        EXPECT_EQ(std::count(first.begin(), first.end(), NAV_PAGE), c.pageLoads);
+        EXPECT_EQ(std::count(first.begin(), first.end(), "wait 15"), 5);
+        EXPECT_EQ(std::count(first.begin(), first.end(), NAV_RESET), 6);
+        EXPECT_EQ(std::count(first.begin(), first.end(),
+                             "status2:Unexpected page \"" + ERROR_PAGE +
+                                 "\" again — the item failed, going on with the next"),
+                  1);
+        EXPECT_EQ(std::count_if(first.begin(), first.end(),
+                                [](const std::string& e) { return e.rfind("fetch-", 0) == 0; }),
+                  0);
+        EXPECT_FALSE(rig.window.warningVisible);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "FakeBatchRig.h"
@@ -169,6 +170,49 @@ TEST(RunStop, DuringTheLinkExtractionNoItemBegins) {
     EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
     EXPECT_EQ(rig.window.status[2], "Stopped before the first item");
     EXPECT_FALSE(rig.Traced("busy"));
+}
+
+// A stop that comes while the last item is failing (a signal makes the call
+// under way fail): the run ends as asked, never as one that went through, and
+// the item is not told as a failure of its own.
+TEST(RunStop, WhileTheLastItemIsFailingTheRunEndsAsAsked) {
+    struct Case {
+        const char* what;
+        sg::RunEnding ending;
+    };
+    for (const Case c : {Case{"Stop", sg::RunEnding::Stopped}, Case{"SIGTERM", sg::RunEnding::Interrupted}}) {
+        SCOPED_TRACE(c.what);
+        StopRig rig;
+        sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
+        StraightTitles(rig, 2);
+        const std::string lastImage = sg::test::ImageLinkOf(2);
+        rig.fetcher.imageFailures.insert(lastImage);
+        rig.fetcher.onFetchImage = [&](const std::string& link) {
+            if (link != lastImage) return;
+            if (c.ending == sg::RunEnding::Stopped) rig.Stop();
+            else rig.loop.stop.Request(c.ending);  // as the console's signal handler does
+        };
+
+        std::optional<sg::download::BatchOutcome> outcome;
+        std::optional<sg::RunEnding> thrown;
+        try {
+            outcome = sg::download::RunBatch(rig.ctx);
+        } catch (const sg::RunEnded& end) {
+            thrown = end.ending;
+        }
+
+        if (c.ending == sg::RunEnding::Stopped) {
+            EXPECT_EQ(outcome, sg::download::BatchOutcome::Stopped);
+            EXPECT_EQ(rig.window.status.at(2), "Stopped at item 2");
+        } else {
+            EXPECT_EQ(thrown, sg::RunEnding::Interrupted);
+        }
+        EXPECT_TRUE(rig.window.messages.empty());  // no end message of a run that went through
+        EXPECT_EQ(rig.control.ledger.endedBy, c.ending);
+        ASSERT_EQ(rig.control.ledger.items.size(), 1u);
+        EXPECT_EQ(rig.control.ledger.items[0].index, 1);
+        EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
+    }
 }
 
 } // namespace

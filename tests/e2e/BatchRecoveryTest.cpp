@@ -73,6 +73,35 @@ TEST_P(BatchRecoveryWith, ErrorStatusOfTheBrowsePageIsWaitedOutThroughTheResetPa
     EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
 }
 
+TEST_P(BatchRecoveryWith, BrowsePageThatKeepsAnsweringAnErrorFailsItsItemAfterFiveRetries) {
+    // The first scene's browse-product page answers 500 six times in a row:
+    // asked for once and then five more times, 15 s apart, by way of the
+    // reset page; then the item fails with the page's title and the run goes
+    // on to the second scene.
+    GatewayRig rig({"--fault", "browser-page:500:6"});
+    rig.UseEngine(GetParam());
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(2);
+
+    EXPECT_EQ(rig.RunBatch({}), 5) << rig.Output();  // through the range, an image missing
+    const LogLines log = rig.Gateway().LogLines();
+
+    EXPECT_EQ(CountBrowsePage(log, scenes[0].granule, "browser") -
+                  CountBrowsePage(log, scenes[0].granule, "browser", "-"),
+              6);
+    const Reply switches = rig.Gateway().Control("");
+    EXPECT_EQ(switches.body.find("fault"), std::string::npos) << switches.body;  // all six were taken
+    const auto resets = TimesOf(log, "landsat7.localhost", "/");
+    ASSERT_GE(resets.size(), 7u);  // the item's first, five retries, the second item's
+    for (std::size_t i = 1; i < 6; ++i) EXPECT_GE(resets[i] - resets[i - 1], 13.9) << i;
+    EXPECT_NE(rig.Out().find("failed\t1\t" + scenes[0].imageName + "\t500 Internal Server Error\n"),
+              std::string::npos)
+        << rig.Out();
+    EXPECT_NE(rig.Out().find("summary: fetched 1, present 0, failed 1,"), std::string::npos) << rig.Out();
+    EXPECT_FALSE(Exists(rig.WorkFile(scenes[0].imageName)));
+    EXPECT_EQ(ReadFile(rig.WorkFile(scenes[1].imageName)), rig.Gateway().ImageOf(scenes[1].granule));
+}
+
 TEST(BatchRecovery, ShortResetTitleIsAcceptedBeforeTheBrowsePage) {
     GatewayRig rig({"--short-title"});
     ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();

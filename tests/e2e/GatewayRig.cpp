@@ -79,6 +79,14 @@ std::vector<ManifestEntry> GatewayRig::WriteListing(int scenes, const std::strin
 }
 
 int GatewayRig::RunBatch(const std::vector<std::string>& args, std::chrono::seconds timeout) {
+    return RunToEnd(BatchOptions(args), timeout);
+}
+
+std::unique_ptr<ChildProcess> GatewayRig::StartBatch(const std::vector<std::string>& args) {
+    return std::make_unique<ChildProcess>(BatchOptions(args));
+}
+
+ChildOptions GatewayRig::BatchOptions(const std::vector<std::string>& args) const {
     ChildOptions o;
     o.args = {ProgramPath("scenegrab-batch")};
     const bool batch = std::find(args.begin(), args.end(), "--list") == args.end();
@@ -88,7 +96,7 @@ int GatewayRig::RunBatch(const std::vector<std::string>& args, std::chrono::seco
     o.env = ProgramEnv();
     o.stdoutFile = (temp_.path() / "batch.out").string();
     o.stderrFile = (temp_.path() / "batch.err").string();
-    return RunToEnd(o, timeout);
+    return o;
 }
 
 std::string GatewayRig::Out() const { return ReadFile(temp_.path() / "batch.out"); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "DemoGateway.h"
 #include "support/TempDir.h"
 
@@ -47,6 +48,8 @@ public:
     void UseEngine(std::string engine) { engine_ = std::move(engine); }
     // scenegrab-batch ARGS... WORKFOLDER; the exit code, -1 when it had to be stopped.
     int RunBatch(const std::vector<std::string>& args, std::chrono::seconds timeout = std::chrono::seconds(300));
+    // The same batch started and left running, for a test that signals it.
+    std::unique_ptr<ChildProcess> StartBatch(const std::vector<std::string>& args);
     // Output of the last RunBatch or Login (stdout, then stderr).
     std::string Output() const;
     // Standard output of the last RunBatch alone.
@@ -54,6 +57,7 @@ public:
 
 private:
     std::map<std::string, std::string> ProgramEnv() const;
+    ChildOptions BatchOptions(const std::vector<std::string>& args) const;
     void WriteHosts();
 
     sg::test::TempDir temp_;

@@ -1,6 +1,7 @@
 // The title of a document, read with an HTML parser as a browser reads it.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -74,6 +75,41 @@ TEST(DocumentTitleBounds, DeeplyNestedPagesCostNothing) {
     std::string divs;
     for (int i = 0; i < 40000; ++i) divs += "<div><table><tr><td>";
     EXPECT_EQ(sg::net::DocumentTitle("<title>T</title>" + divs), "T");
+}
+
+// Comments by the hundred thousand, before the title or instead of one: one
+// pass over the page, and the parser is given a space for them all.
+TEST(DocumentTitleBounds, AHeadOfCommentsIsReadInOnePass) {
+    std::string comments;
+    while (comments.size() < 700 * 1024) comments += "<!---->";
+    struct Case {
+        std::string html;
+        std::optional<std::string> title;
+        std::size_t sourceAtMost;
+    };
+    const Case cases[] = {
+        {comments + "<title>EOS Data Gateway: Browse Product</title>" + comments, "EOS Data Gateway: Browse Product", 60},
+        {"<html><head>" + comments + "<!-- x --!>" + comments + "<TITLE>After</TITLE></head>", "After", 40},
+        {comments + "<body>" + comments, std::nullopt, 10},
+        {comments, std::nullopt, 10},
+        {comments + "<!-- never closed", std::nullopt, 10},
+        {"<!DOCTYPE html><?xml x?></ x>" + comments + "<title>T</title>", "T", 20},
+    };
+    const auto start = std::chrono::steady_clock::now();
+    for (const Case& c : cases) {
+        const std::string source = sg::net::TitleSource(c.html);
+        EXPECT_LE(source.size(), c.sourceAtMost) << source.substr(0, 200);
+        EXPECT_EQ(sg::net::DocumentTitle(c.html), c.title);
+    }
+    // Ample for six pages of 1.4 MB read in one pass each, where a second
+    // search from every comment took a minute for one of them.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+// Dropping a comment joins nothing: a "<" before it stays text.
+TEST(DocumentTitleBounds, ADroppedCommentJoinsNoTag) {
+    EXPECT_EQ(sg::net::DocumentTitle("<<!---->title>Not a tag"), std::nullopt);
+    EXPECT_EQ(sg::net::TitleSource("a<!-- one --><!-- two -->b<title>T</title>"), "a b<title>T</title>");
 }
 
 } // namespace

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,7 @@ namespace {
 
 using sg::FolderInUse;
 using sg::FolderLock;
+namespace fs = std::filesystem;
 
 // A child process that takes the folder's lock and holds it until it is
 // killed; the constructor returns once the child holds it.
@@ -113,6 +116,60 @@ TEST(FolderLock, ALinkAtTheLockFileIsNeitherFollowedNorTaken) {
 TEST(FolderLock, AFolderWhereNoLockFileCanBeMadeIsNotLocked) {
     const FolderLock lock("/nonexistent-folder-for-the-lock-test/");
     EXPECT_FALSE(lock.Held());
+}
+
+// Whatever stands at the lock's name that is not a plain file of one name
+// keeps every run from the folder, naming the lock file, and is left as it was.
+TEST(FolderLock, ALockFileThatIsNoPlainFileOfOneNameRefusesTheRun) {
+    struct Case {
+        const char* what;
+        std::function<void(sg::test::TempDir& work, sg::test::TempDir& outside)> plant;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"a folder", [](auto& work, auto&) { fs::create_directory(work.path() / sg::kRunLockFileName); }, "folder"},
+        {"a FIFO", [](auto& work, auto&) { ASSERT_EQ(::mkfifo(work.file(sg::kRunLockFileName).c_str(), 0600), 0); },
+         "not a plain file"},
+        {"a hard link",
+         [](auto& work, auto& outside) {
+             fs::create_hard_link(outside.path() / "authorized_keys", work.path() / sg::kRunLockFileName);
+         },
+         "hard link"},
+        {"a link to a folder",
+         [](auto& work, auto& outside) { fs::create_directory_symlink(outside.path(), work.path() / sg::kRunLockFileName); },
+         "symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sg::test::TempDir work;
+        sg::test::TempDir outside;
+        outside.write("authorized_keys", "precious");
+        c.plant(work, outside);
+        for (int run = 0; run < 2; ++run) {  // never once held, so never by two
+            try {
+                FolderLock lock(work.folder());
+                ADD_FAILURE() << "the lock was taken, held " << lock.Held();
+            } catch (const sg::StepError& e) {
+                const std::string text = e.what();
+                EXPECT_NE(text.find(work.file(sg::kRunLockFileName)), std::string::npos) << text;
+                EXPECT_NE(text.find(c.named), std::string::npos) << text;
+            }
+        }
+        EXPECT_EQ(outside.read("authorized_keys"), "precious");
+    }
+}
+
+// The id goes in without O_TRUNC: an earlier holder's longer id is cut to the
+// new one, and the content is emptied again when the lock goes.
+TEST(FolderLock, TheHoldersIdReplacesALongerOneAndGoesWithTheLock) {
+    sg::test::TempDir work;
+    work.write(sg::kRunLockFileName, "123456789012345\n");
+    {
+        FolderLock lock(work.folder());
+        ASSERT_TRUE(lock.Held());
+        EXPECT_EQ(work.read(sg::kRunLockFileName), std::to_string(::getpid()) + "\n");
+    }
+    EXPECT_EQ(work.read(sg::kRunLockFileName), "");
 }
 
 } // namespace

@@ -29,6 +29,7 @@ public:
         if (onPause) onPause(milliseconds);
         stop.ThrowIfRequested();
     }
+    void ThrowIfStopped() override { stop.ThrowIfRequested(); }
     std::int64_t NowSeconds() override { return now; }
     // With `fakeWall`, the time of day moves with the clock and the pauses only.
     std::int64_t WallMilliseconds() override {

@@ -74,7 +74,8 @@ std::string GatewayUsage() {
            "  --fault KIND:EFFECT[:COUNT[:SECONDS]]\n"
            "      KIND: page, image (the fetcher's), browser-page, browser-image, any-page, any-image\n"
            "      EFFECT: completed, reset, stall, 500, 404, huge, truncated, not-jpeg,\n"
-           "              redirect-host, redirect-scheme, trailing-bytes\n"
+           "              redirect-host, redirect-scheme, trailing-bytes,\n"
+           "              comments (pages only: 700 KB of empty comments before the title)\n"
            "Control page parameters: completed=K, fault=FAULT, outage=S, outage-after-reset=S,\n"
            "  short-title=0|1, clear=1; the answer lists the armed switches.\n";
 }

@@ -45,6 +45,14 @@ std::string HugePage(const DemoCentre& centre, const std::string& granule) {
     return page;
 }
 
+// The browse page of `granule` with a head of empty comments before its title.
+std::string CommentedPage(const DemoCentre& centre, const std::string& granule) {
+    std::string comments;
+    comments.reserve(kCommentBytes + 8);
+    while (comments.size() < kCommentBytes) comments += "<!---->";
+    return comments + BrowseProductPage(centre, granule);
+}
+
 } // namespace
 
 GatewayService::GatewayService(ServiceSettings settings, Switchboard& switches, RequestLog& log)
@@ -211,6 +219,8 @@ void GatewayService::BrowsePage(const DemoCentre& centre, const httplib::Request
         return res.set_content(BrowseCompletedPage(), kHtml);
     case Effect::Huge:
         return res.set_content(HugePage(centre, granule), kHtml);
+    case Effect::Comments:
+        return res.set_content(CommentedPage(centre, granule), kHtml);
     case Effect::NotJpeg:  // a page without an image line
         return res.set_content(ErrorPage(200, "No browse image for this granule"), kHtml);
     case Effect::Truncated: {

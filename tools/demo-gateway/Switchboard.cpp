@@ -17,7 +17,7 @@ const EffectEntry kEffects[] = {
     {Effect::Status404, "404"},       {Effect::Huge, "huge"},
     {Effect::Truncated, "truncated"}, {Effect::NotJpeg, "not-jpeg"},
     {Effect::RedirectHost, "redirect-host"}, {Effect::RedirectScheme, "redirect-scheme"},
-    {Effect::TrailingBytes, "trailing-bytes"},
+    {Effect::TrailingBytes, "trailing-bytes"}, {Effect::Comments, "comments"},
 };
 
 bool Matches(const Fault& f, RequestKind kind, Client client) {

@@ -30,7 +30,12 @@ enum class Effect {
     RedirectHost,    // 302 to the same path on another host
     RedirectScheme,  // 302 to a file: address
     TrailingBytes,   // the whole answer followed by kTrailingBytes (after an image's end-of-image marker)
+    Comments,        // the browse page with kCommentBytes of empty comments before its title
 };
+
+// How much of empty comments ("<!---->") the "comments" switch puts in front
+// of a browse page's title.
+inline constexpr std::size_t kCommentBytes = 700u * 1024u;
 
 // The size of a "huge" answer: a page padded before its image line, or an
 // image followed by zeros.
@@ -48,7 +53,7 @@ struct Fault {
 };
 
 // "completed", "reset", "stall", "500", "404", "huge", "truncated", "not-jpeg",
-// "redirect-host", "redirect-scheme", "trailing-bytes".
+// "redirect-host", "redirect-scheme", "trailing-bytes", "comments".
 std::optional<Effect> EffectByName(const std::string& name);
 const char* EffectName(Effect effect);
 

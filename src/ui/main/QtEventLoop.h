@@ -18,6 +18,7 @@ public:
     void Pump() override;
     void AwaitEvents() override;
     void Pause(int milliseconds) override;
+    void ThrowIfStopped() override { stop_.ThrowIfRequested(); }
     std::int64_t NowSeconds() override;
 
     // Where the main window asks for a stop; a pause in progress ends at once,

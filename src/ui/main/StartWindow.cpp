@@ -459,6 +459,10 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
             } catch (const sg::FolderInUse& e) {
                 Message(e.what(), sg::MsgIcon::Warning);
                 return;
+            } catch (const sg::StepError& e) {
+                // A lock file that no run could lock: the run does not start.
+                Message(e.what(), sg::MsgIcon::Critical);
+                return;
             }
         }
         runControl_ = sg::download::RunControl{};
