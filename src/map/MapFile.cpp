@@ -43,6 +43,8 @@ void DrawWhole(QPainter& painter, const MapContent& content, const Basemap& base
                QSize size, bool vectorOverlay) {
     const MapProjection projection = MapProjection::Fit(content.frame, QRectF(QPointF(0, 0), QSizeF(size)));
     const double unit = size.width() / static_cast<double>(kMapWidth);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     if (vectorOverlay) {
         // The imagery as pixels (a projective warp has no vector form), the rest as vectors.
         QImage imagery(size, QImage::Format_RGB32);

@@ -137,7 +137,7 @@ LonLatBox FrameAround(const std::vector<LonLatBox>& boxes) {
         frame.south = std::min(frame.south, box.south);
         frame.north = std::max(frame.north, box.north);
     }
-    const double margin = std::max(0.05 * std::max(frame.Width(), frame.Height()), 0.1);
+    const double margin = std::max(0.08 * std::max(frame.Width(), frame.Height()), 0.1);
     frame.west -= margin;
     frame.east += margin;
     frame.south = std::max(-90.0, frame.south - margin);

@@ -201,8 +201,9 @@ void DrawGrid(QPainter& painter, const MapProjection& projection, double unit) {
     }
     for (double lat : lats) {
         const double y = projection.ToPixel(0, lat).y();
-        HaloText(painter, QRectF(target.left() + pad, y - line - 1 * unit, 90 * unit, line),
-                 Qt::AlignLeft | Qt::AlignVCenter, LatitudeText(lat, step), unit);
+        // On the right: the legend takes the lower left.
+        HaloText(painter, QRectF(target.right() - pad - 90 * unit, y - line - 1 * unit, 90 * unit, line),
+                 Qt::AlignRight | Qt::AlignVCenter, LatitudeText(lat, step), unit);
     }
 }
 
@@ -403,7 +404,7 @@ void DrawOverlay(QPainter& painter, const MapContent& content, const MapProjecti
     }
     for (std::size_t i = 0; i < content.scenes.size(); ++i) {
         const MapScene& scene = content.scenes[i];
-        painter.setPen(OutlinePen(OutlineColour(scene.outline), 1.8 * u, !scene.present));
+        painter.setPen(OutlinePen(OutlineColour(scene.outline), 2.0 * u, !scene.present));
         painter.drawPolygon(polygons[i]);
     }
     for (std::size_t i = 0; i < content.scenes.size(); ++i) {
