@@ -13,10 +13,11 @@
 namespace sg::map {
 namespace {
 
-// The coverage of the map by images already drawn, in cells of a few pixels:
-// a scene none of whose cells is left uncovered by the scenes above it is
-// hidden whole. Only convex footprints count, where a cell whose corners
-// are all inside lies inside.
+// The coverage of the map by images already drawn, in cells of a few
+// pixels: a cell is covered once its middle lies inside an image drawn. A
+// scene none of whose cell middles is left uncovered by the scenes above it
+// is hidden, but for slivers narrower than half a cell along its edges,
+// which its outline and its neighbours' take. Only convex footprints count.
 class Coverage {
 public:
     Coverage(const QRectF& area, double cell) : area_(area), cell_(cell) {
@@ -25,46 +26,45 @@ public:
         covered_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
     }
 
-    // Whether some cell the polygon reaches is not covered yet.
+    // Whether the middle of some cell inside the polygon is not covered yet
+    // (or the polygon holds no cell's middle at all).
     bool Shows(const QPolygonF& polygon) const {
-        const QRectF bounds = polygon.boundingRect();
-        if (!bounds.intersects(area_)) return false;
-        const auto [firstRow, lastRow] = RowsOf(bounds);
-        for (int row = firstRow; row <= lastRow; ++row) {
-            const double y0 = area_.top() + row * cell_, y1 = y0 + cell_;
-            double low = 0, high = 0;
-            if (!BandSpan(polygon, y0, y1, low, high)) continue;
-            const int first = std::max(0, static_cast<int>(std::floor((low - area_.left()) / cell_)));
-            const int last = std::min(columns_ - 1, static_cast<int>(std::floor((high - area_.left()) / cell_)));
-            for (int column = first; column <= last; ++column) {
-                if (!covered_[Cell(row, column)]) return true;
-            }
-        }
-        return false;
+        bool anyCell = false;
+        const bool shows = ForCells(polygon, [&](std::size_t cell) {
+            anyCell = true;
+            return covered_[cell] == 0;
+        });
+        return shows || !anyCell;
     }
 
-    // Marks the cells that lie wholly inside the (convex) polygon.
     void Cover(const QPolygonF& polygon) {
-        const auto [firstRow, lastRow] = RowsOf(polygon.boundingRect());
-        for (int row = firstRow; row <= lastRow; ++row) {
-            const double y0 = area_.top() + row * cell_, y1 = y0 + cell_;
-            double l0 = 0, h0 = 0, l1 = 0, h1 = 0;
-            if (!LineSpan(polygon, y0, l0, h0) || !LineSpan(polygon, y1, l1, h1)) continue;
-            const double low = std::max(l0, l1), high = std::min(h0, h1);
-            const int first = std::max(0, static_cast<int>(std::ceil((low - area_.left()) / cell_)));
-            const int last = std::min(columns_ - 1, static_cast<int>(std::floor((high - area_.left()) / cell_)) - 1);
-            for (int column = first; column <= last; ++column) covered_[Cell(row, column)] = 1;
-        }
+        ForCells(polygon, [&](std::size_t cell) {
+            covered_[cell] = 1;
+            return false;
+        });
     }
 
 private:
-    std::size_t Cell(int row, int column) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column);
-    }
-    std::pair<int, int> RowsOf(const QRectF& bounds) const {
-        const int first = std::max(0, static_cast<int>(std::floor((bounds.top() - area_.top()) / cell_)));
-        const int last = std::min(rows_ - 1, static_cast<int>(std::floor((bounds.bottom() - area_.top()) / cell_)));
-        return {first, last};
+    // Calls `visit` for each cell whose middle lies inside the convex
+    // polygon, until it returns true; returns whether it did.
+    template <typename Visit>
+    bool ForCells(const QPolygonF& polygon, Visit&& visit) const {
+        const QRectF bounds = polygon.boundingRect();
+        const int firstRow = std::max(0, static_cast<int>(std::floor((bounds.top() - area_.top()) / cell_)));
+        const int lastRow = std::min(rows_ - 1, static_cast<int>(std::floor((bounds.bottom() - area_.top()) / cell_)));
+        for (int row = firstRow; row <= lastRow; ++row) {
+            const double y = area_.top() + (row + 0.5) * cell_;
+            double low = 0, high = 0;
+            if (!LineSpan(polygon, y, low, high)) continue;
+            const int first = std::max(0, static_cast<int>(std::ceil((low - area_.left()) / cell_ - 0.5)));
+            const int last = std::min(columns_ - 1, static_cast<int>(std::floor((high - area_.left()) / cell_ - 0.5)));
+            for (int column = first; column <= last; ++column) {
+                if (visit(static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(column))) {
+                    return true;
+                }
+            }
+        }
+        return false;
     }
     // The x the polygon's edges take at height y.
     static bool LineSpan(const QPolygonF& polygon, double y, double& low, double& high) {
@@ -77,22 +77,6 @@ private:
             low = any ? std::min(low, x) : x;
             high = any ? std::max(high, x) : x;
             any = true;
-        }
-        return any;
-    }
-    // The x the polygon takes between heights y0 and y1.
-    static bool BandSpan(const QPolygonF& polygon, double y0, double y1, double& low, double& high) {
-        bool any = false;
-        const auto take = [&](double x) {
-            low = any ? std::min(low, x) : x;
-            high = any ? std::max(high, x) : x;
-            any = true;
-        };
-        double l = 0, h = 0;
-        if (LineSpan(polygon, y0, l, h)) { take(l); take(h); }
-        if (LineSpan(polygon, y1, l, h)) { take(l); take(h); }
-        for (const QPointF& p : polygon) {
-            if (p.y() >= y0 && p.y() <= y1) take(p.x());
         }
         return any;
     }
@@ -335,8 +319,8 @@ ImageryResult DrawImagery(QPainter& painter, const MapContent& content, const Ma
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // From the top down: which images show at all. An image is hidden when
-    // one image above holds its footprint (within a pixel), or when the cells
-    // it reaches are all covered by those above.
+    // one image above holds its footprint (within a pixel), or, among many,
+    // when the cells it reaches are all covered by those above.
     struct Shown {
         const MapScene* scene;
         const QImage* image;
@@ -346,7 +330,11 @@ ImageryResult DrawImagery(QPainter& painter, const MapContent& content, const Ma
     };
     std::vector<Shown> shown;
     const QRectF target = projection.Target();
-    Coverage coverage(target, 8.0);
+    // Many images: those whose part in view is no more than slivers along
+    // their edges are left out too.
+    const std::size_t many = 200;
+    const bool approximate = content.scenes.size() > many;
+    Coverage coverage(target, 6.0);
     for (auto it = content.scenes.rbegin(); it != content.scenes.rend(); ++it) {
         if (!it->present) continue;
         const QImage* image = images(it->index);
@@ -358,12 +346,12 @@ ImageryResult DrawImagery(QPainter& painter, const MapContent& content, const Ma
             return above.turn != 0 && above.bounds.adjusted(-1, -1, 1, 1).contains(bounds) &&
                    Within(polygon, above.polygon, above.turn, 1.0);
         });
-        if (held || !coverage.Shows(polygon)) {
+        if (held || (approximate && !coverage.Shows(polygon))) {
             ++result.covered;
             continue;
         }
         const int turn = ConvexTurn(polygon);
-        if (turn != 0) coverage.Cover(polygon);
+        if (approximate && turn != 0) coverage.Cover(polygon);
         shown.push_back({&*it, image, std::move(polygon), bounds, turn});
     }
     for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
@@ -402,9 +390,13 @@ void DrawOverlay(QPainter& painter, const MapContent& content, const MapProjecti
         painter.setPen(QPen(QColor(0, 0, 0, 120), 3.5 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         for (const QPolygonF& polygon : polygons) painter.drawPolygon(polygon);
     }
+    // Many outlines are drawn a pixel wide: wide ones take the raster
+    // engine a millisecond each when they are long.
     for (std::size_t i = 0; i < content.scenes.size(); ++i) {
         const MapScene& scene = content.scenes[i];
-        painter.setPen(OutlinePen(OutlineColour(scene.outline), 2.0 * u, !scene.present));
+        QPen pen = OutlinePen(OutlineColour(scene.outline), few ? 2.0 * u : 0.0, !scene.present);
+        if (!few) pen.setCosmetic(true);
+        painter.setPen(pen);
         painter.drawPolygon(polygons[i]);
     }
     for (std::size_t i = 0; i < content.scenes.size(); ++i) {

@@ -252,40 +252,57 @@ TEST(MapDrawing, TheBasemapLiesWhereItsLongitudesSayAcrossTheAntimeridianToo) {
     EXPECT_NE(absent.AbsentNote().indexOf(QString::fromStdString(dir.file("none.jpg"))), -1);
 }
 
-TEST(MapDrawing, ImagesHiddenUnderLaterOnesAreLeftOutWithoutChangingThePicture) {
-    SceneCatalogue catalogue;
-    const Ring square{{10, 46}, {12, 46}, {12, 44}, {10, 44}};
-    AddScene(catalogue, square);                                   // 1, under 2 and 3 exactly
-    AddScene(catalogue, square);                                   // 2
-    AddScene(catalogue, {{10.5, 45.5}, {11.5, 45.5}, {11.5, 44.5}, {10.5, 44.5}});  // 3, under 4 and 5 together only
-    AddScene(catalogue, square);                                   // 4
-    AddScene(catalogue, {{9, 46.5}, {11.2, 46.5}, {11.2, 43.5}, {9, 43.5}});        // 5: the west and more
-    AddScene(catalogue, {{10.9, 46.5}, {13, 46.5}, {13, 43.5}, {10.9, 43.5}});      // 6: the east and more
-    std::map<int, QImage> images;
-    for (int index = 1; index <= 6; ++index) images[index] = Solid(QColor(40 * index, 255 - 40 * index, 100));
-    const MapContent all = sg::map::BuildMapContent(catalogue, {}, nullptr, std::nullopt, {});
-    const Drawn drawn = Imagery(all, images);
-    EXPECT_EQ(drawn.result.covered, 4);  // 1, 2, 3 and 4 lie under 5 and 6
-    EXPECT_EQ(drawn.result.drawn, 2);
-    // Drawing all of them gives the same picture.
-    QImage every(drawn.image.size(), QImage::Format_RGB32);
+// The picture of `scenes` with every image drawn, none left out.
+QImage EveryImage(const MapContent& content, const MapProjection& projection, std::map<int, QImage>& images, QSize size) {
+    QImage every(size, QImage::Format_RGB32);
     every.fill(Qt::black);
-    {
-        QPainter painter(&every);
-        NoBasemap().Draw(painter, drawn.projection);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        for (const sg::map::MapScene& scene : all.scenes) {
-            const QPolygonF polygon = drawn.projection.ToPixels(scene.ring);
-            sg::map::DrawIntoFootprint(painter, images[scene.index], polygon, {polygon[0], polygon[1], polygon[2], polygon[3]});
-        }
+    QPainter painter(&every);
+    NoBasemap().Draw(painter, projection);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const sg::map::MapScene& scene : content.scenes) {
+        const QPolygonF polygon = projection.ToPixels(scene.ring);
+        sg::map::DrawIntoFootprint(painter, images[scene.index], polygon, {polygon[0], polygon[1], polygon[2], polygon[3]});
     }
-    EXPECT_EQ(drawn.image, every);
-    // The topmost footprint answers a click.
-    const QPointF middle = drawn.projection.ToPixel(11, 45);
-    EXPECT_EQ(sg::map::SceneAt(all, drawn.projection, middle), 6);
-    EXPECT_EQ(sg::map::SceneAt(all, drawn.projection, drawn.projection.ToPixel(9.5, 45)), 5);
-    EXPECT_EQ(sg::map::SceneAt(all, drawn.projection, drawn.projection.ToPixel(14, 45)), 0);
+    return every;
+}
+
+TEST(MapDrawing, ImagesHiddenUnderLaterOnesAreLeftOutWithoutChangingThePicture) {
+    const Ring square{{10, 46}, {12, 46}, {12, 44}, {10, 44}};
+    const Ring middle{{10.5, 45.5}, {11.5, 45.5}, {11.5, 44.5}, {10.5, 44.5}};
+    const Ring west{{9, 46.5}, {11.2, 46.5}, {11.2, 43.5}, {9, 43.5}}, east{{10.9, 46.5}, {13, 46.5}, {13, 43.5}, {10.9, 43.5}};
+    struct Case {
+        int under;          // scenes of `middle` under the rest
+        int covered, drawn;
+    };
+    // A few scenes: those that one later footprint holds are left out; among
+    // many, also those that later ones hold together.
+    for (const Case c : {Case{1, 2, 3}, Case{300, 302, 2}}) {
+        SceneCatalogue catalogue;
+        AddScene(catalogue, square);                       // under 2 and the square later: held by one
+        for (int i = 0; i < c.under; ++i) AddScene(catalogue, middle);  // under the square
+        AddScene(catalogue, square);
+        AddScene(catalogue, west);                         // the west and east together hold the square
+        AddScene(catalogue, east);
+        std::map<int, QImage> images;
+        for (const SceneRow& row : catalogue.rows) images[row.index] = Solid(QColor((37 * row.index) % 256, 255 - row.index % 200, 100));
+        const MapContent all = sg::map::BuildMapContent(catalogue, {}, nullptr, std::nullopt, {});
+        const Drawn drawn = Imagery(all, images);
+        EXPECT_EQ(drawn.result.covered, c.covered) << c.under;
+        EXPECT_EQ(drawn.result.drawn, c.drawn) << c.under;
+        EXPECT_EQ(drawn.image, EveryImage(all, drawn.projection, images, drawn.image.size())) << c.under;
+    }
+}
+
+TEST(MapDrawing, AClickFindsTheTopmostFootprint) {
+    SceneCatalogue catalogue;
+    AddScene(catalogue, {{9, 46.5}, {11.2, 46.5}, {11.2, 43.5}, {9, 43.5}});
+    AddScene(catalogue, {{10.9, 46.5}, {13, 46.5}, {13, 43.5}, {10.9, 43.5}});
+    const MapContent all = sg::map::BuildMapContent(catalogue, {}, nullptr, std::nullopt, {});
+    const MapProjection p = MapProjection::Fit(all.frame, QRectF(0, 0, 800, 500));
+    EXPECT_EQ(sg::map::SceneAt(all, p, p.ToPixel(11, 45)), 2);
+    EXPECT_EQ(sg::map::SceneAt(all, p, p.ToPixel(9.5, 45)), 1);
+    EXPECT_EQ(sg::map::SceneAt(all, p, p.ToPixel(14, 45)), 0);
 }
 
 TEST(MapDrawing, AListingWithoutFootprintsShowsItsBoxAndSaysSo) {
