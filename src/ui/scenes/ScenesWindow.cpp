@@ -249,7 +249,7 @@ void ScenesWindow::BuildControls() {
     mapButton->setObjectName("cmdMap");
     mapButton->setCheckable(true);
     mapButton->setToolTip("Show the footprints and images on a map beside the grid");
-    triage->addWidget(mapButton);
+    top->addWidget(mapButton);
     auto* map = new MapView(*scenes_, *view_, *thumbnails_, grid_->selectionModel());
     map->SetKeyTarget(grid_);
     map->hide();
