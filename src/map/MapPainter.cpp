@@ -185,6 +185,7 @@ void DrawGrid(QPainter& painter, const MapProjection& projection, double unit) {
     }
     for (double lat : lats) {
         const double y = projection.ToPixel(0, lat).y();
+        if (y < target.top() + 56 * unit) continue;  // the north arrow's place
         // On the right: the legend takes the lower left.
         HaloText(painter, QRectF(target.right() - pad - 90 * unit, y - line - 1 * unit, 90 * unit, line),
                  Qt::AlignRight | Qt::AlignVCenter, LatitudeText(lat, step), unit);

@@ -54,7 +54,7 @@ public:
     // Decodes of its own still running.
     int Decoding() const { return static_cast<int>(decoding_.size()); }
 
-    QSize sizeHint() const override { return QSize(640, 480); }
+    QSize sizeHint() const override { return QSize(520, 400); }
 
     void Fit();
     // Zooms by `factor` about `around` (view coordinates), which stays in place.
