@@ -428,6 +428,23 @@ void DrawOverlay(QPainter& painter, const MapContent& content, const MapProjecti
         }
     }
 
+    // The hovered scene's name, in a box above its footprint.
+    for (std::size_t i = 0; i < content.scenes.size(); ++i) {
+        if (content.scenes[i].index != options.hovered || options.hovered == 0) continue;
+        const QFont font = FontOf(12 * u);
+        const QFontMetricsF metrics(font);
+        const QRectF bounds = polygons[i].boundingRect();
+        const double w = metrics.horizontalAdvance(content.scenes[i].label) + 12 * u, h = 20 * u;
+        QRectF box(bounds.center().x() - w / 2, bounds.top() - h - 4 * u, w, h);
+        if (box.top() < target.top()) box.moveTop(bounds.bottom() + 4 * u);
+        painter.setPen(QPen(QColor(40, 40, 40), 1 * u));
+        painter.setBrush(QColor(255, 255, 255, 235));
+        painter.drawRoundedRect(box, 3 * u, 3 * u);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, content.scenes[i].label);
+    }
+
     painter.setFont(FontOf(14 * u, true));
     HaloText(painter, QRectF(target.left() + 10 * u, target.top() + 8 * u, target.width() - 80 * u, 20 * u),
              Qt::AlignLeft | Qt::AlignVCenter, content.title, u);

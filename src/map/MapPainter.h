@@ -49,7 +49,7 @@ ImageryResult DrawImagery(QPainter& painter, const MapContent& content, const Ma
 
 struct OverlayOptions {
     std::set<int> selected;   // outlined strongly
-    int hovered = 0;          // outlined lightly (0: none)
+    int hovered = 0;          // outlined lightly and named (0: none)
     bool legend = true;
     double unit = 1.0;        // the size of a pixel of the design, in device pixels
     std::vector<QString> notes;  // told besides the content's own (the basemap's absence)

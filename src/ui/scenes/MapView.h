@@ -48,6 +48,8 @@ public:
     bool ScenePosition(int index, QPoint& position) const;
     // The topmost scene under a point of the view; 0 for none.
     int SceneAt(const QPoint& position) const;
+    // The scene under the pointer, outlined and named; 0 for none.
+    int Hovered() const { return hovered_; }
     // Whether the map holds a scene's image (drawn into its footprint).
     bool HasImage(int index) const { return images_.count(index) != 0; }
     int ImagesHeld() const { return static_cast<int>(images_.size()); }

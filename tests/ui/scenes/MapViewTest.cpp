@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
@@ -128,6 +130,21 @@ TEST(MapView, AClickSelectsTheTopmostSceneAndTheGridsSelectionIsOutlined) {
     EXPECT_EQ(rig.CurrentScene(), 3);
     rig.Click(p.ToPixel(13, 47.5).toPoint());  // nothing there: the selection stays
     EXPECT_EQ(rig.CurrentScene(), 3);
+
+    // A hover names the scene: on the map at once, in a tooltip after a moment.
+    const auto moveTo = [&map](const QPoint& at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), map.mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&map, &move);
+    };
+    const QPoint over2 = p.ToPixel(11.4, 45.0).toPoint();
+    moveTo(over2);
+    EXPECT_EQ(map.Hovered(), 2);
+    QHelpEvent help(QEvent::ToolTip, over2, map.mapToGlobal(over2));
+    QApplication::sendEvent(&map, &help);
+    EXPECT_TRUE(QToolTip::text().startsWith("#2 scene2.jpg")) << QToolTip::text().toStdString();
+    moveTo(p.ToPixel(13, 47.5).toPoint());
+    EXPECT_EQ(map.Hovered(), 0);
 
     // The grid's selection, drawn white around the footprint on the map.
     QTest::qWait(20);
