@@ -28,7 +28,8 @@ namespace {
 // few scenes that a close view shows large.
 constexpr int kBaseSide = 96;
 constexpr int kDetailSides[] = {192, 384, 640};
-constexpr int kMostDetailed = 64;  // scenes in view at most, for larger decodes
+constexpr int kMostDetailed = 64;   // scenes in view at most, for larger decodes
+constexpr int kMostFinest = 8;      // scenes in view at most, for the largest
 constexpr double kMostScale = 20000;  // pixels a degree
 
 int DetailSide(double pixels) {
@@ -49,7 +50,7 @@ MapView::MapView(SceneListModel& scenes, QAbstractItemModel& shown, ThumbnailLoa
     setFocusPolicy(Qt::WheelFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip("Wheel or + and \u2212 to zoom, drag to pan, 0 to fit; click a footprint to select its scene");
-    basemap_ = sg::map::Basemap::Load(basemapPath);
+    basemapPath_ = basemapPath;  // loaded when first shown
     pool_.setMaxThreadCount(2);
 
     zoomIn_ = new QToolButton(this);
@@ -133,6 +134,10 @@ void MapView::Rebuild() {
 
 void MapView::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (!basemapPath_.empty()) {
+        basemap_ = sg::map::Basemap::Load(basemapPath_);
+        basemapPath_.clear();
+    }
     if (rebuildDue_) Rebuild();
 }
 
@@ -270,8 +275,10 @@ void MapView::RequestImages() {
         if (side > held->second.side * 1.4) detail.emplace_back(scene.index, side);
     }
     if (inView > kMostDetailed) return;
-    for (const auto& [index, side] : detail) {
-        if (!decoding_.count(index)) Decode(index, side);
+    for (const auto& [index, wanted] : detail) {
+        const int side = inView > kMostFinest ? std::min(wanted, kDetailSides[1]) : wanted;
+        const auto held = images_.find(index);
+        if (!decoding_.count(index) && held != images_.end() && side > held->second.side) Decode(index, side);
     }
 }
 

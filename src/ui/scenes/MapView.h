@@ -98,6 +98,7 @@ private:
     QItemSelectionModel* selection_;
     QWidget* keyTarget_ = nullptr;
     sg::map::Basemap basemap_;
+    std::string basemapPath_;  // until it is loaded
     std::optional<std::array<double, 4>> box_;
     QString boxSource_;
 
