@@ -13,6 +13,7 @@ packages=(
   libcpp-httplib-dev
   poppler-utils
   fonts-dejavu-core fonts-dejavu-extra
+  xplanet-images
   xdg-utils
   scdoc librsvg2-bin dpkg-dev file appstream desktop-file-utils bash-completion lintian
   ca-certificates

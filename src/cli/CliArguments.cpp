@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "contactsheet/ContactSheet.h"
+#include "map/MapFile.h"
 #include "state/DataCentres.h"
 #include "stac/StacSearch.h"
 #include "timeline/TimelineFormat.h"
@@ -43,6 +44,7 @@ constexpr OptionRule kOptions[] = {
     {.name = "export-csv", .needs = "a file name"},
     {.name = "contact-sheet", .needs = "a file name"},
     {.name = "timeline", .needs = "a file name"},
+    {.name = "map", .needs = "a file name"},
     {.name = "mark", .needs = "N=keep|reject|clear"},
     {.name = "stac-search", .needs = "a value (the STAC API's URL)"},
     {.name = "collection", .needs = "a value (a collection ID)", .repeatable = true},
@@ -65,6 +67,7 @@ constexpr std::pair<const char*, Mode> kModeOptions[] = {
     {"export-csv", Mode::ExportCsv},
     {"contact-sheet", Mode::ContactSheet},
     {"timeline", Mode::Timeline},
+    {"map", Mode::Map},
     {"stac-search", Mode::StacSearch},
     {"mark", Mode::Mark},
     {"stac-collections", Mode::StacCollections},
@@ -217,7 +220,7 @@ struct Fault {
 Fault TakeValues(const Given& given, CliArguments& result) {
     result.from = given.Value("from");
     result.to = given.Value("to");
-    for (const char* name : {"export-csv", "contact-sheet", "timeline"}) {
+    for (const char* name : {"export-csv", "contact-sheet", "timeline", "map"}) {
         if (given.Has(name)) result.output = *given.Value(name);
     }
     result.report = given.Value("report").value_or("");
@@ -264,8 +267,8 @@ std::string CheckCombinations(const Given& given) {
     const auto modes = std::count_if(std::begin(kModeOptions), std::end(kModeOptions),
                                      [&given](const auto& mode) { return given.Has(mode.first); });
     if (modes > 1) {
-        return "--list, --login, --export-csv, --contact-sheet, --timeline, --stac-search, --stac-collections and "
-               "--mark cannot be combined";
+        return "--list, --login, --export-csv, --contact-sheet, --timeline, --map, --stac-search, --stac-collections "
+               "and --mark cannot be combined";
     }
     const bool range = given.HasAny({"from", "to"});
     const bool batchOnly = given.HasAny({"missing", "report"});
@@ -287,13 +290,13 @@ std::string CheckCombinations(const Given& given) {
         return "--query gives the box and the dates: it does not go with --bbox or --datetime";
     }
     // The modes that only read the folder, and those that write one file of it.
-    const bool reading = given.HasAny({"list", "login", "export-csv", "contact-sheet", "timeline"});
+    const bool reading = given.HasAny({"list", "login", "export-csv", "contact-sheet", "timeline", "map"});
     if (given.Has("pace") && reading) return "--pace goes with a batch run only";
     if (given.Has("jobs") && reading) return "--jobs goes with a batch run only";
     if (given.Has("asset") && given.Has("login")) return "--asset does not go with --login";
     if (batchOnly && reading) return "--missing and --report go only with a batch run";
     if (range && given.Has("export-csv")) return "--from and --to do not go with --export-csv (it lists every scene)";
-    for (const char* name : {"contact-sheet", "timeline", "login"}) {
+    for (const char* name : {"contact-sheet", "timeline", "map", "login"}) {
         if (range && given.Has(name)) return "--from and --to do not go with --" + std::string(name);
     }
     if (given.Has("engine") && reading) return "--engine goes with a batch run only";
@@ -310,6 +313,9 @@ Fault TakeChoices(const Given& given, CliArguments& result) {
     }
     if (given.Has("timeline") && !sg::timeline::TimelineFormatOf(result.output)) {
         return {"the timeline must end in .png, .svg or .pdf: " + result.output};
+    }
+    if (given.Has("map") && !sg::map::MapFormatOf(result.output)) {
+        return {"the map must end in .png, .svg or .pdf: " + result.output};
     }
     if (const auto engine = given.Value("engine")) {
         if (*engine == "browser") result.engine = Engine::Browser;
@@ -472,6 +478,17 @@ std::string UsageText() {
            "      the era of Landsat 7 with its scan line corrector off is shaded and\n"
            "      the suggested scene of each period is starred. Prints the file. No\n"
            "      network; the stored settings are left as they are.\n"
+           "  scenegrab-batch --map OUT FOLDER\n"
+           "      Draw every scene of FOLDER on a map of the Earth into OUT: a PNG, an\n"
+           "      SVG or a PDF by OUT's ending. North is up, in longitude and latitude,\n"
+           "      framed on the footprints of the STAC items over NASA's Blue Marble\n"
+           "      (/usr/share/xplanet/images/earth.jpg, or the image SCENEGRAB_BASEMAP\n"
+           "      names; a plain sea when it is absent). Each present image is drawn\n"
+           "      into its footprint, a missing one as a dashed outline; outlines are\n"
+           "      coloured kept, rejected, suggested (the best of each month) or\n"
+           "      unmarked, and the search box (of the search, or of a .query file in\n"
+           "      FOLDER) is dashed. A folder without footprints is told so. Prints\n"
+           "      the file. No network; the stored settings are left as they are.\n"
            "  scenegrab-batch --login CENTRE USER\n"
            "      Store USER and the password read from standard input (one line) for\n"
            "      CENTRE: one of " +

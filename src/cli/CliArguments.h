@@ -5,6 +5,7 @@
 //   scenegrab-batch --contact-sheet OUT FOLDER (OUT: .pdf or .png)
 //   scenegrab-batch --timeline OUT [--suggest month|season|year] FOLDER
 //                                              (OUT: .png, .svg or .pdf)
+//   scenegrab-batch --map OUT FOLDER           (OUT: .png, .svg or .pdf)
 //   scenegrab-batch [--engine browser|fetcher] [--from N] [--to M] [--missing] [--report FILE] FOLDER
 //                                              (a full batch run)
 //   scenegrab-batch --export-csv OUT [--suggest month|season|year] FOLDER
@@ -25,7 +26,9 @@
 
 namespace sg::cli {
 
-enum class Mode { Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch, Mark, Timeline, StacCollections };
+enum class Mode {
+    Batch, List, Login, Help, ExportCsv, Version, ContactSheet, StacSearch, Mark, Timeline, StacCollections, Map
+};
 
 // What loads the gateway's pages in a batch and gives their titles: the
 // embedded browser (Qt WebEngine), or the URL fetcher with an HTML parser.
@@ -37,7 +40,7 @@ struct CliArguments {
     std::optional<std::string> to;
     Engine engine = Engine::Browser;  // Batch
     std::string folder;               // Batch, List, ExportCsv, ContactSheet
-    std::string output;               // ExportCsv, ContactSheet, Timeline: the file to write
+    std::string output;               // ExportCsv, ContactSheet, Timeline, Map: the file to write
     std::string centre;               // Login: one of the eight, in capitals
     std::string user;                 // Login
     bool verbose = false;             // the web engine's messages on standard error

@@ -14,6 +14,7 @@
 #include "cli/ExitCodes.h"
 #include "cli/ExportCsvMode.h"
 #include "cli/ListMode.h"
+#include "cli/MapMode.h"
 #include "cli/TimelineMode.h"
 #include "cli/LoginMode.h"
 #include "cli/MarkMode.h"
@@ -63,6 +64,12 @@ int RunChosenMode(const sg::cli::CliArguments& args, int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
         return sg::cli::RunTimelineMode(args, std::cout, std::cerr);
+    }
+    case Mode::Map: {
+        // Fonts and painting only: no window system is needed, nor used.
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return sg::cli::RunMapMode(args, std::cout, std::cerr);
     }
     case Mode::Batch:  // the browser engine, when one starts, brings its own application object
         return sg::cli::RunBatchMode(args, argc, argv, std::cout, std::cerr);

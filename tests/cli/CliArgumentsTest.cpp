@@ -71,6 +71,13 @@ TEST(CliArguments, ModesAndTheirOperands) {
         EXPECT_EQ(r.arguments->suggest, sg::review::SuggestPeriod::Season);
         EXPECT_EQ(r.arguments->folder, "/w");
     }
+    for (const auto& args : {std::vector<std::string>{"--map", "m.Pdf", "/w"}, std::vector<std::string>{"/w", "--map=m.Pdf"}}) {
+        r = ParseArguments(args);
+        ASSERT_TRUE(r.arguments) << r.error;
+        EXPECT_EQ(r.arguments->mode, Mode::Map);
+        EXPECT_EQ(r.arguments->output, "m.Pdf");
+        EXPECT_EQ(r.arguments->folder, "/w");
+    }
     EXPECT_EQ(ParseArguments({"--version"}).arguments->mode, Mode::Version);
     EXPECT_EQ(ParseArguments({"--list", "--version", "w"}).arguments->mode, Mode::Version);
 }
@@ -232,6 +239,15 @@ TEST(CliArguments, WrongUsageIsNamed) {
         {{"--timeline", "a.png", "--contact-sheet", "b.pdf", "w"}, "cannot be combined"},
         {{"--timeline", "a.png", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
         {{"--timeline", "a.png", "--missing", "w"}, "only with a batch run"},
+        {{"--map"}, "--map needs a file name"},
+        {{"--map", "a.png", "--map", "b.png", "w"}, "--map given twice"},
+        {{"--map", "a.tif", "w"}, "the map must end in .png, .svg or .pdf"},
+        {{"--map", "a.png", "--from", "3", "w"}, "do not go with --map"},
+        {{"--map", "a.png", "--list", "w"}, "cannot be combined"},
+        {{"--map", "a.png", "--engine", "fetcher", "w"}, "--engine goes with a batch run only"},
+        {{"--map", "a.png", "--report", "r.json", "w"}, "only with a batch run"},
+        {{"--map", "a.png", "--pace", "2", "w"}, "--pace goes with a batch run only"},
+        {{"--map", "a.png", "--suggest", "year", "w"}, "--suggest goes with --export-csv and --timeline only"},
     };
     for (const auto& [args, error] : cases) {
         const auto r = ParseArguments(args);

@@ -40,7 +40,7 @@ while IFS='|' read -r line expected; do
 done <<'TABLE'
 scenegrab-batch --l                       | --limit --list --login
 scenegrab-batch --e                       | --engine --export-csv
-scenegrab-batch --m                       | --mark --max-cloud --max-items --missing
+scenegrab-batch --m                       | --map --mark --max-cloud --max-items --missing
 scenegrab-batch --mark<SP>                |
 scenegrab-batch --mark 3=keep<SP>         | alpha beta
 scenegrab-batch --login<SP>               | ASF DLR EDC EOSDIS GSFC JPL LARC NSIDC
@@ -69,6 +69,8 @@ scenegrab-batch --report=r                | run.json
 scenegrab-batch --suggest<SP>             | month season year
 scenegrab-batch --timeline<SP>            | alpha beta sheet.pdf sheet.png timeline.svg
 scenegrab-batch --timeline t.svg b        | beta
+scenegrab-batch --map<SP>                 | alpha beta sheet.pdf sheet.png timeline.svg
+scenegrab-batch --map m.png b             | beta
 scenegrab-batch --suggest=s               | season
 scenegrab-batch --export-csv o.csv --suggest year<SP> | alpha beta
 scenegrab-batch -- --l                    |

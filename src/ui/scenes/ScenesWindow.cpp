@@ -30,6 +30,7 @@
 #include "ui/widgets/CloseOnEscape.h"
 #include "ui/widgets/MiddleElidedLabel.h"
 #include "ui/scenes/FullImageWindow.h"
+#include "ui/scenes/MapView.h"
 #include "qtshared/ProgramIcon.h"
 #include "ui/scenes/SceneDialogs.h"
 #include "ui/scenes/SceneFilterModel.h"
@@ -251,6 +252,24 @@ void ScenesWindow::BuildControls() {
     layout->addLayout(triage);
     layout->addWidget(split, 1);
     layout->addLayout(bottom);
+
+    // The map beside the grid and the timeline: the scenes the grid shows, over the Earth.
+    auto* mapButton = new QPushButton("Map");
+    mapButton->setObjectName("cmdMap");
+    mapButton->setCheckable(true);
+    mapButton->setToolTip("Show the footprints and images on a map beside the grid");
+    top->addWidget(mapButton);
+    auto* map = new MapView(*scenes_, *view_, *thumbnails_, grid_->selectionModel());
+    map->SetKeyTarget(grid_);
+    map->hide();
+    auto* beside = new QSplitter(Qt::Horizontal);
+    delete layout->replaceWidget(split, beside);
+    beside->addWidget(split);
+    beside->addWidget(map);
+    beside->setStretchFactor(0, 1);
+    beside->setStretchFactor(1, 1);
+    connect(mapButton, &QPushButton::toggled, map, &QWidget::setVisible);
+    connect(map, &MapView::sceneClicked, this, &ScenesWindow::SelectScene);
 
     refreshTimer_ = new QTimer(this);
     refreshTimer_->setSingleShot(true);
