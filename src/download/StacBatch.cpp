@@ -104,6 +104,8 @@ private:
         control_.ledger.dataCentre = stac::kDataCentreName;
         catalogue_ = review::LoadStacCatalogue(folder_, ctx_.assetKey);
         loaded_ = true;
+        // Items skipped and items without a time are told before the run.
+        for (const std::string& notice : catalogue_.notices) Notice(notice);
         control_.ledger.gatewayVersion = catalogue_.gatewayVersion;
         const int count = static_cast<int>(catalogue_.rows.size());
         const StacRange range = StacRunRange(view_.Text(listing::ListingBox::From), view_.Text(listing::ListingBox::To),
@@ -173,7 +175,9 @@ private:
             return ItemClose::Refused;
         }
         if (row.link.empty()) {
-            item.refusal = "No browse image link for item " + std::to_string(row.index);
+            item.refusal = row.linkProblem.empty()
+                               ? "No browse image link for item " + std::to_string(row.index)
+                               : "Item " + std::to_string(row.index) + " has " + row.linkProblem;
             return ItemClose::Refused;
         }
         item.path = folder_ + row.image;

@@ -478,3 +478,30 @@ TEST(StacBatch, TheResumeIndexIsWrittenAtMostOnceASecondAndAtTheEnd) {
 }
 
 } // namespace
+
+namespace {
+
+// What the reader found worth telling reaches panel 2 before the run, and an
+// asset whose relative href cannot be resolved is refused with the reason,
+// never asked for.
+TEST(StacBatch, ReaderNoticesAreToldAndAnUnresolvableHrefIsRefusedWithItsReason) {
+    StacRig rig({Item("a", "http://a.test/a.jpg"), Item("rel", "../browse/r2.jpg"), "42",
+                 R"({"type":"Feature","id":"notime","properties":{},"assets":{"thumbnail":{"href":"http://a.test/n.jpg","type":"image/jpeg"}}})"});
+    rig.fetcher.scripts["http://a.test/a.jpg"] = {{200, kJpeg, "image/jpeg", ""}};
+    rig.fetcher.scripts["http://a.test/n.jpg"] = {{200, kJpeg, "image/jpeg", ""}};
+    EXPECT_EQ(rig.Run(0), sg::download::BatchOutcome::Completed);
+
+    EXPECT_EQ(rig.fetcher.requests, (std::vector<std::string>{"http://a.test/a.jpg", "http://a.test/n.jpg"}));
+    const auto& rel = rig.Entry(2);
+    EXPECT_EQ(rel.outcome, ItemOutcome::Refused);
+    EXPECT_NE(rel.reason.find("no usable link"), std::string::npos) << rel.reason;
+    EXPECT_NE(rel.reason.find("../browse/r2.jpg"), std::string::npos) << rel.reason;
+    const auto& told = rig.window.statusHistory[2];
+    const auto has = [&told](const char* part) {
+        return std::any_of(told.begin(), told.end(), [part](const std::string& t) { return t.find(part) != std::string::npos; });
+    };
+    EXPECT_TRUE(has("skipped")) << ::testing::PrintToString(told);
+    EXPECT_TRUE(has("notime")) << ::testing::PrintToString(told);
+}
+
+} // namespace
