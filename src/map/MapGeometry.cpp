@@ -148,7 +148,17 @@ LonLatBox FrameAround(const std::vector<LonLatBox>& boxes) {
 MapProjection MapProjection::Fit(const LonLatBox& frame, const QRectF& target) {
     const double width = std::max(frame.Width(), 1e-6), height = std::max(frame.Height(), 1e-6);
     const double scale = std::min(target.width() / width, target.height() / height);
-    return Centred(frame.CentreLon(), (frame.south + frame.north) / 2, scale, target);
+    // The spare height goes where there is Earth: the view never reaches past a
+    // pole while the other has room (all of it centred on the equator when the
+    // view is taller than the world).
+    const double half = target.height() / 2 / scale;
+    double lat = (frame.south + frame.north) / 2;
+    if (half >= 90) {
+        lat = 0;
+    } else {
+        lat = std::clamp(lat, -90 + half, 90 - half);
+    }
+    return Centred(frame.CentreLon(), lat, scale, target);
 }
 
 MapProjection MapProjection::Centred(double lon, double lat, double pixelsPerDegree, const QRectF& target) {

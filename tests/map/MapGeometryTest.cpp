@@ -73,6 +73,19 @@ TEST(MapGeometry, PlateCarreeIsNorthUpEastRightWithOneScale) {
     EXPECT_NEAR(shown.north, 47.5, 1e-9);
 }
 
+TEST(MapGeometry, TheSpareHeightOfAFitNeverReachesPastAPole) {
+    // A wide frame near the north pole: the spare height goes south of it.
+    const LonLatBox polar = MapProjection::Fit({40, 60, 180, 86}, QRectF(0, 0, 1600, 1000)).Shown();
+    EXPECT_NEAR(polar.north, 90, 1e-9);
+    EXPECT_GT(polar.south, -90);
+    EXPECT_NEAR(polar.north - polar.south, 140.0 * 1000 / 1600, 1e-9);
+    const LonLatBox southern = MapProjection::Fit({-60, -88, 60, -70}, QRectF(0, 0, 1600, 1000)).Shown();
+    EXPECT_NEAR(southern.south, -90, 1e-9);
+    // Taller than the world: centred on the equator.
+    const LonLatBox tall = MapProjection::Fit({0, 70, 10, 80}, QRectF(0, 0, 100, 5000)).Shown();
+    EXPECT_NEAR(tall.north + tall.south, 0, 1e-9);
+}
+
 TEST(MapGeometry, ImageCornersGoToTheFootprintsCornersNorthWestFirstClockwise) {
     // A scene tilted as a descending Landsat pass draws it, written from
     // the south-east corner on, counter-clockwise.
