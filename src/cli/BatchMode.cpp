@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <ctime>
@@ -58,14 +59,15 @@ public:
         if (g_interrupted != 0) Pump();  // throws
     }
     // In short steps, so that a SIGINT or SIGTERM ends the run within them.
+    // One sleep for the whole pause; a signal cuts it short (nanosleep gives
+    // EINTR whatever the handler's flags), and an interrupt then ends the run.
     void Pause(int milliseconds) override {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-        for (;;) {
-            ThrowIfStopped();
-            const auto left = until - std::chrono::steady_clock::now();
-            if (left <= std::chrono::steady_clock::duration::zero()) return;
-            std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50)));
-        }
+        ThrowIfStopped();
+        struct timespec left {};
+        left.tv_sec = milliseconds / 1000;
+        left.tv_nsec = static_cast<long>(milliseconds % 1000) * 1000000L;
+        while (::nanosleep(&left, &left) != 0 && errno == EINTR) ThrowIfStopped();
+        ThrowIfStopped();
     }
     void ThrowIfStopped() override {
         if (g_interrupted != 0) stop_.Request(sg::RunEnding::Interrupted);
