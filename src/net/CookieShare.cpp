@@ -43,4 +43,8 @@ void CookieShare::Attach(void* curl) const {
     curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_COOKIEFILE, "");
 }
 
+void CookieShare::Detach(void* curl) {
+    curl_easy_setopt(static_cast<CURL*>(curl), CURLOPT_COOKIEFILE, static_cast<const char*>(nullptr));
+}
+
 } // namespace sg::net

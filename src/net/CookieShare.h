@@ -19,6 +19,9 @@ public:
     // Puts the handle (a CURL*) on the share and turns its cookie engine on;
     // again after every curl_easy_reset.
     void Attach(void* curl) const;
+    // After the handle's transfer: the list of cookie files Attach started is
+    // let go (libcurl 7.88 keeps it past a reset otherwise); the cookies stay.
+    static void Detach(void* curl);
 
     // What libcurl's lock callbacks hold while a handle reads or writes the share.
     struct Locks {

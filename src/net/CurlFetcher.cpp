@@ -293,6 +293,7 @@ long CurlFetcher::Perform(const std::string& requested, const TransferSettings& 
     cancelled_.store(false);
     transferring_.store(true);
     const CURLcode code = curl_easy_perform(curl);
+    CookieShare::Detach(curl);
     transferring_.store(false);
     const bool cancelled = cancelled_.exchange(false);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);

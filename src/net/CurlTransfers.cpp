@@ -162,6 +162,7 @@ void CurlTransfers::Collect(std::vector<download::TransferEnd>& ends) {
         CURL* curl = message->easy_handle;
         const CURLcode code = message->data.result;
         curl_multi_remove_handle(multi, curl);
+        CookieShare::Detach(curl);
         auto found = running_.find(curl);
         if (found == running_.end()) continue;
         Transfer& t = *found->second;
@@ -210,6 +211,7 @@ void CurlTransfers::CancelAll() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     for (auto& [handle, transfer] : running_) {
         curl_multi_remove_handle(multi, static_cast<CURL*>(handle));
+        CookieShare::Detach(handle);
         idle_.push_back(handle);
     }
     running_.clear();
