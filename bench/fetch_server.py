@@ -3,6 +3,7 @@
 archive of fetch_speed.sh.  Usage: fetch_server.py FOLDER DELAY_MS PORT_FILE"""
 import http.server
 import os
+import socket
 import sys
 import time
 
@@ -12,6 +13,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def __init__(self, *args, **kwargs):
         super().__init__(*args, directory=sys.argv[1], **kwargs)
+
+    def setup(self):
+        super().setup()
+        # Headers and body go out as two writes: without this, Nagle's
+        # algorithm and the client's delayed ACK hold every answer ~40 ms.
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def do_GET(self):
         time.sleep(int(sys.argv[2]) / 1000.0)
