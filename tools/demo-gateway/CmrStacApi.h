@@ -16,7 +16,8 @@
 //   2  CMR-STAC with two browse images, "thumbnail_0" and "thumbnail_1", and
 //      download_0/download_1; a date-only datetime and eo:platform;
 //   3  a USGS STAC 0.7 item: date-only datetime, eo:platform, eo:instrument;
-//   4  like 1, with a datetime at an offset ("2003-05-30T17:00-05:00");
+//   4  like 1, with its datetime at a UTC offset, to the minute
+//      ("1999-07-04T03:52-05:00", as in "2003-05-30T22:00-05:00");
 //   5  Planetary Computer: a PNG "rendered_preview" (role overview, type
 //      image/png) and no JPEG;
 //   6 and on: the shapes of 1 (odd) and 2 (even) again.
