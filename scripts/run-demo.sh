@@ -15,6 +15,12 @@
 #   SCENES=20 bash scripts/run-demo.sh   a longer listing
 #   MODE=stac bash scripts/run-demo.sh   search the demo gateway's STAC API into the
 #                                        working folder, then fetch its items' browse images
+#   MODE=stac CATALOGUE=cmr bash scripts/run-demo.sh
+#                                        the same on the second catalogue, in NASA CMR-STAC
+#                                        shapes, whose images sit behind an Earthdata-Login-
+#                                        like login; its ~/.netrc is build/demo/home/.netrc
+#                                        (the programs run with HOME=build/demo/home).
+#                                        LOGIN=0 serves its images without the login.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -25,6 +31,26 @@ case $mode in
   gateway | stac) ;;
   *)
     echo "MODE is gateway (the default) or stac, not \"$mode\"" >&2
+    exit 2
+    ;;
+esac
+catalogue=${CATALOGUE:-demo}
+case $catalogue in
+  demo | cmr) ;;
+  *)
+    echo "CATALOGUE is demo (the default) or cmr, not \"$catalogue\"" >&2
+    exit 2
+    ;;
+esac
+if [ "$catalogue" = cmr ] && [ "$mode" != stac ]; then
+  echo "CATALOGUE=cmr goes with MODE=stac" >&2
+  exit 2
+fi
+login=${LOGIN:-1}
+case $login in
+  0 | 1) ;;
+  *)
+    echo "LOGIN is 1 (the default) or 0, not \"$login\"" >&2
     exit 2
     ;;
 esac
@@ -70,9 +96,17 @@ run_program() {
 # A password for this run only: the gateway asks for it, the program stores it sealed.
 password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
 
+# The second catalogue's login: its own password for this run, which only the
+# demo's own ~/.netrc (build/demo/home/.netrc) holds.
+login_args=()
+if [ "$catalogue" = cmr ] && [ "$login" = 1 ]; then
+  login_password=$(od -An -N12 -tx1 /dev/urandom | tr -d ' \n')
+  login_args=(--stac-login --login-user demo --login-password "$login_password" --log-cookies)
+fi
+
 rm -f "$demo/port"
 "$bin/demo-gateway" --port 0 --port-file "$demo/port" --user demo --password "$password" \
-  --log "$demo/requests.log" --scenes "$scenes" >"$demo/gateway.out" 2>"$demo/gateway.err" &
+  --log "$demo/requests.log" --scenes "$scenes" "${login_args[@]}" >"$demo/gateway.out" 2>"$demo/gateway.err" &
 gateway_pid=$!
 for _ in $(seq 1 200); do
   [ -s "$demo/port" ] && break
@@ -130,12 +164,54 @@ Workfolder="$quoted_work"
 EOF
 
 export XDG_CONFIG_HOME=$config
+if [ "$catalogue" = cmr ]; then
+  # libcurl reads ~/.netrc, so the programs get a home of the demo's own; the
+  # user's real ~/.netrc is never read or written. An X display keeps its
+  # authority file from the real home.
+  if [ -z "${XAUTHORITY:-}" ] && [ -f "$HOME/.Xauthority" ]; then
+    export XAUTHORITY=$HOME/.Xauthority
+  fi
+  home=$demo/home
+  rm -rf "$home"
+  mkdir -p "$home"
+  chmod 700 "$home"
+  if [ "$login" = 1 ]; then
+    (umask 077 && printf 'machine urs.localhost login demo password %s\n' "$login_password" >"$home/.netrc")
+  fi
+  export HOME=$home
+fi
 export XDG_DATA_HOME=$demo/data
 export XDG_CACHE_HOME=$demo/cache
 
 printf '%s\n' "$password" | "$bin/scenegrab-batch" --login EDC demo >/dev/null
 
-if [ "$mode" = stac ]; then
+if [ "$mode" = stac ] && [ "$catalogue" = cmr ]; then
+  # The second catalogue: CMR-STAC's layout (a root catalogue, the provider's
+  # API below it) and its items' shapes; the images on data.localhost.
+  stac_api=http://127.0.0.1:$port/cmr-stac/DEMOCLOUD
+  "$bin/scenegrab-batch" --stac-search "$stac_api" --collection demo-cmr --limit 5 "$work"
+  if [ "$login" = 1 ]; then
+    login_text="behind a login. A request without the session cookie is sent to
+          http://urs.localhost:$port/oauth/authorize, which takes user \"demo\" and this
+          run's password (Basic) from the demo's own $home/.netrc,
+          then back through data.localhost's /urs_callback, which sets the cookie.
+          The request log shows each request's Host, Authorization and Cookie: the
+          login's Authorization belongs at urs.localhost only."
+  else
+    login_text="without a login (LOGIN=0)."
+  fi
+  cat <<EOF
+
+Scenegrab demo, STAC archive in CMR-STAC shapes
+  STAC API: $stac_api (127.0.0.1 only; the root catalogue is
+            http://127.0.0.1:$port/cmr-stac), $scenes items of collection demo-cmr, 5 a page
+  Images: on http://data.localhost:$port,
+          $login_text
+  Working folder: $work/
+                with stac-items.geojson of $scenes items, written by
+                scenegrab-batch --stac-search $stac_api --collection demo-cmr --limit 5 $work
+EOF
+elif [ "$mode" = stac ]; then
   # The STAC path: a search of the demo archive writes stac-items.geojson,
   # which the folder then reads as its listing.
   stac_api=http://127.0.0.1:$port/stac

@@ -7,7 +7,8 @@ namespace sg::test::e2e {
 
 using LogLines = std::vector<std::vector<std::string>>;
 
-enum Field { kMethod = 0, kHost = 1, kTarget = 2, kClient = 3, kAuthorization = 4, kSeconds = 5 };
+// kCookie only when the gateway runs with --log-cookies.
+enum Field { kMethod = 0, kHost = 1, kTarget = 2, kClient = 3, kAuthorization = 4, kSeconds = 5, kCookie = 6 };
 
 inline const std::string& FieldOf(const std::vector<std::string>& line, Field f) {
     static const std::string none;
@@ -51,6 +52,15 @@ inline std::vector<double> TimesOf(const LogLines& log, const std::string& hostP
         times.push_back(std::stod(FieldOf(line, kSeconds)));
     }
     return times;
+}
+
+// Requests to a host (by prefix) that carried an Authorization header.
+inline int CountAuthorizedAt(const LogLines& log, const std::string& hostPrefix) {
+    int n = 0;
+    for (const auto& line : log) {
+        if (FieldOf(line, kHost).rfind(hostPrefix, 0) == 0 && FieldOf(line, kAuthorization) != "-") ++n;
+    }
+    return n;
 }
 
 inline int CountMentions(const LogLines& log, const std::string& text) {

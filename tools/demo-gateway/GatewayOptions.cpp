@@ -54,6 +54,7 @@ std::optional<Fault> ParseFault(const std::string& text) {
 
 std::string GatewayUsage() {
     return "usage: demo-gateway [--port N] [--port-file FILE] [--user NAME] [--password TEXT] [--log FILE]\n"
+           "                    [--log-cookies] [--stac-login] [--login-user NAME] [--login-password TEXT]\n"
            "                    [--completed K] [--short-title] [--outage-after-reset S] [--fault FAULT]...\n"
            "       demo-gateway --write-listing FILE --port N [--centre NAME] [--version V] [--scenes N]\n"
            "                    [--lf] [--grey-every N] [--manifest FILE]\n"
@@ -67,6 +68,16 @@ std::string GatewayUsage() {
            "A STAC API answers on any of these hosts at /stac: POST /stac/search pages\n"
            "  through the --scenes demo scenes (8 by default) by next links, each item\n"
            "  with a browse and a thumbnail JPEG.\n"
+           "A second STAC catalogue in the shapes of NASA's CMR-STAC answers at /cmr-stac:\n"
+           "  its provider's API is /cmr-stac/DEMOCLOUD (collection demo-cmr), its browse\n"
+           "  images are on data.localhost:PORT.\n"
+           "\n"
+           "  --log-cookies           add each request's Cookie header to the log's lines\n"
+           "  --stac-login            data.localhost serves only after an Earthdata-Login-like\n"
+           "                          round trip through urs.localhost:PORT (Basic credentials\n"
+           "                          there, a session cookie back on data.localhost)\n"
+           "  --login-user NAME, --login-password TEXT\n"
+           "                          the credentials urs.localhost takes (default demo/demo)\n"
            "\n"
            "  --completed K           the next K browse-product pages are \"Browse Completed\"\n"
            "  --short-title           the reset page carries the short title\n"
@@ -109,6 +120,10 @@ std::optional<GatewayOptions> ParseGatewayOptions(const std::vector<std::string>
         else if (a == "--user") ok = value(o.user);
         else if (a == "--password") ok = value(o.password);
         else if (a == "--log") ok = value(o.logFile);
+        else if (a == "--log-cookies") o.logCookies = true;
+        else if (a == "--stac-login") o.stacLogin = true;
+        else if (a == "--login-user") ok = value(o.loginUser);
+        else if (a == "--login-password") ok = value(o.loginPassword);
         else if (a == "--write-listing") ok = value(o.writeListing);
         else if (a == "--manifest") ok = value(o.manifest);
         else if (a == "--centre") ok = value(o.centre);
@@ -142,6 +157,10 @@ std::optional<GatewayOptions> ParseGatewayOptions(const std::vector<std::string>
     }
     if (o.user.find(':') != std::string::npos) {
         error = "--user must not contain ':'";
+        return std::nullopt;
+    }
+    if (o.loginUser.empty() || o.loginUser.find(':') != std::string::npos) {
+        error = "--login-user must not be empty nor contain ':'";
         return std::nullopt;
     }
     if (!o.writeListing.empty()) {

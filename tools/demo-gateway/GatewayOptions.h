@@ -15,6 +15,12 @@ struct GatewayOptions {
     std::string user = "demo";
     std::string password = "demo";
     std::string logFile;
+    bool logCookies = false;      // the log's COOKIE column
+
+    // The second STAC catalogue's login (see EarthdataLogin.h).
+    bool stacLogin = false;
+    std::string loginUser = "demo";
+    std::string loginPassword = "demo";
 
     // Writing a listing instead of serving.
     std::string writeListing;     // listing file to write

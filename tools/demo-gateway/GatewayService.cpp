@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "BasicAuth.h"
+#include "CmrStacApi.h"
 #include "DemoCentres.h"
 #include "GatewayOptions.h"
 #include "GatewayPages.h"
@@ -56,7 +57,7 @@ std::string CommentedPage(const DemoCentre& centre, const std::string& granule) 
 } // namespace
 
 GatewayService::GatewayService(ServiceSettings settings, Switchboard& switches, RequestLog& log)
-    : settings_(std::move(settings)), switches_(switches), log_(log) {}
+    : settings_(std::move(settings)), switches_(switches), log_(log), login_(settings_.login) {}
 
 void GatewayService::Install(httplib::Server& server) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) { Handle(req, res); };
@@ -85,12 +86,17 @@ void GatewayService::Handle(const httplib::Request& req, httplib::Response& res)
     const std::string host = HostWithoutPort(hostHeader);
     const std::string client = FromBrowser(req) ? "browser" : "fetcher";
     log_.Write(req.method, hostHeader, req.target, client,
-               req.has_header("Authorization") ? req.get_header_value("Authorization") : std::string());
+               req.has_header("Authorization") ? req.get_header_value("Authorization") : std::string(),
+               req.get_header_value("Cookie"));
 
     if (host == kControlHost) return Control(req, res);
     if (host == kResetHost) return Reset(req, res);
     if (host == kAuthorHost) return res.set_content(AuthorPage(), kHtml);
+    if (host == kLoginHost) return login_.LoginHost(req, res, Address(kDataHost));
+    if (host == kDataHost) return DataHost(req, res);
     if (req.path == "/listing") return Listing(req, res);
+    if (IsCmrStacPath(req.path))
+        return HandleCmrStac(req, res, settings_.demoScenes, Address(host), Address(kDataHost));
     if (IsStacPath(req.path)) return HandleStac(req, res, settings_.demoScenes, Address(host));
     if (host == kElsewhereHost) {
         // The far end of a redirect: answers like the gateway, without asking
@@ -107,6 +113,13 @@ void GatewayService::Handle(const httplib::Request& req, httplib::Response& res)
 
     res.status = 404;
     res.set_content(ErrorPage(404, "Not Found"), kHtml);
+}
+
+// The file host of the second STAC catalogue, behind its login when that is on.
+void GatewayService::DataHost(const httplib::Request& req, httplib::Response& res) {
+    if (req.path == kLoginCallbackPath) return login_.Callback(req, res, Address(kDataHost));
+    if (!login_.Admits(req)) return login_.SendToLogin(req, res, Address(kDataHost), Address(kLoginHost));
+    ServeArchiveFile(req, res, settings_.demoScenes);
 }
 
 void GatewayService::Control(const httplib::Request& req, httplib::Response& res) {

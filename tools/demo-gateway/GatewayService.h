@@ -5,6 +5,8 @@
 #include <atomic>
 #include <string>
 
+#include "EarthdataLogin.h"
+
 namespace httplib {
 class Server;
 struct Request;
@@ -20,6 +22,7 @@ struct ServiceSettings {
     std::string user;
     std::string password;
     int demoScenes = 8;   // scenes of the listing linked from the welcome pages
+    LoginSettings login;  // the login of the second STAC catalogue's data host
 };
 
 class GatewayService {
@@ -47,10 +50,12 @@ private:
                         const httplib::Request& req, httplib::Response& res);
     bool Authorised(const httplib::Request& req) const;
     std::string Address(const std::string& host) const;
+    void DataHost(const httplib::Request& req, httplib::Response& res);
 
     ServiceSettings settings_;
     Switchboard& switches_;
     RequestLog& log_;
+    EarthdataLogin login_;
     std::atomic<int> port_{0};
     std::atomic<bool> stopping_{false};
 };

@@ -20,61 +20,6 @@ using json = nlohmann::ordered_json;
 constexpr int kDefaultLimit = 10;
 constexpr int kMaxLimit = 1000;
 
-// "15 Jan 2000, 10:22:33" as "2000-01-15T10:22:33Z".
-std::string IsoTime(const std::string& acquired) {
-    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    int day = 0, year = 0, h = 0, m = 0, s = 0;
-    char month[4] = {0};
-    if (std::sscanf(acquired.c_str(), "%d %3s %d, %d:%d:%d", &day, month, &year, &h, &m, &s) != 6) return {};
-    int number = 0;
-    for (int i = 0; i < 12; ++i) {
-        if (std::string(month) == kMonths[i]) number = i + 1;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, number, day, h, m, s);
-    return text;
-}
-
-// A Landsat WRS-2 scene quad: about 185 km wide and 180 km long, turned by
-// the orbit's tilt (some 8 to 12 degrees from north, to the west on a
-// descending pass), around the scene centre of the path and row.
-json Footprint(int path, int row) {
-    constexpr double kPi = 3.14159265358979323846;
-    const double lat = 90.0 - (row - 0.5) * (180.0 / 248.0) * 1.0;  // rows run north to south
-    const double centreLat = std::max(-80.0, std::min(80.0, lat));
-    const double centreLon = -180.0 + std::fmod((233 - path) * (360.0 / 233.0) + 360.0 * 4, 360.0);
-    const double tilt = (8.0 + (path + row) % 5) * kPi / 180.0;
-    const double halfWidth = 92.5, halfLength = 90.0;  // km
-    const double kmPerDegLat = 111.0;
-    const double kmPerDegLon = 111.0 * std::cos(centreLat * kPi / 180.0);
-    json ring = json::array();
-    const double corners[5][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
-    for (const auto& c : corners) {
-        const double x = c[0] * halfWidth, y = c[1] * halfLength;
-        const double east = x * std::cos(tilt) - y * std::sin(tilt);
-        const double north = x * std::sin(tilt) + y * std::cos(tilt);
-        const double lon = std::round((centreLon + east / kmPerDegLon) * 1e5) / 1e5;
-        const double latitude = std::round((centreLat + north / kmPerDegLat) * 1e5) / 1e5;
-        ring.push_back({lon, latitude});
-    }
-    return json{{"type", "Polygon"}, {"coordinates", json::array({ring})}};
-}
-
-std::string Encoded(const std::string& text) {
-    std::string out;
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
-            out += static_cast<char>(c);
-        } else {
-            char hex[4];
-            std::snprintf(hex, sizeof hex, "%%%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 int CloudCover(int index) { return (index * 37) % 100; }
 
 json ConformanceClasses() {
@@ -99,8 +44,8 @@ json Item(int index, const std::string& origin) {
     item["stac_version"] = "1.0.0";
     item["id"] = "LE07_" + scene.granule;
     item["collection"] = "landsat-7-demo";
-    item["geometry"] = Footprint(path, row);
-    item["properties"] = {{"datetime", IsoTime(scene.acquired)},
+    item["geometry"] = WrsFootprint(path, row);
+    item["properties"] = {{"datetime", AcquiredAsIso(scene.acquired)},
                           {"platform", "landsat-7"},
                           {"eo:cloud_cover", CloudCover(index)},
                           {"landsat:wrs_path", path},
@@ -164,6 +109,61 @@ void Collections(const httplib::Request& req, httplib::Response& res, int scenes
 }
 
 } // namespace
+
+std::string AcquiredAsIso(const std::string& acquired) {
+    static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int day = 0, year = 0, h = 0, m = 0, s = 0;
+    char month[4] = {0};
+    if (std::sscanf(acquired.c_str(), "%d %3s %d, %d:%d:%d", &day, month, &year, &h, &m, &s) != 6) return {};
+    int number = 0;
+    for (int i = 0; i < 12; ++i) {
+        if (std::string(month) == kMonths[i]) number = i + 1;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", year, number, day, h, m, s);
+    return text;
+}
+
+// A Landsat WRS-2 scene quad: about 185 km wide and 180 km long, turned by
+// the orbit's tilt (some 8 to 12 degrees from north, to the west on a
+// descending pass), around the scene centre of the path and row.
+nlohmann::ordered_json WrsFootprint(int path, int row) {
+    using json = nlohmann::ordered_json;
+    constexpr double kPi = 3.14159265358979323846;
+    const double lat = 90.0 - (row - 0.5) * (180.0 / 248.0) * 1.0;  // rows run north to south
+    const double centreLat = std::max(-80.0, std::min(80.0, lat));
+    const double centreLon = -180.0 + std::fmod((233 - path) * (360.0 / 233.0) + 360.0 * 4, 360.0);
+    const double tilt = (8.0 + (path + row) % 5) * kPi / 180.0;
+    const double halfWidth = 92.5, halfLength = 90.0;  // km
+    const double kmPerDegLat = 111.0;
+    const double kmPerDegLon = 111.0 * std::cos(centreLat * kPi / 180.0);
+    json ring = json::array();
+    const double corners[5][2] = {{-1, 1}, {1, 1}, {1, -1}, {-1, -1}, {-1, 1}};
+    for (const auto& c : corners) {
+        const double x = c[0] * halfWidth, y = c[1] * halfLength;
+        const double east = x * std::cos(tilt) - y * std::sin(tilt);
+        const double north = x * std::sin(tilt) + y * std::cos(tilt);
+        const double lon = std::round((centreLon + east / kmPerDegLon) * 1e5) / 1e5;
+        const double latitude = std::round((centreLat + north / kmPerDegLat) * 1e5) / 1e5;
+        ring.push_back({lon, latitude});
+    }
+    return json{{"type", "Polygon"}, {"coordinates", json::array({ring})}};
+}
+
+std::string PercentEncoded(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
 
 bool IsStacPath(const std::string& path) { return path == "/stac" || path.rfind("/stac/", 0) == 0; }
 
@@ -241,7 +241,7 @@ void HandleStac(const httplib::Request& req, httplib::Response& res, int scenes,
         } else {
             links.push_back({{"rel", "next"},
                              {"href", "search?token=" + std::to_string(next) + "&limit=" + std::to_string(limit) +
-                                          (maxCloud ? "&query=" + Encoded(query.dump()) : std::string())},
+                                          (maxCloud ? "&query=" + PercentEncoded(query.dump()) : std::string())},
                              {"method", "GET"}});
         }
     }

@@ -6,6 +6,8 @@
 // the later pages' next links are GET links with a token.
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -22,5 +24,13 @@ void HandleStac(const httplib::Request& req, httplib::Response& res, int scenes,
 
 // The item of scene `index` as the search gives it.
 std::string StacItemJson(int index, const std::string& origin);
+
+// What the demo's STAC catalogues share.
+// "15 Jan 2000, 10:22:33" as "2000-01-15T10:22:33Z"; empty for another text.
+std::string AcquiredAsIso(const std::string& acquired);
+// The tilted quad of the Landsat WRS-2 scene at `path`/`row`, as a GeoJSON Polygon.
+nlohmann::ordered_json WrsFootprint(int path, int row);
+// `text` for a URL's query: every byte but A-Z a-z 0-9 - _ . as %XX.
+std::string PercentEncoded(const std::string& text);
 
 } // namespace demo

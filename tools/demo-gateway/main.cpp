@@ -89,7 +89,9 @@ int main(int argc, char** argv) {
     for (const demo::Fault& f : options->faults) switches.Arm(f);
     if (options->outageAfterReset > 0) switches.RequestOutageAfterReset(options->outageAfterReset);
 
-    demo::GatewayService service({options->user, options->password, options->scenes}, switches, log);
+    log.SetCookieColumn(options->logCookies);
+    demo::LoginSettings login{options->stacLogin, options->loginUser, options->loginPassword};
+    demo::GatewayService service({options->user, options->password, options->scenes, login}, switches, log);
     demo::ListenerSupervisor supervisor(service, switches);
     const int port = supervisor.Start(options->port);
     if (port < 0) {
