@@ -335,3 +335,65 @@ TEST_F(StacArchiveWithoutLogin, TheDataHostServesAtOnceAndTheLogKeepsItsSixColum
 
 } // namespace
 } // namespace sg::test::e2e
+
+namespace sg::test::e2e {
+namespace {
+
+// The program itself: --stac-search over the CMR-shaped catalogue, then the
+// batch with the login in the run's own ~/.netrc. Every browse image comes
+// through the login round trip (the PNG preview as a .png), the login host's
+// Basic never reaches the data host, and no cookie is written to disk.
+TEST_F(StacArchive, TheBatchSignsInThroughTheLoginHostAndFetchesEveryImage) {
+    sg::test::TempDir home;
+    home.write(".netrc", "machine urs.localhost login " + kLoginUser + " password \"" + kLoginPassword + "\"\n");
+    std::filesystem::permissions(home.path() / ".netrc", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::owner_write);
+    sg::test::TempDir work;
+    const auto run = [&](const std::vector<std::string>& args) {
+        ChildOptions o;
+        o.args = {ProgramPath("scenegrab-batch")};
+        o.args.insert(o.args.end(), args.begin(), args.end());
+        o.env["HOME"] = home.path().string();
+        o.env["XDG_CONFIG_HOME"] = (home.path() / "config").string();
+        o.stdoutFile = (temp.path() / "out.txt").string();
+        o.stderrFile = (temp.path() / "err.txt").string();
+        return RunToEnd(o, std::chrono::seconds(120));
+    };
+    ASSERT_EQ(run({"--stac-search", Api(), "--collection", "demo-cmr", work.path().string()}), 0)
+        << sg::test::TempDir::ReadFile(temp.path() / "err.txt");
+    ASSERT_EQ(run({"--pace", "0", work.path().string()}), 0) << sg::test::TempDir::ReadFile(temp.path() / "err.txt");
+    const std::string out = sg::test::TempDir::ReadFile(temp.path() / "out.txt");
+    EXPECT_NE(out.find("failed 0, refused 0"), std::string::npos) << out;
+
+    EXPECT_EQ(work.read("SC_AST_L1T.003_2164151.jpg").substr(0, 3), "\xFF\xD8\xFF");
+    bool png = false;
+    for (const auto& entry : std::filesystem::directory_iterator(work.path())) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() == ".png") {
+            png = true;
+            EXPECT_EQ(work.read(name).substr(0, 8), "\x89PNG\r\n\x1a\n") << name;
+        }
+        EXPECT_EQ(name.find("cookie"), std::string::npos) << name;
+    }
+    EXPECT_TRUE(png);
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home.path())) {
+        EXPECT_EQ(entry.path().filename().string().find("cookie"), std::string::npos) << entry.path();
+    }
+
+    const auto log = gateway.LogLines();
+    const std::string basic = "Basic " + demo::Base64Encode(kLoginUser + ":" + kLoginPassword);
+    int signIns = 0, images = 0;
+    for (const auto& line : log) {
+        const std::string& host = FieldOf(line, kHost);
+        if (StartsWith(host, "urs.localhost:")) signIns += FieldOf(line, kAuthorization) == basic;
+        if (StartsWith(host, "data.localhost:")) {
+            EXPECT_EQ(FieldOf(line, kAuthorization), "-") << FieldOf(line, kTarget);
+            images += FieldOf(line, kTarget).rfind("/demo-protected/", 0) == 0;
+        }
+    }
+    EXPECT_EQ(signIns, 1);  // one login for the run: the session cookie serves the rest
+    EXPECT_GT(images, 1);
+}
+
+} // namespace
+} // namespace sg::test::e2e
