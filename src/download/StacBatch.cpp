@@ -299,7 +299,7 @@ private:
             // A hint for the next run, not worth a sync of its own: rewritten
             // at most once a second, and at the end of the run.
             const std::int64_t now = loop_.WallMilliseconds();
-            if (resumeWrittenMs_ < 0 || now - resumeWrittenMs_ >= 1000) WriteResumeIndex();
+            if (resumeWrittenMs_ < 0 || now - resumeWrittenMs_ >= kResumeRewriteMs) WriteResumeIndex();
         }
     }
 
@@ -432,10 +432,10 @@ private:
     }
 
     // The time until something may start that cannot now: a lane's pace or a
-    // host's pause; at most a tenth of a second, so a stop is seen at once.
+    // host's pause; at most kStopLookMs, so a stop is seen at once.
     int NextWakeMs() const {
         const std::int64_t now = loop_.WallMilliseconds();
-        std::int64_t wake = 100;
+        std::int64_t wake = kStopLookMs;
         const std::int64_t pace = std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0);
         for (std::size_t i = 0; i < laneLastMs_.size(); ++i) {
             // Only a pace still to run out wakes it sooner; a free lane alone does not.
