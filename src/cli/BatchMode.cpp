@@ -128,11 +128,14 @@ void CancelSteps(ConsoleSession& session) {
 
 int ExitCodeOf(sg::download::BatchOutcome outcome, const sg::download::RunControl& control) {
     switch (outcome) {
+    case sg::download::BatchOutcome::UnknownGatewayVersion:
+        return kExitUnknownVersion;
     case sg::download::BatchOutcome::Completed:
         return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;
     case sg::download::BatchOutcome::SignInRequired:
         return kExitSignIn;
     case sg::download::BatchOutcome::NoWorkFolder:
+    case sg::download::BatchOutcome::NotStarted:
     case sg::download::BatchOutcome::Failed:
     case sg::download::BatchOutcome::Stopped:
         break;
@@ -200,6 +203,8 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
         err << "scenegrab-batch: interrupted\n";
         code = kExitFailed;
     }
+    // The program ends at an unknown gateway version, after its message.
+    if (code == kExitUnknownVersion) return code;
     // A run that got as far as its ledger tells what it did.
     if (!control.ledger.started.empty()) PrintResults(control.ledger, out);
     if (!control.reportError.empty()) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "download/BatchDriver.h"
+#include "download/BatchOutcome.h"
 #include "download/RunLedger.h"
 
 namespace sg::listing {

@@ -23,6 +23,7 @@
 #include "download/BatchTexts.h"
 #include "download/RunReport.h"
 #include "listing/ListingContext.h"
+#include "listing/ImageNaming.h"
 #include "listing/ListingIntake.h"
 #include "listing/MissingImages.h"
 #include "review/SceneCatalogue.h"
@@ -445,7 +446,8 @@ void StartWindow::OnFetchMissing() {
 
 void StartWindow::RunBatchOperation(bool onlyMissing) {
     bool showReport = false;
-    RunOperation([this, onlyMissing, &showReport] {
+    bool unknownVersion = false;
+    RunOperation([this, onlyMissing, &showReport, &unknownVersion] {
         sg::download::BatchContext ctx{
             sg::listing::ListingContext{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
                                services_.hosts},
@@ -478,11 +480,18 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         const sg::download::BatchOutcome outcome =
             listing_ == sg::download::ChosenListing::Stac ? sg::download::RunStacBatch(stac) : sg::download::RunBatch(ctx);
         if (outcome == sg::download::BatchOutcome::NoWorkFolder) return;
+        unknownVersion = outcome == sg::download::BatchOutcome::UnknownGatewayVersion;
+        if (unknownVersion) return;
         if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);
         // A run that went through its range but left images missing shows what is missing.
         showReport = outcome == sg::download::BatchOutcome::Completed && runControl_.ledger.ImagesMissing();
         if (runReport_ && runReport_->isVisible()) showReport = true;
     });
+    if (unknownVersion) {
+        // The listing's gateway version is unknown: its message was shown, the program ends.
+        services_.dialogs.EndProgram(sg::listing::kUnknownVersionExitCode);
+        return;
+    }
     if (endAfterBatch_) {
         // Cancel came during the run: it has written its report; now the program ends.
         services_.dialogs.EndProgram(0);
