@@ -21,6 +21,7 @@
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
 #include "download/BatchTexts.h"
+#include "download/CancelSteps.h"
 #include "download/RunControl.h"
 #include "net/CurlFetcher.h"
 #include "net/FetchingBrowser.h"
@@ -117,15 +118,6 @@ private:
     struct sigaction savedTerm_ {};
 };
 
-// What Cancel does: both channels closed, the fetch's working files deleted.
-void CancelSteps(ConsoleSession& session) {
-    session.files.CloseAll();
-    if (session.state.WorkFolder.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(session.state.WorkFolder + sg::download::texts::kPageFile, ec);
-    std::filesystem::remove(session.state.WorkFolder + sg::download::texts::kLinesFile, ec);
-}
-
 int ExitCodeOf(sg::download::BatchOutcome outcome, const sg::download::RunControl& control) {
     switch (outcome) {
     case sg::download::BatchOutcome::UnknownGatewayVersion:
@@ -199,7 +191,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
         }
     } catch (const sg::RunEnded& end) {
         if (end.exitCode) throw;  // the program ends with the code it was told
-        CancelSteps(session);
+        sg::download::CancelSteps(session.files, session.state.WorkFolder);
         err << "scenegrab-batch: interrupted\n";
         code = kExitFailed;
     }

@@ -11,6 +11,7 @@
 #include "download/AddressWithoutCredentials.h"
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
+#include "download/CancelSteps.h"
 #include "download/BrowseImageFetch.h"
 #include "download/Browser.h"
 #include "download/BrowserPhase.h"
@@ -301,11 +302,7 @@ private:
         }
     }
 
-    void DeletePageFiles() {
-        std::error_code ec;
-        std::filesystem::remove(state_.WorkFolder + kPageFile, ec);
-        std::filesystem::remove(state_.WorkFolder + kLinesFile, ec);
-    }
+    void DeletePageFiles() { download::DeletePageFiles(state_.WorkFolder); }
 
     void Notice(const std::string& text) {
         mode_.Step("Showing a notice", [&] { progress_.SetStatusText(2, text); });

@@ -267,20 +267,7 @@ private:
         requested_ = true;
     }
 
-    // Lasts at least `milliseconds` (the loop's clock has whole seconds only,
-    // which could cut a wait short by up to one): pauses of at most a second,
-    // each followed by a pump, so that a stop or an interrupt is not kept
-    // waiting. `countdown` is told the whole seconds left at each step, and 0.
-    void Wait(std::int64_t milliseconds, const Countdown& countdown) {
-        for (std::int64_t left = milliseconds; left > 0;) {
-            if (countdown) countdown(static_cast<int>((left + 999) / 1000));
-            const int step = static_cast<int>(std::min<std::int64_t>(left, 1000));
-            loop_.Pause(step);
-            loop_.Pump();
-            left -= step;
-        }
-        if (countdown) countdown(0);
-    }
+    void Wait(std::int64_t milliseconds, const Countdown& countdown) { WaitMilliseconds(loop_, milliseconds, countdown); }
 
     // The preview, the progress and the resume index of an item whose image is there.
     void FinishItem(const review::SceneRow& row) {

@@ -19,6 +19,7 @@
 
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
+#include "download/CancelSteps.h"
 #include "download/StacBatch.h"
 #include "download/BatchTexts.h"
 #include "download/RunReport.h"
@@ -65,14 +66,6 @@ QFont ControlFont() {
     // Narrow letters, as the small dialog fonts the layout is made for.
     font.setStretch(QFont::SemiCondensed);
     return font;
-}
-
-// Removes a working file; a missing file, a folder or no access is passed over.
-void DeleteQuietly(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path file(path);
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) return;
-    std::filesystem::remove(file, ec);
 }
 
 // The menu bar answers Alt alone, as F10 does, in every style: the first menu
@@ -505,11 +498,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
 }
 
 void StartWindow::OnCancel() {
-    files_.CloseAll();
-    if (!state_.WorkFolder.empty()) {
-        DeleteQuietly(state_.WorkFolder + sg::download::texts::kPageFile);
-        DeleteQuietly(state_.WorkFolder + sg::download::texts::kLinesFile);
-    }
+    sg::download::CancelSteps(files_, state_.WorkFolder);
     // During a batch the program ends as soon as the run has unwound from the
     // pump it is in, so that its report says it was cancelled.
     const bool duringBatch = batchRunning_;
