@@ -228,7 +228,7 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
         const double t1 = CpuSeconds();
         sg::listing::CreateArray(ctx);
         const double t2 = CpuSeconds();
-        sg::listing::CollectImageNames(ctx);
+        if (sg::listing::NameImages(ctx)) throw std::runtime_error("unknown gateway version");
         const double t3 = CpuSeconds();
         intakeCpu = std::min(intakeCpu, t1 - t0);
         linksCpu = std::min(linksCpu, t2 - t1);

@@ -405,7 +405,13 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after the links");
 
         stage = Stage::Names;
-        sg::listing::CollectImageNames(ctx);
+        if (const std::optional<sg::listing::ListingError> error = sg::listing::NameImages(ctx)) {
+            Check(!known, "a known version was refused");
+            Check(error->kind == sg::listing::ListingErrorKind::UnknownGatewayVersion && error->text == "Unknown gateway version",
+                  "an unknown version gave another error");
+            Check(rig.work.exists("temp.txt"), "temp.txt was deleted although the naming never ran");
+            stage = Stage::Done;
+        } else {
         Check(known, "an unknown gateway version was accepted");
         Check(names.has_value(), "the names were collected past the end of temp.txt");
         Check(state.ImageNames == *names, "the image names differ");
@@ -415,19 +421,12 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
               "ItemCount and NameCount differ from the number of names");
         Check(!rig.work.exists("temp.txt"), "temp.txt was not deleted");
         stage = Stage::Done;
+        }
     } catch (const sg::StepError&) {
         Check(stage != Stage::Intake || listingLines.empty(), "the intake failed on a listing with a first line");
         Check(stage != Stage::Links || urls.size() > 32767, "the links failed on a listing within the limits");
         Check(stage != Stage::Names || (known && !names), "the naming failed on a listing it can name");
         Check(stage != Stage::Done, "a check failed after the run");
-    } catch (const sg::RunEnded& e) {
-        Check(stage == Stage::Names, "the program ended outside the image naming");
-        Check(!known, "the program ended on a known version");
-        Check(window.ended && window.endCode == 4 && e.exitCode == 4 && e.ending == sg::RunEnding::Failed,
-              "the program ended without its exit code");
-        Check(!window.messages.empty() && window.messages.back().text == "Unknown gateway version",
-              "the unknown version message was not shown");
-        Check(rig.work.exists("temp.txt"), "temp.txt was deleted although the naming never ran");
     }
     Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open");
     const bool onlyTheirFiles =

@@ -22,6 +22,7 @@
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
 #include "download/BatchTexts.h"
+#include "download/CancelSteps.h"
 #include "download/RunControl.h"
 #include "net/CurlFetcher.h"
 #include "net/FetchingBrowser.h"
@@ -119,22 +120,16 @@ private:
     struct sigaction savedTerm_ {};
 };
 
-// What Cancel does: both channels closed, the fetch's working files deleted.
-void CancelSteps(ConsoleSession& session) {
-    session.files.CloseAll();
-    if (session.state.WorkFolder.empty()) return;
-    std::error_code ec;
-    std::filesystem::remove(session.state.WorkFolder + sg::download::texts::kPageFile, ec);
-    std::filesystem::remove(session.state.WorkFolder + sg::download::texts::kLinesFile, ec);
-}
-
 int ExitCodeOf(sg::download::BatchOutcome outcome, const sg::download::RunControl& control) {
     switch (outcome) {
+    case sg::download::BatchOutcome::UnknownGatewayVersion:
+        return kExitUnknownVersion;
     case sg::download::BatchOutcome::Completed:
         return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;
     case sg::download::BatchOutcome::SignInRequired:
         return kExitSignIn;
     case sg::download::BatchOutcome::NoWorkFolder:
+    case sg::download::BatchOutcome::NotStarted:
     case sg::download::BatchOutcome::Failed:
     case sg::download::BatchOutcome::Stopped:
         break;
@@ -198,10 +193,12 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
         }
     } catch (const sg::RunEnded& end) {
         if (end.exitCode) throw;  // the program ends with the code it was told
-        CancelSteps(session);
+        sg::download::CancelSteps(session.files, session.state.WorkFolder);
         err << "scenegrab-batch: interrupted\n";
         code = kExitFailed;
     }
+    // The program ends at an unknown gateway version, after its message.
+    if (code == kExitUnknownVersion) return code;
     // A run that got as far as its ledger tells what it did.
     if (!control.ledger.started.empty()) PrintResults(control.ledger, out);
     if (!control.reportError.empty()) {

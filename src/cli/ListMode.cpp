@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <string>
 
@@ -36,7 +37,11 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
 
     try {
         sg::listing::CreateArray(ctx);
-        sg::listing::CollectImageNames(ctx);
+        if (const std::optional<sg::listing::ListingError> error = sg::listing::NameImages(ctx)) {
+            // An unknown gateway version: told, and the program ends with its code.
+            session.window.Message(error->text, sg::MsgIcon::None, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);
+            return kExitUnknownVersion;
+        }
     } catch (...) {
         // A listing refused (more than 32767 links, a step that failed) leaves
         // none of the intermediate files it wrote, which are as large as the

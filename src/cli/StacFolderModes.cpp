@@ -90,6 +90,8 @@ int RunStacBatchMode(const CliArguments& args, const std::string& folder, Consol
         return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;
     case sg::download::BatchOutcome::SignInRequired:
     case sg::download::BatchOutcome::NoWorkFolder:
+    case sg::download::BatchOutcome::NotStarted:
+    case sg::download::BatchOutcome::UnknownGatewayVersion:
     case sg::download::BatchOutcome::Failed:
     case sg::download::BatchOutcome::Stopped:
         break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "download/AddressWithoutCredentials.h"
 #include "download/BatchContext.h"
 #include "download/BatchTexts.h"
+#include "download/CancelSteps.h"
 #include "download/BrowseImageFetch.h"
 #include "download/Browser.h"
 #include "download/BrowserPhase.h"
@@ -66,8 +68,8 @@ private:
             ctx_.browser.SetLoginScope(scope);
             ctx_.fetcher.SetLoginScope(scope);
         });
-        // An unknown gateway version ends the program inside the naming: the
-        // report tells of this run first.
+        // An unknown gateway version ends the run at the naming: the report
+        // tells of this run first.
         if (!listing::KnownGatewayVersion(state_.GatewayVersion)) {
             try {
                 control_.ledger.from = ToInt16(state_.FromIndex);
@@ -77,7 +79,13 @@ private:
             }
             Finish(RunEnding::Failed);
         }
-        mode_.Step("Naming the images", [&] { listing::CollectImageNames(ctx_.listing); });
+        std::optional<listing::ListingError> unknownVersion;
+        mode_.Step("Naming the images", [&] { unknownVersion = listing::NameImages(ctx_.listing); });
+        if (unknownVersion) {
+            // The report tells of this run already; the caller ends the program.
+            dialogs_.Message(unknownVersion->text, MsgIcon::None, MsgButtons::Ok);
+            return BatchOutcome::UnknownGatewayVersion;
+        }
         named_ = true;
         plainLinks_ = ReadPlainLinks();
 
@@ -294,11 +302,7 @@ private:
         }
     }
 
-    void DeletePageFiles() {
-        std::error_code ec;
-        std::filesystem::remove(state_.WorkFolder + kPageFile, ec);
-        std::filesystem::remove(state_.WorkFolder + kLinesFile, ec);
-    }
+    void DeletePageFiles() { download::DeletePageFiles(state_.WorkFolder); }
 
     void Notice(const std::string& text) {
         mode_.Step("Showing a notice", [&] { progress_.SetStatusText(2, text); });

@@ -12,6 +12,7 @@
 #include "download/UrlFetcher.h"
 #include "download/WaitSeconds.h"
 #include "listing/DataCentreTable.h"
+#include "listing/GatewayPacing.h"
 #include "listing/ListingView.h"
 #include "listing/PlainFileName.h"
 #include "listing/ProgressView.h"
@@ -27,6 +28,7 @@ namespace sg::download {
 namespace {
 
 using namespace texts;
+namespace pacing = listing::pacing;
 
 // Whatever way the call ends, both channels are free afterwards, so one bad
 // item never makes the later items of a run fail.
@@ -60,7 +62,7 @@ void FetchAndConvertPage(BatchContext& ctx) {
     files.WriteQuoted(1, page);
     files.Close(1);
     ctx.listing.progress.SetStatusText(2, kPageReceived);
-    loop.Pause(1500);
+    loop.Pause(pacing::kPageReceivedPauseMs);
 
     files.OpenForReading(1, pageFile);
     files.OpenForWriting(2, linesFile);
@@ -72,7 +74,7 @@ void FetchAndConvertPage(BatchContext& ctx) {
     files.Close(1);
     files.Close(2);
     ctx.listing.progress.SetStatusText(2, kPageConverted);
-    loop.Pause(1500);
+    loop.Pause(pacing::kPageConvertedPauseMs);
 }
 
 // The image link: the scheme, the gateway host and the part of the image line
@@ -133,7 +135,7 @@ void FindAndDownloadImage(BatchContext& ctx) {
         const std::string link = ImageLink(state, line);
         const std::string& name = ListEntry(state.ImageNames, state.CurrentIndex, "image name");
         ctx.listing.progress.SetStatusText(2, std::string(kBeginFileDownloading) + name);
-        ctx.listing.loop.Pause(1000);
+        ctx.listing.loop.Pause(pacing::kBeginDownloadPauseMs);
         if (link.empty() || link.back() != 'g') ctx.listing.progress.SetStatusText(2, kIllegalCharacter);
 
         const std::string bytes = ctx.fetcher.FetchImage(link);
@@ -179,7 +181,7 @@ void FinishItem(BatchContext& ctx) {
     // the steps after the wait asks anything of the gateway.
     std::optional<RunEnded> stopped;
     try {
-        WaitSeconds(ctx.listing.loop, 1);
+        WaitSeconds(ctx.listing.loop, pacing::kItemClosingWaitSeconds);
     } catch (const RunEnded& end) {
         if (end.ending != RunEnding::Stopped) throw;  // the window went: nothing more runs
         stopped = end;
@@ -213,7 +215,7 @@ void DownloadBrowseImage(BatchContext& ctx) {
     if (state.SkipCurrent) {
         state.SkipCurrent = false;
         ctx.listing.progress.SetStatusText(2, kAlreadyLoaded);
-        ctx.listing.loop.Pause(500);
+        ctx.listing.loop.Pause(pacing::kAlreadyLoadedPauseMs);
     } else {
         FetchAndConvertPage(ctx);
         FindAndDownloadImage(ctx);

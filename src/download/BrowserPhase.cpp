@@ -9,13 +9,16 @@
 #include "download/StepMode.h"
 #include "download/RunView.h"
 #include "download/WaitSeconds.h"
+#include "listing/GatewayPacing.h"
 #include "listing/ProgressView.h"
 #include "state/DownloadState.h"
 #include "state/EventLoop.h"
 #include "state/HostsConfig.h"
+#include "state/RetryPolicy.h"
 
 namespace sg::download {
 using namespace texts;
+namespace pacing = listing::pacing;
 
 BrowserPhase::BrowserPhase(BatchContext& ctx, StepMode& mode, std::string imageName)
     : ctx_(ctx), mode_(mode), imageName_(std::move(imageName)) {}
@@ -44,13 +47,13 @@ BrowserState BrowserPhase::Enter(BrowserState state) {
         Navigate(ctx_.listing.state.CurrentUrl, "Loading the browse product page");
         return Enter(BrowserState::AwaitBrowsePage);
     case BrowserState::RecoverAfterCompleted:
-        EnterRecover(1, kBusyWait);
+        EnterRecover(pacing::kBrowseCompletedWaitSeconds, kBusyWait);
         return state;
     case BrowserState::RecoverAfterNotFound:
-        EnterRecover(15, kNotFoundWait);
+        EnterRecover(pacing::kServerNotFoundWaitSeconds, kNotFoundWait);
         return state;
     case BrowserState::RecoverAfterUnknownPage:
-        EnterRecover(15, UnknownPageWait());
+        EnterRecover(pacing::kUnknownPageWaitSeconds, UnknownPageWait());
         return state;
     case BrowserState::BrowsePageReady:
         EnterBrowsePageReady();
@@ -91,12 +94,12 @@ BrowserState BrowserPhase::PassAwaitResetPage() {
     if (TitleIs(kResetTitleFull) || TitleIs(kResetTitleShort)) return BrowserState::OpenBrowsePage;
     Pump();
     if (TitleIs(kServerNotFoundTitle)) {
-        Wait(15, kNotFoundWait);
+        Wait(pacing::kServerNotFoundWaitSeconds, kNotFoundWait);
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     } else if (LoadEndedOnUnknownTitle()) {
         if (NoMoreRetries()) return BrowserState::UnexpectedPage;
         SetCaption();
-        Wait(15, UnknownPageWait());
+        Wait(pacing::kUnknownPageWaitSeconds, UnknownPageWait());
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     }
     ReadTitle();
@@ -111,7 +114,7 @@ BrowserState BrowserPhase::PassAwaitBrowsePage() {
     if (TitleIs(kSignInTitle)) return BrowserState::SignInRequired;
     if (TitleIs(kResetTitleFull)) {
         // The browse product page has not replaced the reset page yet: load it once more.
-        Wait(15, kNotShownWait);
+        Wait(pacing::kBrowsePageNotShownWaitSeconds, kNotShownWait);
         return BrowserState::OpenBrowsePage;
     }
     if (TitleIs(kBrowseCompletedTitle)) return BrowserState::RecoverAfterCompleted;
@@ -141,12 +144,12 @@ BrowserState BrowserPhase::PassRecover(BrowserState state) {
                         (state == BrowserState::RecoverAfterCompleted && TitleIs(kBrowseCompletedTitle));
     if (reload) {
         SetCaption();
-        Wait(15, TitleIs(kServerNotFoundTitle) ? kNotFoundWait : kBusyWait);
+        Wait(pacing::kRecoverReloadWaitSeconds, TitleIs(kServerNotFoundTitle) ? kNotFoundWait : kBusyWait);
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     } else if (LoadEndedOnUnknownTitle()) {
         if (NoMoreRetries()) return BrowserState::UnexpectedPage;
         SetCaption();
-        Wait(15, UnknownPageWait());
+        Wait(pacing::kUnknownPageWaitSeconds, UnknownPageWait());
         Navigate(ctx_.listing.hosts.resetPageUrl, "Loading the reset page");
     }
     Pump();
@@ -156,15 +159,15 @@ BrowserState BrowserPhase::PassRecover(BrowserState state) {
 
 void BrowserPhase::EnterBrowsePageReady() {
     ctx_.listing.state.PageTitle.clear();
-    ctx_.listing.loop.Pause(500);
+    ctx_.listing.loop.Pause(pacing::kBrowsePageReadyPauseMs);
     mode_.Step("Showing the browse state", [&] { ctx_.listing.progress.SetStatusText(2, kBrowseComplete); });
-    ctx_.listing.loop.Pause(500);
+    ctx_.listing.loop.Pause(pacing::kBrowsePageReadyPauseMs);
 }
 
 // The run ends here; the driver writes its report and then tells the user.
 void BrowserPhase::EnterSignInRequired() { SetCaption(); }
 
-bool BrowserPhase::NoMoreRetries() { return ++unexpectedPages_ > kUnexpectedPageRetries; }
+bool BrowserPhase::NoMoreRetries() { return ++unexpectedPages_ > retry::kUnexpectedPageRetries; }
 
 void BrowserPhase::ReadTitle() {
     // From the first title read on, the run is tolerant.

@@ -5,7 +5,7 @@
 // browser's server-not-found page and from a page whose load ended on a title
 // of none of these (an error status, an empty reply): the last is waited for as
 // an unreachable server is, so that no poll goes on without a request, and
-// asked for again at most kUnexpectedPageRetries times for one item; the next
+// asked for again at most retry::kUnexpectedPageRetries times for one item; the next
 // such page fails the item. Between two title reads the poll sleeps until the
 // browser tells something.
 #include <string>
@@ -13,10 +13,6 @@
 namespace sg::download {
 struct BatchContext;
 class StepMode;
-
-// How often one item goes through the reset page again after a page of an
-// unexpected title, before the item fails with that title.
-inline constexpr int kUnexpectedPageRetries = 5;
 
 enum class BrowserState {
     ResetBrowser,

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "download/BatchDriver.h"
+#include "download/BatchOutcome.h"
 #include "download/RunLedger.h"
 #include "state/RunEnding.h"
 

@@ -267,20 +267,7 @@ private:
         requested_ = true;
     }
 
-    // Lasts at least `milliseconds` (the loop's clock has whole seconds only,
-    // which could cut a wait short by up to one): pauses of at most a second,
-    // each followed by a pump, so that a stop or an interrupt is not kept
-    // waiting. `countdown` is told the whole seconds left at each step, and 0.
-    void Wait(std::int64_t milliseconds, const Countdown& countdown) {
-        for (std::int64_t left = milliseconds; left > 0;) {
-            if (countdown) countdown(static_cast<int>((left + 999) / 1000));
-            const int step = static_cast<int>(std::min<std::int64_t>(left, 1000));
-            loop_.Pause(step);
-            loop_.Pump();
-            left -= step;
-        }
-        if (countdown) countdown(0);
-    }
+    void Wait(std::int64_t milliseconds, const Countdown& countdown) { WaitMilliseconds(loop_, milliseconds, countdown); }
 
     // The preview, the progress and the resume index of an item whose image is there.
     void FinishItem(const review::SceneRow& row) {
@@ -299,7 +286,7 @@ private:
             // A hint for the next run, not worth a sync of its own: rewritten
             // at most once a second, and at the end of the run.
             const std::int64_t now = loop_.WallMilliseconds();
-            if (resumeWrittenMs_ < 0 || now - resumeWrittenMs_ >= 1000) WriteResumeIndex();
+            if (resumeWrittenMs_ < 0 || now - resumeWrittenMs_ >= kResumeRewriteMs) WriteResumeIndex();
         }
     }
 
@@ -432,10 +419,10 @@ private:
     }
 
     // The time until something may start that cannot now: a lane's pace or a
-    // host's pause; at most a tenth of a second, so a stop is seen at once.
+    // host's pause; at most kStopLookMs, so a stop is seen at once.
     int NextWakeMs() const {
         const std::int64_t now = loop_.WallMilliseconds();
-        std::int64_t wake = 100;
+        std::int64_t wake = kStopLookMs;
         const std::int64_t pace = std::lround(std::max(0.0, ctx_.paceSeconds) * 1000.0);
         for (std::size_t i = 0; i < laneLastMs_.size(); ++i) {
             // Only a pace still to run out wakes it sooner; a free lane alone does not.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "download/BatchDriver.h"
+#include "download/BatchOutcome.h"
 #include "download/RunLedger.h"
 
 namespace sg::listing {
@@ -26,6 +26,15 @@ class UrlFetcher;
 class ParallelFetcher;
 struct RunControl;
 
+// The pace of a STAC run (its retry rules: state/RetryPolicy.h).
+// At least this long between two requests of one lane, unless asked otherwise.
+inline constexpr double kDefaultPaceSeconds = 1.0;
+// "lastfile" is a hint for the next run: rewritten at most this often while
+// the run goes, and at its end.
+inline constexpr int kResumeRewriteMs = 1000;
+// The longest a run of transfers side by side goes without looking for a stop.
+inline constexpr int kStopLookMs = 100;
+
 struct StacBatchContext {
     listing::ListingView& view;  // the working folder, From and To boxes, the count caption
     listing::ProgressView& progress;
@@ -36,7 +45,7 @@ struct StacBatchContext {
     PreviewWindowPort& preview;
     RunControl* control = nullptr;  // as for RunBatch
     std::string assetKey{};         // the asset of the browse image (empty: the usual choice)
-    double paceSeconds = 1.0;       // at least this long between two requests (of one lane)
+    double paceSeconds = kDefaultPaceSeconds;  // at least this long between two requests (of one lane)
     // With more than one job and a parallel fetcher: up to `jobs` transfers at
     // once (at most kMostJobs), each lane of them paced; a busy answer pauses
     // every transfer to its host and halves the number to it for the rest of

@@ -3,14 +3,16 @@
 // the items of a STAC search ("stac-items.geojson" without a gateway listing).
 #include <string>
 
+#include "state/DataCentres.h"
+
 namespace sg::listing {
 struct ListingContext;
 } // namespace sg::listing
 
 namespace sg::download {
-// The entry of the server list that names a STAC folder's source, after the
-// nine of the gateway's data centres.
-inline constexpr int kStacServerIndex = 9;
+// The entry of the server list that names a STAC folder's source: right after
+// the gateway's data centres and "undetermined".
+inline constexpr int kStacServerIndex = kUndeterminedIndex + 1;
 // The version label of a STAC folder: this, then the items' STAC version.
 inline constexpr const char* kStacVersionCaption = "STAC version: ";
 

@@ -1,5 +1,7 @@
 #include "download/WaitSeconds.h"
 
+#include <algorithm>
+
 #include "state/EventLoop.h"
 
 namespace sg::download {
@@ -19,6 +21,17 @@ void WaitSeconds(EventLoop& loop, std::int16_t seconds, const Countdown& countdo
         // Sleeps until the next event or the next second. RunEnded passes
         // through: nothing runs after a stop or after the window went.
         loop.AwaitEvents();
+    }
+    if (countdown) countdown(0);
+}
+
+void WaitMilliseconds(EventLoop& loop, std::int64_t milliseconds, const Countdown& countdown) {
+    for (std::int64_t left = milliseconds; left > 0;) {
+        if (countdown) countdown(static_cast<int>((left + 999) / 1000));
+        const int step = static_cast<int>(std::min<std::int64_t>(left, 1000));
+        loop.Pause(step);
+        loop.Pump();
+        left -= step;
     }
     if (countdown) countdown(0);
 }

@@ -14,9 +14,6 @@
 #include "state/ChannelGuard.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
-#include "state/Dialogs.h"
-#include "state/ProgramEnd.h"
-#include "state/RunEnding.h"
 #include "state/StepError.h"
 
 namespace sg::listing {
@@ -29,15 +26,6 @@ void MakeImageName(DownloadState& state, const std::string& dateText, std::int16
 }
 
 bool KnownGatewayVersion(const std::string& version) { return DateCellRuleFor(version).has_value(); }
-
-void CollectImageNames(ListingContext& ctx) {
-    if (const std::optional<ListingError> error = NameImages(ctx)) {
-        // The caller of old: the program ends here after the message.
-        ctx.dialogs.Message(error->text, MsgIcon::None, MsgButtons::Ok);
-        ctx.end.EndProgram(kUnknownVersionExitCode);
-        throw RunEnded::ProgramEnds(kUnknownVersionExitCode);
-    }
-}
 
 std::optional<ListingError> NameImages(ListingContext& ctx) {
     DownloadState& state = ctx.state;

@@ -4,7 +4,7 @@
 // name), with the steps' errors as values. The one pipeline of the listing:
 // ReadListing runs its steps at once, without files, settings or a window
 // (what the Scenes catalogue and the reading modes use, beside the scene
-// source of a STAC search); the intake, CreateArray and CollectImageNames run
+// source of a STAC search); the intake, CreateArray and NameImages run
 // the same steps one at a time and write their working files from the values.
 #include <cstddef>
 #include <optional>
@@ -69,7 +69,7 @@ SplitRead ReadSplit(std::string_view normalised, const LinkLogin& login);
 // "dest.txt" of the links: each without the login, followed by CR LF.
 std::string LinkFileText(const BrowseLinks& links);
 
-// Reads the listing `listing` as the intake, CreateArray and CollectImageNames
+// Reads the listing `listing` as the intake, CreateArray and NameImages
 // do, with `login` as the stored login of the detected centre.
 ListingRead ReadListing(std::string_view listing, const HostsConfig& hosts, const ListingLogin& login = {});
 

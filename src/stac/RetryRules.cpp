@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -94,9 +95,9 @@ std::optional<int> RetryAfterSeconds(std::string_view value, std::int64_t now) {
 }
 
 int BackoffSeconds(int answer) {
-    static constexpr int kWaits[] = {5, 10, 20, 40, 60};
+    constexpr int kWaits = static_cast<int>(std::size(retry::kBusyBackoffSeconds));
     if (answer < 1) answer = 1;
-    return kWaits[std::min(answer, 5) - 1];
+    return retry::kBusyBackoffSeconds[std::min(answer, kWaits) - 1];
 }
 
 } // namespace sg::stac

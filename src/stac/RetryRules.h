@@ -1,17 +1,17 @@
 #pragma once
 // When a browse image is asked for again after an answer of 429 (too many
-// requests) or 503 (unavailable): after the answer's Retry-After, else after
-// 5, 10, 20, 40 and 60 seconds; after the fifth such answer for one item it is
-// given up.
+// requests) or 503 (unavailable): the reading of the answer; the numbers are
+// those of state/RetryPolicy.h.
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
+#include "state/RetryPolicy.h"
+
 namespace sg::stac {
 
-inline constexpr int kMaxBusyAnswers = 5;
-// A Retry-After further away than this is waited for this long only.
-inline constexpr int kMaxRetryAfterSeconds = 3600;
+using retry::kMaxBusyAnswers;
+using retry::kMaxRetryAfterSeconds;
 
 // True for the statuses that are asked again.
 bool IsBusyStatus(long status);
@@ -23,7 +23,7 @@ bool IsBusyStatus(long status);
 std::optional<int> RetryAfterSeconds(std::string_view value, std::int64_t now);
 
 // The wait after the `answer`-th busy answer (from 1) that gave no usable
-// Retry-After: 5, 10, 20, 40, then 60.
+// Retry-After: retry::kBusyBackoffSeconds.
 int BackoffSeconds(int answer);
 
 } // namespace sg::stac

@@ -412,14 +412,14 @@ TEST(BatchRun, WindowClosingDuringTheItemWaitEndsTheRunBeforeTheResumeIndex) {
     EXPECT_TRUE(rig.window.messages.empty());
 }
 
-TEST(BatchRun, UnknownGatewayVersionEndsTheProgram) {
+TEST(BatchRun, UnknownGatewayVersionEndsTheRunBeforeTheBrowser) {
     FakeBatchRig rig;
     sg::test::WriteListing(rig, {DateCell(1)});
     rig.state.GatewayVersion = "3.6.0";
-    const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->exitCode, 4);
-    EXPECT_TRUE(rig.window.ended);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::UnknownGatewayVersion);
+    EXPECT_EQ(rig.window.messageTexts(), std::vector<std::string>{"Unknown gateway version"});
+    EXPECT_FALSE(rig.window.ended);  // the caller ends the program
+    EXPECT_TRUE(rig.dir.exists("temp.txt"));
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
 }
 

@@ -199,20 +199,17 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
 INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST(RunLedger, UnknownGatewayVersionWritesTheReportBeforeTheProgramEnds) {
+TEST(RunLedger, UnknownGatewayVersionWritesTheReportOfThisRun) {
     LedgerRig rig;
     sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.state.GatewayVersion = "3.6.0";
     rig.dir.write(sg::download::kReportFileName, "the report of an earlier run");
-    std::string reportWhenEnded;
-    rig.window.onEndProgram = [&] { reportWhenEnded = rig.dir.read(sg::download::kReportFileName); };
-
-    const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::download::RunBatch(rig.ctx); });
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->exitCode, 4);
-
-    ASSERT_TRUE(rig.window.ended);
-    EXPECT_EQ(rig.window.endCode, 4);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::UnknownGatewayVersion);
+    // Nothing after the message writes the report: it is the one the message found.
+    const std::string reportWhenEnded = rig.dir.read(sg::download::kReportFileName);
+    ASSERT_EQ(rig.window.messageTexts(), std::vector<std::string>{"Unknown gateway version"});
+    // The program's end is its caller's.
+    EXPECT_FALSE(rig.window.ended);
     const json report = json::parse(reportWhenEnded);
     EXPECT_EQ(report["ended_by"], "failed");
     EXPECT_EQ(report["gateway_version"], "3.6.0");

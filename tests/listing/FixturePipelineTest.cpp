@@ -44,7 +44,7 @@ TEST_P(Fixture, PipelineGivesLinksAndNames) {
     ASSERT_TRUE(rig.work.exists("temp.txt"));
     EXPECT_EQ(rig.work.read("temp.txt").find('"'), std::string::npos);
 
-    sg::listing::CollectImageNames(rig.ctx);
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_EQ(rig.state.ImageNames, c.names);
     EXPECT_EQ(rig.state.ItemCount, static_cast<int>(c.names.size()));
     EXPECT_FALSE(rig.work.exists("temp.txt"));
@@ -104,7 +104,7 @@ TEST(FixtureSplit, EmptyCellAtALineEndStaysInTheSplitListing) {
     EXPECT_EQ(temp.find("<td>\xA0</td>\r\n<td>"), std::string::npos);
 }
 
-TEST(FixtureVersion, UnknownGatewayVersionEndsWithCode4) {
+TEST(FixtureVersion, UnknownGatewayVersionIsGivenBack) {
     ListingRig rig;
     rig.UseFixture("gsfc-3.6.0-crlf.htm");
     ASSERT_TRUE(rig.Intake());
@@ -112,10 +112,15 @@ TEST(FixtureVersion, UnknownGatewayVersionEndsWithCode4) {
     EXPECT_EQ(rig.state.GatewayHost, "delenn.gsfc.nasa.gov");
     sg::listing::CreateArray(rig.ctx);
     EXPECT_EQ(rig.state.ItemCount, 1);
-    const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
-    ASSERT_TRUE(end);
-    EXPECT_EQ(end->exitCode, 4);
-    EXPECT_EQ(rig.window.endCode, 4);
+    const std::size_t messagesBefore = rig.window.messages.size();
+    const std::optional<sg::listing::ListingError> refused = sg::listing::NameImages(rig.ctx);
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->kind, sg::listing::ListingErrorKind::UnknownGatewayVersion);
+    EXPECT_EQ(refused->text, "Unknown gateway version");
+    // Nothing is shown and nothing ends here: that is the caller's.
+    EXPECT_EQ(rig.window.messages.size(), messagesBefore);
+    EXPECT_FALSE(rig.window.ended);
+    EXPECT_TRUE(rig.work.exists("temp.txt"));
 }
 
 // A large listing saved with lone LF line ends is a single line of several
@@ -135,7 +140,7 @@ TEST(LargeListing, LoneLfListingOfManyScenesIsHandledInOneLine) {
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "EDC");
     sg::listing::CreateArray(rig.ctx);
-    sg::listing::CollectImageNames(rig.ctx);
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_EQ(rig.state.BrowseUrls.size(), static_cast<std::size_t>(scenes));
     ASSERT_EQ(rig.state.ImageNames.size(), static_cast<std::size_t>(scenes));
     EXPECT_EQ(rig.state.BrowseUrls.back(), "http://edcimswww.cr.usgs.gov/p?m=VIEWBROWSE&i=20000");

@@ -124,13 +124,13 @@ std::string Scene31(const std::string& date) {
            date + "</td>\r\n";
 }
 
-TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
+TEST(NameImages, VersionFamiliesFindTheirDateCells) {
     for (const char* version : {"3.6.2", "3.6.1", "3.6"}) {
         NameRig rig("<HTML>\r\n" + Scene36("15 Jan 2000, 10:22:33") + "<td>x</td>\r\n" +
                         Scene36("5 Jan 2000, 10:22:57"),
                     version);
         rig.state.ItemCount = 99;
-        sg::listing::CollectImageNames(rig.ctx);
+        EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
         EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "50100_102257.jpg"})) << version;
         EXPECT_EQ(rig.state.NameCount, 2);
         EXPECT_EQ(rig.state.ItemCount, 2);
@@ -139,7 +139,7 @@ TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
     }
     for (const char* version : {"3.1.1", "3.2.1"}) {
         NameRig rig(Scene31("2 Sep 1999, 09:58:11") + Scene31("17 Apr 2002, 10:01:45.5"), version);
-        sg::listing::CollectImageNames(rig.ctx);
+        EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
         EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"20999_095811.jpg", "170402_100145.jpg"})) << version;
         // The cells the names were made from, tags removed, for the acquisition times.
         EXPECT_EQ(rig.state.DateCells, (std::vector<std::string>{"2 Sep 1999, 09:58:11", "17 Apr 2002, 10:01:45.5"}))
@@ -149,87 +149,68 @@ TEST(CollectImageNames, VersionFamiliesFindTheirDateCells) {
 
 // The cell's line with every "<td>" removed, then every "</td>": the usual cell
 // and cells with tags elsewhere, nested, broken or joined by a removal.
-TEST(CollectImageNames, DateCellLosesEveryCellTag) {
+TEST(NameImages, DateCellLosesEveryCellTag) {
     const char* lines[] = {"<td>15 Jan 2000, 10:22:33</td>", "<td></td>", "<td><td>x</td></td>", "<td>a<b>c</td>",
                            "x<td>y</td>", "<td>y</td>z", "<t<td>d>x</td>", "<td>x</t</td>d>", "</td>", "<td>",
                            "<td>x", "x</td>", "<<td>td>x</td>", "<td>x<</td>", "<td>x</td></td>", "plain"};
     for (const char* line : lines) {
         NameRig rig("<A href=http://edc/s?m=SAMPLE>Sample</A>\r\n</td>\r\n" + std::string(line) + "\r\n", "3.6.2");
-        sg::listing::CollectImageNames(rig.ctx);
+        EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
         ASSERT_EQ(rig.state.DateCells.size(), 1u) << line;
         EXPECT_EQ(rig.state.DateCells[0], sg::fuzz::Replaced(sg::fuzz::Replaced(line, "<td>", ""), "</td>", "")) << line;
     }
 }
 
-TEST(CollectImageNames, MarkerOfTheOtherFamilyIsNotSeen) {
+TEST(NameImages, MarkerOfTheOtherFamilyIsNotSeen) {
     NameRig rig(Scene31("2 Sep 1999, 09:58:11"), "3.6.2");
-    sg::listing::CollectImageNames(rig.ctx);
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_TRUE(rig.state.ImageNames.empty());
     EXPECT_EQ(rig.state.ItemCount, 0);
     EXPECT_TRUE(rig.window.messages.empty());
 }
 
-TEST(CollectImageNames, LinesBetweenMarkerAndDateCellAreNotTested) {
+TEST(NameImages, LinesBetweenMarkerAndDateCellAreNotTested) {
     // The line after the marker is itself a marker: it is passed over, not a new scene.
     NameRig rig("<b>Sample</b>\r\n<i>Sample</i>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n<td>>Sample<</td>\r\n", "3.6.2");
-    EXPECT_THROW(sg::listing::CollectImageNames(rig.ctx), sg::StepError);  // the last marker has no date cell
+    EXPECT_THROW((void)sg::listing::NameImages(rig.ctx), sg::StepError);  // the last marker has no date cell
     ASSERT_EQ(rig.state.ImageNames.size(), 1u);
     EXPECT_EQ(rig.state.ImageNames[0], "150100_102233.jpg");
 }
 
-TEST(CollectImageNames, GreyFtpRowGivesNoName) {
+TEST(NameImages, GreyFtpRowGivesNoName) {
     NameRig rig("<IMG src=/images/item-ftp-grey.gif>Sample</td>\r\n<td>1 Jan 2000, 00:00:00</td>\r\n" +
                     Scene36("15 Jan 2000, 10:22:33"),
                 "3.6.2");
-    sg::listing::CollectImageNames(rig.ctx);
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
 }
 
 // Names that coincide (the same second, or one minute from 2006 on) stay
 // distinct: the later item gets its index.
-TEST(CollectImageNames, CoincidingNamesGetTheIndexOfTheLaterItem) {
+TEST(NameImages, CoincidingNamesGetTheIndexOfTheLaterItem) {
     NameRig rig(Scene36("15 Jan 2000, 10:22:33") + Scene36("15 Jan 2000, 10:22:33") +
                     Scene36("15 Jan 2006, 10:22:05") + Scene36("15 Jan 2006, 10:22:29"),
                 "3.6");
-    sg::listing::CollectImageNames(rig.ctx);
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "150100_102233-2.jpg",
                                                               "15012006_1022.jpg", "15012006_1022-4.jpg"}));
     EXPECT_EQ(rig.state.RenamedItems, (std::vector<int>{2, 4}));
     EXPECT_EQ(rig.state.DateCells[3], "15 Jan 2006, 10:22:29");
 }
 
-TEST(CollectImageNames, NamesAreRebuiltOnEveryCall) {
+TEST(NameImages, NamesAreRebuiltOnEveryCall) {
     NameRig rig(Scene36("15 Jan 2000, 10:22:33"), "3.6");
     rig.state.ImageNames = {"old1.jpg", "old2.jpg"};
     rig.state.RenamedItems = {2};
-    sg::listing::CollectImageNames(rig.ctx);
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
     EXPECT_TRUE(rig.state.RenamedItems.empty());
 }
 
-TEST(CollectImageNames, UnknownVersionEndsTheProgram) {
-    for (const char* version : {"3.6.0", "", "3.6.2 ", "<P>3.6.2"}) {
-        NameRig rig(Scene36("15 Jan 2000, 10:22:33"), version);
-        try {
-            sg::listing::CollectImageNames(rig.ctx);
-            ADD_FAILURE() << "went on for version \"" << version << "\"";
-        } catch (const sg::RunEnded& e) {
-            EXPECT_EQ(e.exitCode, 4);
-        }
-        ASSERT_EQ(rig.window.messages.size(), 1u);
-        EXPECT_EQ(rig.window.messages[0].text, "Unknown gateway version");
-        EXPECT_EQ(rig.window.messages[0].buttons, sg::MsgButtons::Ok);
-        EXPECT_TRUE(rig.window.ended);
-        EXPECT_EQ(rig.window.endCode, 4);
-        EXPECT_TRUE(rig.state.ImageNames.empty());
-        EXPECT_TRUE(rig.work.exists("temp.txt"));  // nothing further was done
-    }
-}
-
-// The same steps with the unknown version given back: nothing is shown and
-// nothing ends; the names of a known version are those of CollectImageNames.
+// An unknown version (also one that differs from a known one by a blank or a
+// tag) is given back: nothing is shown and nothing ends, nothing further is done.
 TEST(NameImages, GivesAnUnknownVersionBackForItsCallerToDecide) {
-    for (const char* version : {"3.6.0", ""}) {
+    for (const char* version : {"3.6.0", "", "3.6.2 ", "<P>3.6.2"}) {
         NameRig rig(Scene36("15 Jan 2000, 10:22:33"), version);
         const std::optional<sg::listing::ListingError> error = sg::listing::NameImages(rig.ctx);
         ASSERT_TRUE(error);
@@ -246,11 +227,11 @@ TEST(NameImages, GivesAnUnknownVersionBackForItsCallerToDecide) {
     EXPECT_FALSE(rig.work.exists("temp.txt"));
 }
 
-TEST(CollectImageNames, MarkerNearTheEndFails) {
+TEST(NameImages, MarkerNearTheEndFails) {
     for (const std::string& tail : {std::string("<td>Sample</td>\r\n"), std::string("<td>Sample</td>\r\n</td>\r\n")}) {
         NameRig rig(Scene36("15 Jan 2000, 10:22:33") + tail, "3.6.2");
         try {
-            sg::listing::CollectImageNames(rig.ctx);
+            EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
             ADD_FAILURE() << "no failure";
         } catch (const sg::StepError& e) {
             EXPECT_NE(std::string(e.what()).find("marker"), std::string::npos) << e.what();
@@ -262,20 +243,20 @@ TEST(CollectImageNames, MarkerNearTheEndFails) {
     }
 }
 
-TEST(CollectImageNames, MissingTempFileFails) {
+TEST(NameImages, MissingTempFileFails) {
     NameRig rig("", "3.6.2");
     std::filesystem::remove(rig.work.path() / "temp.txt");
-    EXPECT_THROW(sg::listing::CollectImageNames(rig.ctx), sg::StepError);
+    EXPECT_THROW((void)sg::listing::NameImages(rig.ctx), sg::StepError);
 }
 
-TEST(CollectImageNames, MoreThan32767NamesFail) {
+TEST(NameImages, MoreThan32767NamesFail) {
     std::string temp;
     const std::string scene = Scene36("15 Jan 2000, 10:22:33");
     temp.reserve(scene.size() * 32768);
     for (int i = 0; i < 32768; ++i) temp += scene;
     NameRig rig(temp, "3.6.2");
     try {
-        sg::listing::CollectImageNames(rig.ctx);
+        EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
         FAIL() << "no failure";
     } catch (const sg::StepError& e) {
         EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();

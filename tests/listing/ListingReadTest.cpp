@@ -299,12 +299,14 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
     EXPECT_EQ(rig.state.HostKey, read.hostKey);
 
     if (read.error && read.error->kind == ListingErrorKind::UnknownGatewayVersion) {
-        const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
-        ASSERT_TRUE(end);
-        EXPECT_EQ(end->exitCode, 4);
+        const std::optional<sg::listing::ListingError> refused = sg::listing::NameImages(rig.ctx);
+        ASSERT_TRUE(refused);
+        EXPECT_EQ(refused->kind, ListingErrorKind::UnknownGatewayVersion);
+        EXPECT_EQ(refused->text, read.error->text);
+        EXPECT_TRUE(rig.work.exists("temp.txt"));
         return;
     }
-    sg::listing::CollectImageNames(rig.ctx);
+    EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_EQ(rig.state.ImageNames, Images(read));
     EXPECT_EQ(rig.state.RenamedItems, read.renamedItems);
     ASSERT_EQ(rig.state.DateCells.size(), read.nameCount);

@@ -42,7 +42,7 @@ bool Rewriting() {
 }
 
 // What the steps leave besides the files, one value a line.
-std::string Values(ListingRig& rig, const std::optional<sg::RunEnded>& end) {
+std::string Values(ListingRig& rig, const std::optional<int>& endCode) {
     std::string text;
     text += "centre: " + rig.window.ServerText() + "\n";
     text += "gateway host: " + rig.state.GatewayHost + "\n";
@@ -59,8 +59,8 @@ std::string Values(ListingRig& rig, const std::optional<sg::RunEnded>& end) {
     for (const std::string& name : rig.state.ImageNames) text += "name: " + name + "\n";
     for (const std::string& cell : rig.state.DateCells) text += "date cell: " + cell + "\n";
     for (const int item : rig.state.RenamedItems) text += "renamed: " + std::to_string(item) + "\n";
-    if (end) text += "program ends: " + std::to_string(end->exitCode.value_or(-1)) + "\n";
-    if (rig.window.ended) text += "end program: " + std::to_string(rig.window.endCode) + "\n";
+    if (endCode) text += "program ends: " + std::to_string(*endCode) + "\n";
+    if (endCode) text += "end program: " + std::to_string(*endCode) + "\n";
     text += std::string("temp.txt after naming: ") + (rig.work.exists("temp.txt") ? "kept" : "deleted") + "\n";
     return text;
 }
@@ -77,8 +77,14 @@ TEST_P(WrittenFiles, AreTheKeptFilesByteForByte) {
     sg::listing::CreateArray(rig.ctx);
     const std::string temp = rig.work.read("temp.txt");
     const std::string dest = rig.work.read("dest.txt");
-    const std::optional<sg::RunEnded> end = sg::test::RunEndedBy([&] { sg::listing::CollectImageNames(rig.ctx); });
-    const std::string values = Values(rig, end);
+    // What every caller does with an unknown gateway version: its message, then
+    // the program's end with the version's exit code.
+    std::optional<int> endCode;
+    if (const std::optional<sg::listing::ListingError> refused = sg::listing::NameImages(rig.ctx)) {
+        static_cast<sg::Dialogs&>(rig.window).Message(refused->text, sg::MsgIcon::None, sg::MsgButtons::Ok);
+        endCode = sg::listing::kUnknownVersionExitCode;
+    }
+    const std::string values = Values(rig, endCode);
 
     const std::filesystem::path kept = KeptFolder(c);
     const std::pair<const char*, const std::string*> files[] = {

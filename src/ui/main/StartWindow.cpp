@@ -19,10 +19,12 @@
 
 #include "download/BatchContext.h"
 #include "download/BatchDriver.h"
+#include "download/CancelSteps.h"
 #include "download/StacBatch.h"
 #include "download/BatchTexts.h"
 #include "download/RunReport.h"
 #include "listing/ListingContext.h"
+#include "listing/ImageNaming.h"
 #include "listing/ListingIntake.h"
 #include "listing/MissingImages.h"
 #include "review/SceneCatalogue.h"
@@ -64,14 +66,6 @@ QFont ControlFont() {
     // Narrow letters, as the small dialog fonts the layout is made for.
     font.setStretch(QFont::SemiCondensed);
     return font;
-}
-
-// Removes a working file; a missing file, a folder or no access is passed over.
-void DeleteQuietly(const std::string& path) {
-    std::error_code ec;
-    const std::filesystem::path file(path);
-    if (std::filesystem::is_directory(std::filesystem::symlink_status(file, ec))) return;
-    std::filesystem::remove(file, ec);
 }
 
 // The menu bar answers Alt alone, as F10 does, in every style: the first menu
@@ -445,7 +439,8 @@ void StartWindow::OnFetchMissing() {
 
 void StartWindow::RunBatchOperation(bool onlyMissing) {
     bool showReport = false;
-    RunOperation([this, onlyMissing, &showReport] {
+    bool unknownVersion = false;
+    RunOperation([this, onlyMissing, &showReport, &unknownVersion] {
         sg::download::BatchContext ctx{
             sg::listing::ListingContext{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
                                services_.hosts},
@@ -478,11 +473,18 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         const sg::download::BatchOutcome outcome =
             listing_ == sg::download::ChosenListing::Stac ? sg::download::RunStacBatch(stac) : sg::download::RunBatch(ctx);
         if (outcome == sg::download::BatchOutcome::NoWorkFolder) return;
+        unknownVersion = outcome == sg::download::BatchOutcome::UnknownGatewayVersion;
+        if (unknownVersion) return;
         if (!runControl_.reportError.empty()) SetStatusText(2, runControl_.reportError);
         // A run that went through its range but left images missing shows what is missing.
         showReport = outcome == sg::download::BatchOutcome::Completed && runControl_.ledger.ImagesMissing();
         if (runReport_ && runReport_->isVisible()) showReport = true;
     });
+    if (unknownVersion) {
+        // The listing's gateway version is unknown: its message was shown, the program ends.
+        services_.dialogs.EndProgram(sg::listing::kUnknownVersionExitCode);
+        return;
+    }
     if (endAfterBatch_) {
         // Cancel came during the run: it has written its report; now the program ends.
         services_.dialogs.EndProgram(0);
@@ -496,11 +498,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
 }
 
 void StartWindow::OnCancel() {
-    files_.CloseAll();
-    if (!state_.WorkFolder.empty()) {
-        DeleteQuietly(state_.WorkFolder + sg::download::texts::kPageFile);
-        DeleteQuietly(state_.WorkFolder + sg::download::texts::kLinesFile);
-    }
+    sg::download::CancelSteps(files_, state_.WorkFolder);
     // During a batch the program ends as soon as the run has unwound from the
     // pump it is in, so that its report says it was cancelled.
     const bool duringBatch = batchRunning_;
