@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -31,6 +32,7 @@ namespace {
 
 constexpr const char* kSection = "STAC";
 constexpr const char* kKeyApiUrl = "ApiUrl";
+constexpr const char* kKeyJobs = "ParallelDownloads";
 constexpr const char* kQueryFilter = "Query file (*.query) (*.query)";
 constexpr const char* kGatewayListing = "EOS Data Gateway Listing.htm";
 
@@ -93,6 +95,16 @@ std::string DefaultSearchFolder(const std::string& base, const std::string& coll
     }
 }
 
+int StacParallelDownloads(sg::SettingsStore& settings) {
+    try {
+        const std::string text = settings.ReadSetting(kSection, kKeyJobs);
+        if (text.empty() || text.size() > 2 || text.find_first_not_of("0123456789") != std::string::npos) return 1;
+        return std::clamp(std::stoi(text), 1, 16);
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
 StacSearchDialog::StacSearchDialog(sg::SettingsStore& settings, WindowDialogs& dialogs, StacSearchRunner runner,
                                    std::function<void(const std::string& folder)> opened, QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::StacSearchDialog>()), settings_(settings), dialogs_(dialogs),
@@ -121,6 +133,19 @@ StacSearchDialog::StacSearchDialog(sg::SettingsStore& settings, WindowDialogs& d
     maxCloud_->setSpecialValueText("any");
     maxCloud_->setSuffix(" %");
     ui_->layForm->insertRow(4, "Max cloud %:", maxCloud_);
+    jobs_ = new QSpinBox(this);
+    jobs_->setObjectName("spnParallelDownloads");
+    jobs_->setRange(1, 16);
+    jobs_->setValue(StacParallelDownloads(settings_));
+    jobs_->setToolTip("How many browse images Begin fetches at once from a folder of STAC items (1: one at a time)");
+    ui_->layForm->insertRow(5, "Parallel downloads:", jobs_);
+    connect(jobs_, &QSpinBox::valueChanged, this, [this](int jobs) {
+        try {
+            settings_.WriteSetting(kSection, kKeyJobs, std::to_string(jobs));
+        } catch (const std::exception&) {
+            // Not remembered: this session's runs still take it.
+        }
+    });
     cancelButton_ = new QPushButton("Cancel", this);
     cancelButton_->setObjectName("cmdCancel");
     cancelButton_->setEnabled(false);

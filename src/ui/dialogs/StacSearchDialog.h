@@ -48,6 +48,10 @@ StacCollectionsRunner CurlStacCollectionsRunner();
 // already holds something.
 std::string DefaultSearchFolder(const std::string& base, const std::string& collection);
 
+// "Parallel downloads": how many browse images Begin fetches at once from a
+// folder of STAC items (1 to 16, 1 when none is remembered).
+int StacParallelDownloads(sg::SettingsStore& settings);
+
 struct StacSearchOutcome {
     bool ok = false;
     std::string text;  // the progress line's last text
@@ -96,6 +100,7 @@ private:
     StacCollectionsRunner collectionsRunner_ = CurlStacCollectionsRunner();
     QFutureWatcher<std::pair<std::vector<sg::stac::CollectionEntry>, std::string>> listing_;
     QSpinBox* maxCloud_ = nullptr;
+    QSpinBox* jobs_ = nullptr;
     QPushButton* cancelButton_ = nullptr;
     QPushButton* listButton_ = nullptr;
     bool folderChosen_ = false;  // the user chose or typed the folder
