@@ -5,7 +5,7 @@
 // Safe to call from a worker thread (it shares nothing).
 #include <string>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "state/StepError.h"
 
 namespace sg {

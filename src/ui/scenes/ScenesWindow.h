@@ -15,7 +15,7 @@
 #include <string>
 
 #include "review/SceneCsv.h"
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "review/SceneSuggestion.h"
 
 class QComboBox;
