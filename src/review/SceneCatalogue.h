@@ -31,10 +31,6 @@ public:
 SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts,
                                   const std::string& stacAsset = std::string());
 
-// Refreshes the file state and size of one row from the folder (after a
-// download, say); drops its facts when the file changed state.
-void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row);
-
 // Decodes every present image of the catalogue that has no facts yet, on up
 // to `threads` worker threads (0: one per core), and stores its facts.
 // Returns the indexes of the present images that do not decode, in order;

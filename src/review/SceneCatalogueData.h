@@ -1,6 +1,6 @@
 #pragma once
 // A working folder's scenes as the catalogue shows them: the facts of its
-// listing and one row per scene. LoadSceneCatalogue (SceneCatalogue.h) and
+// listing and one row per scene, each with what the folder holds of it. LoadSceneCatalogue (SceneCatalogue.h) and
 // LoadStacCatalogue (SceneSource.h) read one.
 #include <array>
 #include <optional>
@@ -27,5 +27,9 @@ struct SceneCatalogue {
     // The full path of a row's image ("" when the row names no usable file).
     std::string ImagePath(const SceneRow& row) const;
 };
+
+// Refreshes the file state and size of one row from the folder (after a
+// download, say); drops its facts when the file changed state.
+void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row);
 
 } // namespace sg::review

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "listing/ListingIntake.h"
-#include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
 #include "stac/StacItems.h"
 #include "state/FolderPath.h"
