@@ -55,9 +55,9 @@ struct SceneRow {
     std::optional<ImageFacts> facts;
     Mark mark = Mark::None;
     // What a STAC item tells of the scene; empty for a gateway listing.
-    std::optional<double> cloud_cover;  // eo:cloud_cover, percent
-    std::optional<int> wrs_path;
-    std::optional<int> wrs_row;
+    std::optional<double> cloudCover;  // eo:cloud_cover, percent
+    std::optional<int> wrsPath;
+    std::optional<int> wrsRow;
     // The platform as the item names it; empty for a gateway listing, whose
     // scenes are all Landsat 7.
     std::string platform;
