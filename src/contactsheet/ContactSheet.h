@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 
 namespace sg::contactsheet {
 

@@ -23,7 +23,7 @@ QString Details(const SceneRow& row, bool suggested) {
     QString text = QString("#%1").arg(row.index);
     if (!row.image.empty()) text += " " + QString::fromStdString(row.image);
     if (!row.acquired.empty()) text += "\n" + QString::fromStdString(row.acquired).replace('T', ' ');
-    if (row.cloud_cover) text += QString("\ncloud cover %1%").arg(*row.cloud_cover, 0, 'f', 1);
+    if (row.cloudCover) text += QString("\ncloud cover %1%").arg(*row.cloudCover, 0, 'f', 1);
     if (row.state == FileState::Missing) {
         text += "\nmissing";
     } else if (row.facts) {

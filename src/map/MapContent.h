@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "map/MapGeometry.h"
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 
 namespace sg::map {
 

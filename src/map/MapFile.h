@@ -12,7 +12,7 @@
 #include "map/Basemap.h"
 #include "map/MapContent.h"
 #include "map/MapPainter.h"
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "review/SceneSuggestion.h"
 
 namespace sg::map {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 
 namespace sg::map {
 

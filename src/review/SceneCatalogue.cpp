@@ -10,7 +10,6 @@
 
 #include "listing/ListingIntake.h"
 #include "listing/ListingRead.h"
-#include "listing/MissingImages.h"
 #include "review/AcquisitionTime.h"
 #include "review/SceneMarks.h"
 #include "review/SceneSource.h"
@@ -72,22 +71,6 @@ SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConf
     }
     ApplyMarks(catalogue);
     return catalogue;
-}
-
-void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row) {
-    const FileState before = row.state;
-    const std::uint64_t bytesBefore = row.bytes;
-    row.state = FileState::Missing;
-    row.bytes = 0;
-    const std::string path = catalogue.ImagePath(row);
-    if (!path.empty()) {
-        const std::uintmax_t size = listing::PresentImageSize(path);
-        if (size > 0) {
-            row.state = FileState::Present;
-            row.bytes = size;
-        }
-    }
-    if (row.state != before || row.bytes != bytesBefore || row.state == FileState::Missing) row.facts.reset();
 }
 
 std::vector<int> MeasureScenes(SceneCatalogue& catalogue, unsigned threads, std::vector<std::string>* refusals) {

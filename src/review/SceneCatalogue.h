@@ -5,7 +5,7 @@
 // Safe to call from a worker thread (it shares nothing).
 #include <string>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "state/StepError.h"
 
 namespace sg {
@@ -30,10 +30,6 @@ public:
 // from its STAC items instead (LoadStacCatalogue, with `stacAsset`).
 SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts,
                                   const std::string& stacAsset = std::string());
-
-// Refreshes the file state and size of one row from the folder (after a
-// download, say); drops its facts when the file changed state.
-void RefreshFileState(const SceneCatalogue& catalogue, SceneRow& row);
 
 // Decodes every present image of the catalogue that has no facts yet, on up
 // to `threads` worker threads (0: one per core), and stores its facts.

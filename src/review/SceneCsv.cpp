@@ -64,12 +64,12 @@ std::string ShareText(double share) {
 // cloud_cover (as the item gives it, shortest form), wrs_path, wrs_row (three digits), platform.
 void WriteStacFields(std::ostream& out, const SceneRow& row) {
     out << ',';
-    if (row.cloud_cover) {
+    if (row.cloudCover) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.15g", *row.cloud_cover);
+        std::snprintf(text, sizeof text, "%.15g", *row.cloudCover);
         out << text;
     }
-    out << ',' << WrsText(row.wrs_path) << ',' << WrsText(row.wrs_row);
+    out << ',' << WrsText(row.wrsPath) << ',' << WrsText(row.wrsRow);
     out << ',' << CsvField(row.platform);
 }
 

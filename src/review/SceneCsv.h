@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "review/SceneSuggestion.h"
 
 namespace sg::review {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 
 namespace sg::review {
 

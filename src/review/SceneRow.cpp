@@ -1,7 +1,5 @@
 #include "review/SceneRow.h"
 
-#include "listing/PlainFileName.h"
-
 namespace sg::review {
 
 std::string WrsText(const std::optional<int>& number) {
@@ -28,12 +26,6 @@ std::optional<Mark> MarkFromText(std::string_view text) {
     if (text == "keep") return Mark::Keep;
     if (text == "reject") return Mark::Reject;
     return std::nullopt;
-}
-
-std::string SceneCatalogue::ImagePath(const SceneRow& row) const {
-    // A name made from an odd date cell could hold a separator; such a name
-    // never leaves the folder.
-    return sg::listing::IsPlainFileName(row.image) ? folder + row.image : std::string();
 }
 
 } // namespace sg::review

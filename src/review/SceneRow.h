@@ -55,32 +55,15 @@ struct SceneRow {
     std::optional<ImageFacts> facts;
     Mark mark = Mark::None;
     // What a STAC item tells of the scene; empty for a gateway listing.
-    std::optional<double> cloud_cover;  // eo:cloud_cover, percent
-    std::optional<int> wrs_path;
-    std::optional<int> wrs_row;
+    std::optional<double> cloudCover;  // eo:cloud_cover, percent
+    std::optional<int> wrsPath;
+    std::optional<int> wrsRow;
     // The platform as the item names it; empty for a gateway listing, whose
     // scenes are all Landsat 7.
     std::string platform;
     // The scene's outline as longitude/latitude pairs (the STAC item's
     // geometry); empty for a gateway listing.
     std::vector<std::array<double, 2>> footprint;
-};
-
-struct SceneCatalogue {
-    std::string folder;          // the working folder, with its trailing '/'
-    std::string dataCentre;      // as the listing's first line gives it, "undetermined" when unknown
-    std::string gatewayVersion;
-    std::vector<SceneRow> rows;  // rows[i].index == i + 1
-    // The box (west, south, east, north) of the search that wrote the folder's
-    // STAC items; nullopt when none is recorded.
-    std::optional<std::array<double, 4>> searchBox;
-    // What reading the listing found worth telling (STAC items skipped, items
-    // without an acquisition time), one line each; the window shows them in
-    // panel 2, the console on standard error.
-    std::vector<std::string> notices;
-
-    // The full path of a row's image ("" when the row names no usable file).
-    std::string ImagePath(const SceneRow& row) const;
 };
 
 } // namespace sg::review

@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "listing/ListingIntake.h"
-#include "review/SceneCatalogue.h"
 #include "review/SceneMarks.h"
 #include "stac/StacItems.h"
 #include "state/FolderPath.h"
@@ -51,9 +50,9 @@ SceneCatalogue LoadStacCatalogue(const std::string& folder, const std::string& a
             row.acquired = std::move(item.acquired);
             row.link = std::move(item.link);
             row.linkProblem = std::move(item.linkProblem);
-            row.cloud_cover = item.cloudCover;
-            row.wrs_path = item.wrsPath;
-            row.wrs_row = item.wrsRow;
+            row.cloudCover = item.cloudCover;
+            row.wrsPath = item.wrsPath;
+            row.wrsRow = item.wrsRow;
             row.platform = std::move(item.platform);
             row.footprint = std::move(item.footprint);
         });

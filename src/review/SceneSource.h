@@ -4,7 +4,7 @@
 // rows; a folder with both is read through its gateway listing.
 #include <string>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 
 namespace sg::review {
 

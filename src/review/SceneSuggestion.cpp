@@ -85,7 +85,7 @@ std::set<int> SuggestedScenes(const SceneCatalogue& catalogue, SuggestPeriod per
         if (!usable || when.empty()) continue;
         // Scenes of one footprint compete with each other only.
         const std::string key =
-            row.wrs_path && row.wrs_row ? WrsText(row.wrs_path) + "/" + WrsText(row.wrs_row) + " " + when : when;
+            row.wrsPath && row.wrsRow ? WrsText(row.wrsPath) + "/" + WrsText(row.wrsRow) + " " + when : when;
         const SceneRow*& chosen = best[key];
         if (!chosen) {
             chosen = &row;

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 
 namespace sg::review {
 

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "timeline/TimelineFormat.h"
 
 class QXYSeries;

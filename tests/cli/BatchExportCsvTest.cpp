@@ -6,12 +6,13 @@
 #include "CliRig.h"
 #include "support/StripedScene.h"
 #include "support/SyntheticScene.h"
+#include "support/TextHas.h"
 
 namespace {
 
 using sg::test::CliRig;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 TEST(BatchExportCsv, EveryScene) {
     CliRig rig;

@@ -5,12 +5,13 @@
 #include "CliRig.h"
 #include "review/Thumbnail.h"
 #include "support/TestPng.h"
+#include "support/TextHas.h"
 
 namespace {
 
 using sg::test::CliRig;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 // 160 x 120, orange: nothing else on a contact sheet is.
 std::vector<std::uint8_t> Orange() {

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "CliRig.h"
+#include "support/TextHas.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ using Lines = std::vector<std::string>;
 
 const std::string kEdc = "http://edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=";
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 TEST(BatchList, PrintsFactsAndEveryScene) {
     CliRig rig;

@@ -5,12 +5,13 @@
 #include "state/PasswordSeal.h"
 #include "state/SettingsStore.h"
 #include "qtshared/QtSettingsBackend.h"
+#include "support/TextHas.h"
 
 namespace {
 
 using sg::test::CliRig;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 TEST(BatchLogin, StoresUserAndSealedPasswordNeverShowingIt) {
     CliRig rig;

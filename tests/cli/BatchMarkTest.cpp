@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "CliRig.h"
+#include "support/TextHas.h"
 
 namespace {
 
 using sg::test::CliRig;
 using Lines = std::vector<std::string>;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 // Lines the listing (edc-3.6.2-crlf.htm: 150100_102233, 50100_102257,
 // 301001_102805) does not match, in the CR LF of an editor.

@@ -4,13 +4,14 @@
 #include "CliRig.h"
 #ifdef SG_HAVE_DEMO_GATEWAY
 #include "DemoGatewayProcess.h"
+#include "support/TextHas.h"
 #endif
 
 namespace {
 
 using sg::test::CliRig;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t n = 0;

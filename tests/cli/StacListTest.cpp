@@ -5,12 +5,13 @@
 #include <string>
 
 #include "CliRig.h"
+#include "support/TextHas.h"
 
 namespace {
 
 using sg::test::CliRig;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 constexpr const char* kOddItems = R"({"type":"FeatureCollection","features":[
     {"type":"Feature","id":"SC:AST_L1T.003:2164151","properties":{"datetime":"2003-05-30T22:00-05:00",

@@ -10,13 +10,14 @@
 #include "state/FolderLock.h"
 #ifdef SG_HAVE_DEMO_GATEWAY
 #include "DemoGatewayProcess.h"
+#include "support/TextHas.h"
 #endif
 
 namespace {
 
 using sg::test::CliRig;
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 #ifdef SG_HAVE_DEMO_GATEWAY
 

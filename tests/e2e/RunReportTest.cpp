@@ -9,6 +9,7 @@
 
 #include "GatewayRig.h"
 #include "LogQueries.h"
+#include "support/TextHas.h"
 
 namespace sg::test::e2e {
 namespace {
@@ -17,7 +18,7 @@ using nlohmann::json;
 
 json Report(const GatewayRig& rig) { return json::parse(ReadFile(rig.WorkFile("scenegrab-report.json"))); }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 TEST(RunReport, ImageThatFailsOnceIsReportedThenMissingFetchesOnlyIt) {
     GatewayRig rig({"--fault", "image:404:1"});  // the fetcher's first image request answers 404

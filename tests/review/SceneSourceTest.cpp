@@ -113,7 +113,7 @@ TEST(SceneSource, OddItemsGiveRowsAndNoticesNotAnUnreadableFolder) {
     EXPECT_EQ(first.acquired, "2003-05-31T03:00:00");
     EXPECT_EQ(first.platform, "LANDSAT_7");
     EXPECT_EQ(first.link, "https://b.test/g1.jpg");
-    EXPECT_EQ(WrsText(first.wrs_path) + "/" + WrsText(first.wrs_row), "005/009");
+    EXPECT_EQ(WrsText(first.wrsPath) + "/" + WrsText(first.wrsRow), "005/009");
     const SceneRow& second = catalogue.rows[1];
     EXPECT_EQ(second.index, 2);
     EXPECT_EQ(second.image, "G_1.png");

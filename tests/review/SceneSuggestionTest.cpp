@@ -130,8 +130,8 @@ TEST(SuggestedScenes, OnePerFootprintWherePathAndRowAreKnown) {
     for (const Row& r : rows) {
         SceneRow row;
         row.index = static_cast<int>(catalogue.rows.size()) + 1;
-        row.wrs_path = r.path;
-        row.wrs_row = r.row;
+        row.wrsPath = r.path;
+        row.wrsRow = r.row;
         row.acquired = r.acquired;
         row.state = FileState::Present;
         row.facts = ImageFacts{100, 100, r.bright, 0.0};

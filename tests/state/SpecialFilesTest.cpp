@@ -20,6 +20,7 @@
 #include "state/StepError.h"
 #include "state/WholeFile.h"
 #include "support/TempDir.h"
+#include "support/TextHas.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ std::string Message(const std::function<void()>& call) {
     return "(no error)";
 }
 
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using sg::test::Has;
 
 TEST(SpecialFiles, APipeAtTheNameIsNeverWaitedFor) {
     sg::test::TempDir dir;

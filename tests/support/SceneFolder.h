@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "support/TempDir.h"
 
 namespace sg::test {

@@ -4,7 +4,7 @@
 #include <QAbstractListModel>
 #include <set>
 
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 
 namespace sg::ui {
 

@@ -6,7 +6,6 @@
 #include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -16,7 +15,6 @@
 #include <QSlider>
 #include <QSplitter>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <filesystem>
@@ -39,6 +37,7 @@
 #include "ui/scenes/SceneListModel.h"
 #include "ui/scenes/ThumbnailLoader.h"
 #include "ui/scenes/TimelineView.h"
+#include "ui_ScenesWindow.h"
 
 namespace sg::ui {
 namespace {
@@ -72,10 +71,8 @@ std::set<int> FailedInLastRun(const std::string& folder) {
 }
 
 ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
-    : QWidget(parent, Qt::Window), services_(std::move(services)),
+    : QWidget(parent, Qt::Window), ui_(std::make_unique<Ui::ScenesWindow>()), services_(std::move(services)),
       jobPage_(std::make_shared<std::atomic<int>>(0)), jobPages_(std::make_shared<std::atomic<int>>(0)) {
-    setObjectName("frmScenes");
-    setWindowTitle("Scenes - Scenegrab");
     setWindowIcon(qtshared::ProgramIcon());
     CloseOnEscape(this);
     scenes_ = new SceneListModel(this);
@@ -84,8 +81,7 @@ ScenesWindow::ScenesWindow(ScenesWindowServices services, QWidget* parent)
     thumbnails_ = new ThumbnailLoader(ThumbnailLoader::kDefaultCacheBytes, this);
     delegate_ = new SceneGridDelegate(*thumbnails_, this);
     BuildControls();
-    ApplySize(kStartSide);
-    resize(980, 720);  // fitted to the screen when first shown
+    ApplySize(kStartSide);  // the form's 980 x 720 is fitted to the screen when first shown
     // The sort, filter and size of the last opening.
     if (services_.settings) {
         auto kept = [this](const char* key, int low, int high) {
@@ -137,138 +133,50 @@ ScenesWindow::~ScenesWindow() {
 }
 
 void ScenesWindow::BuildControls() {
-    sortBox_ = new QComboBox;
-    sortBox_->setObjectName("cmbSort");
-    // Each order says which way it runs.
-    sortBox_->addItems({"Index, 1 first", "Acquisition time, oldest first", "Bright share, least first",
-                        "Usable share, most first"});
-    filterBox_ = new QComboBox;
-    filterBox_->setObjectName("cmbFilter");
-    filterBox_->addItems({"All", "Kept", "Rejected", "Unmarked", "Missing", "Suggested"});
-    periodBox_ = new QComboBox;
-    periodBox_->setObjectName("cmbPeriod");
-    periodBox_->addItems({"Month", "Season", "Year"});  // in the order of SuggestPeriod
-    periodBox_->setToolTip("The period of which the most usable scene is suggested (starred)");
-    keepSuggested_ = new QPushButton("&Keep suggested");
-    keepSuggested_->setObjectName("cmdKeepSuggested");
-    keepSuggested_->setToolTip("Mark every suggested scene keep (Ctrl+Z takes it back)");
-    undoButton_ = new QPushButton("&Undo");
-    undoButton_->setObjectName("cmdUndo");
-    undoButton_->setEnabled(false);
-    undoButton_->setToolTip("Take the last change of marks back (Ctrl+Z)");
-    timelineButton_ = new QPushButton("&Timeline");
-    timelineButton_->setObjectName("cmdTimeline");
-    timelineButton_->setCheckable(true);
-    timelineMetric_ = new QComboBox;
-    timelineMetric_->setObjectName("cmbTimelineMetric");
-    timelineMetric_->addItems({"Bright share", "Usable share"});  // in the order of TimelineMetric
-    sizeSlider_ = new QSlider(Qt::Horizontal);
-    sizeSlider_->setObjectName("sldSize");
-    sizeSlider_->setRange(kMinSide, kMaxSide);
-    sizeSlider_->setSingleStep(16);
-    sizeSlider_->setPageStep(32);
-    sizeSlider_->setValue(kStartSide);
-    sizeSlider_->setFixedWidth(160);
-    sizeSlider_->setToolTip("Thumbnail size");
-    reload_ = new QPushButton("&Reload");
-    reload_->setObjectName("cmdReload");
-    exportList_ = new QPushButton("&Export list\u2026");
-    exportList_->setObjectName("cmdExportList");
+    // The controls stand in ScenesWindow.ui: rows of their own, so that the
+    // window can be narrow at any scale; each control is reached with Alt and
+    // the underlined letter of its caption.
+    ui_->setupUi(this);
+    sortBox_ = ui_->cmbSort;  // each order says which way it runs
+    filterBox_ = ui_->cmbFilter;
+    periodBox_ = ui_->cmbPeriod;  // in the order of SuggestPeriod
+    keepSuggested_ = ui_->cmdKeepSuggested;
+    undoButton_ = ui_->cmdUndo;
+    timelineButton_ = ui_->cmdTimeline;
+    timelineMetric_ = ui_->cmbTimelineMetric;  // in the order of TimelineMetric
+    sizeSlider_ = ui_->sldSize;
+    reload_ = ui_->cmdReload;
+    exportList_ = ui_->cmdExportList;
+    contactSheet_ = ui_->cmdContactSheet;
+    grid_ = ui_->gridScenes;
+    progress_ = ui_->lblProgress;  // long lines are cut out in the middle
+    jobLine_ = ui_->lblJob;
+    timelinePane_ = ui_->paneTimeline;
+    // The chart view is made without a parent, as it always was: its chart
+    // starts at a window's size, which gives the timeline its share of the
+    // height beside the grid when it is first shown.
+    timeline_ = new TimelineView;
+    ui_->layTimeline->addWidget(timeline_, 1);
+    QWidget::setTabOrder(timelineMetric_, timeline_);
     auto* exportMenu = new QMenu(exportList_);
     QAction* exportAll = exportMenu->addAction("All scenes\u2026");
     exportAll->setObjectName("mnuExportAll");
     QAction* exportKept = exportMenu->addAction("Kept scenes only\u2026");
     exportKept->setObjectName("mnuExportKept");
     exportList_->setMenu(exportMenu);
-    contactSheet_ = new QPushButton("&Contact sheet\u2026");
-    contactSheet_->setObjectName("cmdContactSheet");
 
-    // Rows of their own, so that the window can be narrow at any scale.
-    // Each control is reached with Alt and the underlined letter of its caption.
-    auto buddy = [](const char* caption, QWidget* control) {
-        auto* label = new QLabel(caption);
-        label->setBuddy(control);
-        return label;
-    };
-    auto* top = new QHBoxLayout;
-    top->addWidget(buddy("&Sort by:", sortBox_));
-    top->addWidget(sortBox_);
-    top->addSpacing(8);
-    top->addWidget(buddy("Sh&ow:", filterBox_));
-    top->addWidget(filterBox_);
-    top->addStretch(1);
-    auto* tools = new QHBoxLayout;
-    tools->addWidget(buddy("Si&ze:", sizeSlider_));
-    tools->addWidget(sizeSlider_);
-    tools->addStretch(1);
-    tools->addWidget(reload_);
-    tools->addWidget(exportList_);
-    tools->addWidget(contactSheet_);
-    auto* triage = new QHBoxLayout;
-    triage->addWidget(buddy("Suggest the &best of each:", periodBox_));
-    triage->addWidget(periodBox_);
-    triage->addWidget(keepSuggested_);
-    triage->addWidget(undoButton_);
-    triage->addStretch(1);
-    triage->addWidget(timelineButton_);
-
-    grid_ = new SceneGridView;
     grid_->setModel(view_);
     grid_->setItemDelegate(delegate_);
     grid_->setSpacing(0);
 
-    // Long lines are cut out in the middle: their start and their end stay in view.
-    progress_ = new MiddleElidedLabel;
-    progress_->setObjectName("lblProgress");
-    progress_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    jobLine_ = new MiddleElidedLabel;
-    jobLine_->setObjectName("lblJob");
-    jobLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    jobLine_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(progress_, 1);
-    bottom->addWidget(jobLine_, 1);
-
-    timeline_ = new TimelineView;
-    timelinePane_ = new QWidget;
-    auto* timelineLayout = new QVBoxLayout(timelinePane_);
-    timelineLayout->setContentsMargins(0, 0, 0, 0);
-    auto* timelineTop = new QHBoxLayout;
-    timelineTop->addWidget(buddy("Timeline o&f:", timelineMetric_));
-    timelineTop->addWidget(timelineMetric_);
-    timelineTop->addStretch(1);
-    timelineLayout->addLayout(timelineTop);
-    timelineLayout->addWidget(timeline_, 1);
-    timelinePane_->hide();
-    auto* split = new QSplitter(Qt::Vertical);
-    split->addWidget(grid_);
-    split->addWidget(timelinePane_);
-    split->setStretchFactor(0, 3);
-    split->setStretchFactor(1, 2);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(tools);
-    layout->addLayout(triage);
-    layout->addWidget(split, 1);
-    layout->addLayout(bottom);
-
     // The map beside the grid and the timeline: the scenes the grid shows, over the Earth.
-    auto* mapButton = new QPushButton("Map");
-    mapButton->setObjectName("cmdMap");
-    mapButton->setCheckable(true);
-    mapButton->setToolTip("Show the footprints and images on a map beside the grid");
-    top->addWidget(mapButton);
     auto* map = new MapView(*scenes_, *view_, *thumbnails_, grid_->selectionModel());
     map->SetKeyTarget(grid_);
     map->hide();
-    auto* beside = new QSplitter(Qt::Horizontal);
-    delete layout->replaceWidget(split, beside);
-    beside->addWidget(split);
-    beside->addWidget(map);
-    beside->setStretchFactor(0, 1);
-    beside->setStretchFactor(1, 1);
-    connect(mapButton, &QPushButton::toggled, map, &QWidget::setVisible);
+    ui_->splitBeside->addWidget(map);
+    ui_->splitBeside->setStretchFactor(0, 1);
+    ui_->splitBeside->setStretchFactor(1, 1);
+    connect(ui_->cmdMap, &QPushButton::toggled, map, &QWidget::setVisible);
     connect(map, &MapView::sceneClicked, this, &ScenesWindow::SelectScene);
 
     refreshTimer_ = new QTimer(this);

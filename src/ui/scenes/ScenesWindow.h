@@ -1,5 +1,5 @@
 #pragma once
-// frmScenes: the scenes of the working folder as a grid of thumbnails, to look
+// frmScenes (ScenesWindow.ui): the scenes of the working folder as a grid of thumbnails, to look
 // through, judge (keep or reject) and export: the list as CSV, the view as a
 // contact sheet. Thumbnails load on worker threads; a progress line tells how
 // many are still loading. Marks are saved in the folder at each change; the
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "review/SceneCsv.h"
-#include "review/SceneRow.h"
+#include "review/SceneCatalogueData.h"
 #include "review/SceneSuggestion.h"
 
 class QComboBox;
@@ -38,6 +38,9 @@ class SceneGridView;
 class SceneListModel;
 class ThumbnailLoader;
 class TimelineView;
+namespace Ui {
+class ScenesWindow;
+}
 
 struct ScenesWindowServices {
     SceneDialogs& dialogs;
@@ -142,6 +145,7 @@ private:
     void RefreshFiles();
     void KeepView(const char* key, int value);
 
+    std::unique_ptr<Ui::ScenesWindow> ui_;  // ScenesWindow.ui
     ScenesWindowServices services_;
     std::string folder_;
     SceneListModel* scenes_ = nullptr;
