@@ -193,7 +193,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
         }
     } catch (const sg::RunEnded& end) {
         if (end.exitCode) throw;  // the program ends with the code it was told
-        sg::download::CancelSteps(session.files, session.state.WorkFolder);
+        sg::download::CancelSteps(session.files, session.state.workFolder);
         err << "scenegrab-batch: interrupted\n";
         code = kExitFailed;
     }
