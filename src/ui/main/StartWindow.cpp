@@ -1,6 +1,7 @@
 #include "ui/main/StartWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -133,6 +134,7 @@ StartWindow::~StartWindow() {
     delete runReport_.data();
     delete scenes_.data();
     delete stacSearch_.data();
+    if (!enterArmed_) qApp->removeEventFilter(this);
 }
 
 void StartWindow::BuildMenus() {
@@ -267,6 +269,8 @@ void StartWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         // Enter in the working-folder box took the folder typed there.
         if (focusWidget() == ui_->tabGoOn->Box(sg::listing::ListingBox::WorkFolder)) return;
+        // The Enter that closed a run's box, held or pressed twice, starts no new run.
+        if (!enterArmed_ || event->isAutoRepeat()) return;
         ui_->tabGoOn->ClickBegin();
         return;
     case Qt::Key_Escape:
@@ -280,13 +284,38 @@ void StartWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void StartWindow::DisarmEnter() {
+    if (!enterArmed_) return;
+    enterArmed_ = false;
+    qApp->installEventFilter(this);
+}
+
+bool StartWindow::eventFilter(QObject* watched, QEvent* event) {
+    // Enter presses Begin again once the user does something else in the window.
+    if (!enterArmed_ && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        bool other = event->type() == QEvent::MouseButtonPress;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            other = key != Qt::Key_Return && key != Qt::Key_Enter;
+            // Begin itself, where the focus comes back to after the box, takes no Enter either.
+            if (!other && watched == ui_->tabGoOn->BeginButton()) return true;
+        }
+        if (other) {
+            enterArmed_ = true;
+            qApp->removeEventFilter(this);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void StartWindow::RunOperation(const std::function<void()>& body) {
     if (operationRunning_) return;  // never two operations on one state
     operationRunning_ = true;
     struct Reset {
         bool& flag;
-        ~Reset() { flag = false; }
-    } reset{operationRunning_};
+        bool& closing;
+        ~Reset() { flag = closing = false; }
+    } reset{operationRunning_, closingMessage_};
     try {
         body();
     } catch (const sg::RunEnded&) {
