@@ -149,6 +149,8 @@ protected:
 private:
     void BuildMenus();
     void BuildStatusBar();
+    // Status panel 2 as wide as its message needs, panel 1 giving way.
+    void FitStatusPanels();
     void ConnectHandlers();
     void RunStartUpSteps();
 

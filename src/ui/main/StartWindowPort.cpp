@@ -114,6 +114,7 @@ void StartWindow::SetStatusText(int panel, const std::string& text) {
     const QString whole = QString::fromStdString(qtshared::BatchText(text));
     panels_[panel - 1]->setText(whole);
     SetLiveToolTip(panels_[panel - 1], whole);
+    if (panel == 2) FitStatusPanels();
 }
 
 void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
