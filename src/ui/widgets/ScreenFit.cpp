@@ -25,16 +25,29 @@ QMargins ShownFrame(const QWidget* window) {
 // Once the window manager has framed the window (a moment after it is mapped).
 constexpr int kFramedAfterMs[] = {0, 300};
 
-void Place(QWidget* window) {
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+const QScreen* ScreenOf(const QWidget* window) {
+    return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+}
+
+// Not shown yet: its position is that of its frame, whose size is estimated.
+void PlaceBeforeShowing(QWidget* window) {
+    const QScreen* screen = ScreenOf(window);
+    if (!screen) return;
+    const QMargins frame = FrameOf(window);
+    const QRect client(window->pos() + QPoint(frame.left(), frame.top()), window->size());
+    const QRect fitted = FitWithinScreen(client, frame, screen->availableGeometry());
+    if (fitted == client) return;
+    if (fitted.size() != client.size()) window->resize(fitted.size());
+    window->move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+}
+
+// Shown and framed: the client area is placed, with the frame it has.
+void PlaceShown(QWidget* window) {
+    const QScreen* screen = ScreenOf(window);
     if (!screen) return;
     const QRect client = window->geometry();
     const QRect fitted = FitWithinScreen(client, FrameOf(window), screen->availableGeometry());
-    if (fitted == client) return;
-    if (fitted.size() != client.size()) window->resize(fitted.size());
-    // A window's position is that of its frame.
-    const QMargins frame = FrameOf(window);
-    window->move(fitted.topLeft() - QPoint(frame.left(), frame.top()));
+    if (fitted != client) window->setGeometry(fitted);
 }
 
 } // namespace
@@ -63,12 +76,14 @@ QMargins FrameOf(const QWidget* window) {
 
 void KeepOnScreen(QWidget* window) {
     if (!window) return;
-    Place(window);
-    if (!window->isVisible()) return;
+    if (!window->isVisible()) {
+        PlaceBeforeShowing(window);
+        return;
+    }
     const QPointer<QWidget> guard(window);
     for (const int ms : kFramedAfterMs) {
         QTimer::singleShot(ms, window, [guard] {
-            if (guard && guard->isVisible()) Place(guard);
+            if (guard && guard->isVisible()) PlaceShown(guard);
         });
     }
 }

@@ -20,8 +20,9 @@ QRect FitWithinScreen(const QRect& client, const QMargins& frame, const QRect& r
 QMargins FrameOf(const QWidget* window);
 
 // Moves (and if need be resizes) `window` so that it lies within its
-// screen's available area, frame included. Call it before showing the
-// window; shown, it also looks again once the window manager has framed it.
+// screen's available area, frame included: before it is shown, with the
+// frame the program's other windows have; shown (from its showEvent, say),
+// once the window manager has framed it.
 void KeepOnScreen(QWidget* window);
 
 } // namespace sg::ui

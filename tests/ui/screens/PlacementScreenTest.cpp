@@ -81,7 +81,7 @@ TEST(WindowsOnScreens, TheBrowserWindowOpensWithinTheScreenWithItsFrame) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         QTest::qWait(50);
         EXPECT_TRUE(OnScreen(window, *screen)) << window.frameGeometry().y() << "+" << window.frameGeometry().height();
-        EXPECT_EQ(window.geometry().x(), screen->geometry().x() + 200);  // no further than needed
+        EXPECT_EQ(window.frameGeometry().x(), screen->geometry().x() + 200);  // no further than needed
         EXPECT_EQ(window.width(), 660);
         EXPECT_EQ(window.height(), std::min(557, screen->availableGeometry().height() - 4));
         window.close();
@@ -100,7 +100,7 @@ TEST(WindowsOnScreens, ThePreviewKeepsItsPlaceWhereItFitsAndMovesUpWhereNot) {
     QScreen* screen = sg::test::ScreenNamed("hidpi");
     ASSERT_EQ(window->screen(), screen);
     EXPECT_TRUE(OnScreen(*window, *screen)) << window->frameGeometry().y() << "+" << window->frameGeometry().height();
-    EXPECT_EQ(window->geometry().x(), 508);
+    EXPECT_EQ(window->frameGeometry().x(), 508);
     EXPECT_LT(window->frameGeometry().y(), 251);
     host.ClosePreview();
 }
