@@ -243,9 +243,10 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
     }
     for (auto& [series, list] : points) series->replace(list);
 
-    // The axes: a day on each side of the scenes, at least a month in all.
+    // The axes: a day and a fiftieth of the span on each side of the scenes
+    // (the first and the last drawn whole), at least a month in all.
     const qint64 middle = first / 2 + last / 2;
-    const qint64 half = std::max((last - first) / 2 + kDayMs, 15 * kDayMs);
+    const qint64 half = std::max((last - first) / 2 + (last - first) / 50 + kDayMs, 15 * kDayMs);
     const qint64 from = any ? middle - half : 0, to = any ? middle + half : 30 * kDayMs;
     auto* xAxis = new QDateTimeAxis;
     // Labels as fine as the span needs: a few months of scenes are told apart by their days.

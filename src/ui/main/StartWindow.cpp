@@ -198,6 +198,9 @@ void StartWindow::BuildStatusBar() {
     panels_[1]->setMinimumWidth(40);
     panels_[2]->setFixedWidth(44);
     for (int i = 0; i < 3; ++i) bar->addWidget(panels_[i], i == 1 ? 1 : 0);
+    // Panel 3's frame clear of the window's edge (the bar has no size grip: the window is fixed).
+    bar->setSizeGripEnabled(false);
+    bar->setContentsMargins(0, 0, 2, 0);
     panels_[0]->setText("Current operation");
     bar->installEventFilter(this);  // its resize fits the panels anew
 }

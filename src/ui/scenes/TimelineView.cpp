@@ -19,7 +19,9 @@ TimelineView::TimelineView(QWidget* parent) : QChartView(parent), chart_(new sg:
     setObjectName("chartTimeline");
     setChart(chart_);  // the view owns it
     setRenderHint(QPainter::Antialiasing);
+    // Moves without a button pressed come to mouseMoveEvent: the hover.
     setMouseTracking(true);
+    viewport()->setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -34,6 +34,8 @@ TEST(StatusPanelsOnScreens, ACountdownReadsInFullAtTheWindowsOwnSize) {
     auto* panel3 = rig.Find<MiddleElidedLabel>("Panel3");
     ASSERT_TRUE(panel1 && panel2 && panel3);
     EXPECT_TRUE(ShowsAll(panel1));
+    auto* bar = window.findChild<QStatusBar*>();
+    EXPECT_LT(panel3->geometry().right(), bar->width() - 1);  // its frame clear of the window's edge
     const int windowWidth = window.width();
 
     for (const char* text : {"Server not reachable — trying again in 13 s", "Gateway busy — asking again in 1 s",
