@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFontMetricsF>
 #include <QGraphicsScene>
 #include <QImage>
 #include <QLegendMarker>
@@ -35,6 +36,8 @@ constexpr int kFileHeight = 900;
 constexpr qreal kMarkerSize = 9;
 constexpr qreal kStarSize = 20;
 constexpr qint64 kDayMs = 24ll * 3600 * 1000;
+// The margin Qt Charts keeps around each of its texts.
+constexpr qreal kTextMargin = 2;
 
 // Milliseconds since 1970 of an acquisition time read as UTC; false without one.
 bool TimeOf(const SceneRow& row, qint64& ms) {
@@ -87,6 +90,67 @@ TimelineChart::TimelineChart() {
     setAnimationOptions(QChart::NoAnimation);
     legend()->setAlignment(Qt::AlignBottom);
     setMargins(QMargins(8, 8, 8, 8));
+    // The theme's fonts, which every scale is taken from.
+    titleFont_ = titleFont();
+    legendFont_ = legend()->font();
+    QValueAxis probe;
+    labelsFont_ = probe.labelsFont();
+    axisTitleFont_ = probe.titleFont();
+}
+
+namespace {
+
+QFont Scaled(QFont font, qreal scale) {
+    if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() * scale);
+    else if (font.pixelSize() > 0) font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * scale))));
+    return font;
+}
+
+} // namespace
+
+void TimelineChart::SetTextScale(qreal scale) {
+    if (scale == textScale_) return;
+    textScale_ = scale;
+    ApplyTextScale();
+}
+
+void TimelineChart::ApplyTextScale() {
+    setTitleFont(Scaled(titleFont_, textScale_));
+    legend()->setFont(Scaled(legendFont_, textScale_));
+    for (QAbstractAxis* axis : axes()) {
+        axis->setLabelsFont(Scaled(labelsFont_, textScale_));
+        axis->setTitleFont(Scaled(axisTitleFont_, textScale_));
+    }
+}
+
+qreal TimelineChart::PlotHeightNeeded() const {
+    const QList<QAbstractAxis*> vertical = axes(Qt::Vertical);
+    if (vertical.isEmpty()) return 0;
+    const auto* y = qobject_cast<const QValueAxis*>(vertical.first());
+    const QFontMetricsF labels(Scaled(labelsFont_, textScale_));
+    const QFontMetricsF title(Scaled(axisTitleFont_, textScale_));
+    // The title runs along the axis, with the chart's text margins at its ends;
+    // each label keeps clear of the next (a label that would touch the one
+    // below it is not drawn).
+    const qreal titleLength = title.horizontalAdvance(vertical.first()->titleText()) + 2 * kTextMargin + 2;
+    const int gaps = y ? std::max(1, y->tickCount() - 1) : 5;
+    const qreal labelsLength = gaps * (labels.height() + 2 * kTextMargin + 2);
+    return std::max(titleLength, labelsLength);
+}
+
+qreal TimelineChart::HeightNeeded(qreal width, qreal scale) {
+    // Laid out tall, nothing is cut: what is not the plot area is what the
+    // title, the legend and the x axis take.
+    constexpr qreal kTall = 4000;
+    const QRectF before = geometry();
+    const qreal scaleBefore = textScale_;
+    SetTextScale(scale);
+    setGeometry(QRectF(before.topLeft(), QSizeF(std::max<qreal>(width, 100), kTall)));
+    const qreal around = kTall - plotArea().height();
+    const qreal needed = around + PlotHeightNeeded();
+    SetTextScale(scaleBefore);
+    setGeometry(before);
+    return std::ceil(needed);
 }
 
 // The mark drawn at each point: a disc, a ring or a star of `colour`.
@@ -128,12 +192,6 @@ QXYSeries* TimelineChart::AddMarks(const QString& name, const QColor& colour, Ma
     series->setMarkerSize(size);
     series->setLightMarker(MarkerImage(colour, kind, size));
     kinds_[series] = kind;
-    connect(series, &QXYSeries::clicked, this, [this, series](const QPointF& value) {
-        if (const int index = SceneAt(series, value)) emit sceneClicked(index);
-    });
-    connect(series, &QXYSeries::hovered, this, [this, series](const QPointF& value, bool on) {
-        if (const int index = SceneAt(series, value)) emit sceneHovered(index, on);
-    });
     return series;
 }
 
@@ -146,7 +204,6 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
         delete axis;
     }
     placed_.clear();
-    sceneOrder_.clear();
     descriptions_.clear();
     kinds_.clear();
 
@@ -175,11 +232,9 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
         const QPointF value(static_cast<qreal>(ms), y);
         placed_[row.index] = Placed{series, static_cast<int>(points[series].size()), value};
         points[series].append(value);
-        sceneOrder_[series].push_back(row.index);
         const bool isSuggested = suggested.count(row.index) != 0;
         if (isSuggested) {
             points[stars].append(value);
-            sceneOrder_[stars].push_back(row.index);
         }
         descriptions_[row.index] = Description(row, isSuggested);
         first = any ? std::min(first, ms) : ms;
@@ -188,9 +243,10 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
     }
     for (auto& [series, list] : points) series->replace(list);
 
-    // The axes: a day on each side of the scenes, at least a month in all.
+    // The axes: a day and a fiftieth of the span on each side of the scenes
+    // (the first and the last drawn whole), at least a month in all.
     const qint64 middle = first / 2 + last / 2;
-    const qint64 half = std::max((last - first) / 2 + kDayMs, 15 * kDayMs);
+    const qint64 half = std::max((last - first) / 2 + (last - first) / 50 + kDayMs, 15 * kDayMs);
     const qint64 from = any ? middle - half : 0, to = any ? middle + half : 30 * kDayMs;
     auto* xAxis = new QDateTimeAxis;
     // Labels as fine as the span needs: a few months of scenes are told apart by their days.
@@ -206,6 +262,7 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
     yAxis->setTitleText(metric == TimelineMetric::Usable ? "Usable share" : "Bright share");
     addAxis(xAxis, Qt::AlignBottom);
     addAxis(yAxis, Qt::AlignLeft);
+    ApplyTextScale();
 
     // The scan line corrector's failure: every Landsat-7 scene from then on has gaps.
     const QDateTime slcOff = QDateTime::fromString(QString::fromLatin1(sg::review::kSlcOffSince.data(),
@@ -243,24 +300,6 @@ void TimelineChart::SetScenes(const sg::review::SceneCatalogue& catalogue, const
     hollow[2]->setName("missing or not measured (hollow)");
     setTitle(any ? QString("%1 scenes by acquisition time").arg(placed_.size())
                  : QString("No scene has an acquisition time"));
-}
-
-int TimelineChart::SceneAt(QXYSeries* series, const QPointF& value) {
-    const auto order = sceneOrder_.find(series);
-    if (order == sceneOrder_.end()) return 0;
-    // The point nearest to where the series says, in the chart's own scale.
-    const QPointF at = mapToPosition(value, series);
-    int best = 0;
-    qreal bestDistance = 0;
-    for (std::size_t i = 0; i < order->second.size(); ++i) {
-        const QPointF p = mapToPosition(series->at(static_cast<int>(i)), series);
-        const qreal d = (p.x() - at.x()) * (p.x() - at.x()) + (p.y() - at.y()) * (p.y() - at.y());
-        if (best == 0 || d < bestDistance) {
-            best = order->second[i];
-            bestDistance = d;
-        }
-    }
-    return best;
 }
 
 bool TimelineChart::DrawnHollow(int index) const {

@@ -7,6 +7,7 @@
 // shows it in a view, the headless companion draws it into a file. Scenes
 // without an acquisition time have no place on it.
 #include <QChart>
+#include <QFont>
 #include <QString>
 #include <map>
 #include <set>
@@ -44,10 +45,16 @@ public:
 
     enum class MarkerKind { Disc, Ring, Star };
 
-signals:
-    void sceneClicked(int index);
-    // A hover over a scene's mark begins (`on`) or ends.
-    void sceneHovered(int index, bool on);
+    // The texts (title, legend, axis labels and titles) at `scale` times
+    // their own size; 1 by default.
+    void SetTextScale(qreal scale);
+    qreal TextScale() const { return textScale_; }
+    // The height the chart needs at `width` for every tick label and both
+    // axis titles to show in full, with its texts at `scale`.
+    qreal HeightNeeded(qreal width, qreal scale);
+    // What the plot area must hold at the present text size: the y axis's
+    // title along it and its tick labels one above the other.
+    qreal PlotHeightNeeded() const;
 
 private:
     struct Placed {
@@ -56,11 +63,13 @@ private:
         QPointF value;
     };
     QXYSeries* AddMarks(const QString& name, const QColor& colour, MarkerKind kind, qreal size);
-    int SceneAt(QXYSeries* series, const QPointF& value);
+    void ApplyTextScale();
 
     TimelineMetric metric_ = TimelineMetric::Bright;
+    qreal textScale_ = 1.0;
+    // The fonts at scale 1, taken from the theme when the chart is made.
+    QFont titleFont_, legendFont_, labelsFont_, axisTitleFont_;
     std::map<int, Placed> placed_;                      // by scene index
-    std::map<QXYSeries*, std::vector<int>> sceneOrder_;  // the scene of each point, by series
     std::map<int, QString> descriptions_;
     std::map<QXYSeries*, MarkerKind> kinds_;
 };

@@ -2,6 +2,7 @@
 
 #include <QAuthenticator>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -9,6 +10,7 @@
 #include "download/Browser.h"
 #include "webengine/PageLoadTracker.h"
 #include "qtshared/ProgramIcon.h"
+#include "ui/widgets/ScreenFit.h"
 #include "ui_WebBrowserWindow.h"
 
 namespace sg::webengine {
@@ -61,6 +63,11 @@ std::optional<QString> WebBrowserWindow::DocumentTitle() const {
     if (tracker_->ServerNotFound()) return QString::fromUtf8(sg::download::kServerNotFoundTitle);
     if (tracker_->LoadingTitle()) return *tracker_->LoadingTitle();
     return ui_->WebBrowser->page()->title();
+}
+
+void WebBrowserWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) sg::ui::KeepOnScreen(this);
 }
 
 void WebBrowserWindow::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Where the system puts it, as far as it lies within the screen with its frame.
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::WebBrowserWindow> ui_;

@@ -20,15 +20,24 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 
 } // namespace
 
-Scene SceneAt(int i) {
-    using namespace std::chrono;
-    const sys_days first = year_month_day{year{1999}, month{7}, day{1}};
-    const sys_days last = year_month_day{year{2005}, month{12}, day{31}};
-    const int daysPerRound = static_cast<int>((last - first).count()) + 1;
+namespace {
 
-    const int dayOffset = (i - 1) % daysPerRound;
-    const int round = (i - 1) / daysPerRound;  // 0 for the first 2376 scenes
-    const year_month_day date{first + days{dayOffset}};
+using namespace std::chrono;
+const sys_days kFirstDay = year_month_day{year{1999}, month{7}, day{1}};
+const sys_days kLastDay = year_month_day{year{2005}, month{12}, day{31}};
+const int kDaysPerRound = static_cast<int>((kLastDay - kFirstDay).count()) + 1;
+
+} // namespace
+
+Scene SceneAt(int i) { return SceneAt(i, kMaxScenes); }
+
+Scene SceneAt(int i, int count) {
+    // A search of few scenes spans the years, one of many takes a day each.
+    const int step = std::max(1, kDaysPerRound / std::max(1, count));
+    const long long offset = static_cast<long long>(i - 1) * step;
+    const int dayOffset = static_cast<int>(offset % kDaysPerRound);
+    const int round = static_cast<int>(offset / kDaysPerRound);  // 0 for the first 2376 days
+    const year_month_day date{kFirstDay + days{dayOffset}};
     const int doy = static_cast<int>((sys_days{date} - sys_days{date.year() / January / 1}).count()) + 1;
     const int hour = (8 + round) % 24;
     const int minute = (i * 13) % 60;
@@ -55,7 +64,7 @@ std::vector<Scene> MakeScenes(int count) {
     count = std::clamp(count, 0, kMaxScenes);
     std::vector<Scene> scenes;
     scenes.reserve(static_cast<std::size_t>(count));
-    for (int i = 1; i <= count; ++i) scenes.push_back(SceneAt(i));
+    for (int i = 1; i <= count; ++i) scenes.push_back(SceneAt(i, count));
     return scenes;
 }
 

@@ -15,10 +15,15 @@ struct Scene {
 
 inline constexpr int kMaxScenes = 32767;
 
-// Scenes 1..count (count clamped to 0..kMaxScenes). Acquisition days run from
-// 1 Jul 1999 through 2005, one scene a day, then round again an hour later.
+// Scenes 1..count (count clamped to 0..kMaxScenes), the listing of a search.
+// Acquisition days run from 1 Jul 1999 through 2005, evenly apart: a few
+// scenes span the years (8 scenes: five before the scan line corrector of
+// Landsat 7 failed on 31 May 2003, three after), 2376 or more take one day
+// each, then round again an hour later.
 std::vector<Scene> MakeScenes(int count);
-// Scene `index` (1 or more) of that sequence.
+// Scene `index` (1 or more) of a listing of `count` scenes.
+Scene SceneAt(int index, int count);
+// Scene `index` of the longest listing: one scene a day from 1 Jul 1999.
 Scene SceneAt(int index);
 
 // DDMMYY_HHMMSS.jpg for a date text such as "15 Jan 2000, 10:22:33" (years

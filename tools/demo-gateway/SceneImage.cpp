@@ -14,6 +14,14 @@ namespace demo {
 namespace {
 
 constexpr int kSize = 360;
+// The scene's frame: half its width across the track and half its length
+// along it, as shares of the image's side.
+constexpr double kHalfAcross = 0.36;
+constexpr double kHalfAlong = 0.4;
+// With the scan line corrector off: the scan bands along the frame, and the
+// share of a band the gap between two takes at the frame's edges.
+constexpr int kScanBands = 14;
+constexpr double kWidestGap = 0.5;
 constexpr std::size_t kCacheLimit = 512;
 
 std::uint32_t Fnv1a(const std::string& text) {
@@ -25,6 +33,31 @@ std::uint32_t Fnv1a(const std::string& text) {
     return h;
 }
 
+// Whether a granule (LE7 ppp rrr YYYY DDD nn) was taken from 31 May 2003 on,
+// day 151 of that year, when the scan line corrector of Landsat 7 had failed.
+bool TakenWithSlcOff(const std::string& granule) {
+    if (granule.size() < 16 || granule.compare(0, 3, "LE7") != 0) return false;
+    for (std::size_t i = 9; i < 16; ++i) {
+        if (granule[i] < '0' || granule[i] > '9') return false;
+    }
+    const int year = std::stoi(granule.substr(9, 4));
+    const int day = std::stoi(granule.substr(13, 3));
+    return year > 2003 || (year == 2003 && day >= 151);
+}
+
+// Whether the point (u across the track, v along it, from the scene's centre)
+// falls in a gap of a scan line corrector that is off: the scans zig-zag
+// across the track uncorrected, so between neighbouring scans a wedge of no
+// data opens that is nil on the centre line and widest at the east and west
+// edges, once per scan band along the track.
+bool InSlcGap(double u, double v) {
+    const double halfAcross = kSize * kHalfAcross, halfAlong = kSize * kHalfAlong;
+    const double band = 2 * halfAlong / kScanBands;
+    const double width = kWidestGap * band * std::fabs(u) / halfAcross;  // the gap's width along the track
+    const double into = std::fmod(v + halfAlong, band);                  // how far into its band
+    return std::min(into, band - into) < width / 2;
+}
+
 } // namespace
 
 std::string EncodeSceneJpeg(const std::string& granule) {
@@ -34,6 +67,7 @@ std::string EncodeSceneJpeg(const std::string& granule) {
     const double phase = ((h >> 16) & 0xFF) / 40.0;
     const int tint = static_cast<int>((h >> 24) & 0x3F);
     const double tilt = 0.18;  // the scene frame leans as a descending pass does
+    const bool slcOff = TakenWithSlcOff(granule);
 
     QImage image(kSize, kSize, QImage::Format_RGB32);
     for (int y = 0; y < kSize; ++y) {
@@ -43,7 +77,7 @@ std::string EncodeSceneJpeg(const std::string& granule) {
             const double cx = x - kSize / 2.0, cy = y - kSize / 2.0;
             const double u = cx * std::cos(tilt) + cy * std::sin(tilt);
             const double v = -cx * std::sin(tilt) + cy * std::cos(tilt);
-            if (std::fabs(u) > kSize * 0.36 || std::fabs(v) > kSize * 0.4) {
+            if (std::fabs(u) > kSize * kHalfAcross || std::fabs(v) > kSize * kHalfAlong || (slcOff && InSlcGap(u, v))) {
                 line[x] = qRgb(0, 0, 0);
                 continue;
             }

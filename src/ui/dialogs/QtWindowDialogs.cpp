@@ -40,6 +40,10 @@ sg::MsgAnswer QtWindowDialogs::Message(QWidget* owner, const std::string& text, 
 void QtWindowDialogs::Notice(QWidget* owner, const std::string& text, sg::MsgIcon icon) {
     auto* box = new QMessageBox(BoxIcon(icon), "Scenegrab", QString::fromStdString(text), QMessageBox::Ok, owner);
     box->setAttribute(Qt::WA_DeleteOnClose);
+    // Told while the user works in another window (the Scenes window, say):
+    // the box shows in front of its own window without taking the keys meant
+    // for the other one.
+    if (owner && !owner->window()->isActiveWindow()) box->setAttribute(Qt::WA_ShowWithoutActivating);
     box->open();
 }
 

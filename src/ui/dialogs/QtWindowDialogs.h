@@ -8,7 +8,8 @@ class QtWindowDialogs : public WindowDialogs {
 public:
     sg::MsgAnswer Message(QWidget* owner, const std::string& text, sg::MsgIcon icon,
                           sg::MsgButtons buttons, sg::MsgAnswer defaultAnswer) override;
-    // Window-modal in front of `owner` (application-modal without one), opened with open().
+    // Window-modal in front of `owner` (application-modal without one), opened
+    // with open(); it takes the activation only from its own window.
     void Notice(QWidget* owner, const std::string& text, sg::MsgIcon icon) override;
     std::optional<std::string> ChooseFolder(QWidget* owner, const std::string& title,
                                             const std::string& startFolder) override;

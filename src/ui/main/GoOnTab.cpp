@@ -34,6 +34,8 @@ GoOnTab::GoOnTab(QWidget* parent) : QWidget(parent), ui_(std::make_unique<Ui::Go
 
 GoOnTab::~GoOnTab() = default;
 
+QWidget* GoOnTab::BeginButton() const { return ui_->cmdBegin; }
+
 QLineEdit* GoOnTab::Box(sg::listing::ListingBox box) const {
     switch (box) {
     case sg::listing::ListingBox::WorkFolder: return ui_->txtWorkFolder;

@@ -52,6 +52,7 @@ public:
     void SetEnlargeTicked(bool ticked);
     void SetEnlargeEnabled(bool enabled);
 
+    QWidget* BeginButton() const;
     // As a click of the button would.
     void ClickBegin();
     void ClickCancel();

@@ -1,6 +1,7 @@
 #include "ui/main/StartWindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <cctype>
 #include <filesystem>
 #include <iterator>
@@ -58,6 +60,8 @@ namespace {
 
 constexpr int kClientWidth = 352;
 constexpr int kClientHeight = 188;
+// The least width of status panel 1, when panel 2 needs the room.
+constexpr int kLeastPanel1 = 24;
 
 QFont ControlFont() {
     QFont font("Sans Serif");
@@ -127,6 +131,7 @@ StartWindow::~StartWindow() {
     delete runReport_.data();
     delete scenes_.data();
     delete stacSearch_.data();
+    if (!enterArmed_) qApp->removeEventFilter(this);
 }
 
 void StartWindow::BuildMenus() {
@@ -171,22 +176,41 @@ void StartWindow::BuildMenus() {
 
 void StartWindow::BuildStatusBar() {
     QStatusBar* bar = ui_->StatusBar1;
-    const int widths[3] = {110, 0, 44};
     for (int i = 0; i < 3; ++i) {
         auto* panel = new MiddleElidedLabel(bar);
         panel->setObjectName(QString("Panel%1").arg(i + 1));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        if (widths[i] > 0) {
-            panel->setFixedWidth(widths[i]);
-        } else {
-            // A long message is cut out in the middle instead of widening the window.
-            panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-            panel->setMinimumWidth(40);
-        }
-        bar->addWidget(panel, widths[i] > 0 ? 0 : 1);
         panels_[i] = panel;
     }
+    // Panel 1 gives up its room to the message of panel 2 (a countdown, say)
+    // as far as that needs it, down to a sliver; a message longer than both
+    // is cut out in the middle instead of widening the window. Panel 3 holds
+    // any item number.
+    panels_[0]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    panels_[0]->setMinimumWidth(kLeastPanel1);
+    panels_[1]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    panels_[1]->setMinimumWidth(40);
+    panels_[2]->setFixedWidth(44);
+    for (int i = 0; i < 3; ++i) bar->addWidget(panels_[i], i == 1 ? 1 : 0);
+    // Panel 3's frame clear of the window's edge (the bar has no size grip: the window is fixed).
+    bar->setSizeGripEnabled(false);
+    bar->setContentsMargins(0, 0, 2, 0);
     panels_[0]->setText("Current operation");
+    bar->installEventFilter(this);  // its resize fits the panels anew
+}
+
+void StartWindow::FitStatusPanels() {
+    // Panel 2 asks for its message's width, within what panels 1 and 2 share.
+    if (!panels_[1]) return;
+    const QString text = panels_[1]->text();
+    const QMargins frame = panels_[1]->contentsMargins();
+    const int wanted = text.isEmpty() ? 40
+                                      : panels_[1]->fontMetrics().horizontalAdvance(text) + frame.left() + frame.right() +
+                                            2 * panels_[1]->margin() + 2;
+    const int shared = panels_[0]->width() + panels_[1]->width();
+    const int room = ui_->StatusBar1->isVisible() ? shared - kLeastPanel1 : wanted;
+    const int least = std::max(40, std::min(wanted, room));
+    if (panels_[1]->minimumWidth() != least) panels_[1]->setMinimumWidth(least);
 }
 
 void StartWindow::ConnectHandlers() {
@@ -261,6 +285,8 @@ void StartWindow::keyPressEvent(QKeyEvent* event) {
         event->accept();
         // Enter in the working-folder box took the folder typed there.
         if (focusWidget() == ui_->tabGoOn->Box(sg::listing::ListingBox::WorkFolder)) return;
+        // The Enter that closed a run's box, held or pressed twice, starts no new run.
+        if (!enterArmed_ || event->isAutoRepeat()) return;
         ui_->tabGoOn->ClickBegin();
         return;
     case Qt::Key_Escape:
@@ -274,13 +300,41 @@ void StartWindow::keyPressEvent(QKeyEvent* event) {
     QMainWindow::keyPressEvent(event);
 }
 
+void StartWindow::DisarmEnter() {
+    if (!enterArmed_) return;
+    enterArmed_ = false;
+    qApp->installEventFilter(this);
+}
+
+bool StartWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ui_->StatusBar1 && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        QTimer::singleShot(0, this, &StartWindow::FitStatusPanels);
+    }
+    // Enter presses Begin again once the user does something else in the window.
+    if (!enterArmed_ && watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == this) {
+        bool other = event->type() == QEvent::MouseButtonPress;
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            other = key != Qt::Key_Return && key != Qt::Key_Enter;
+            // Begin itself, where the focus comes back to after the box, takes no Enter either.
+            if (!other && watched == ui_->tabGoOn->BeginButton()) return true;
+        }
+        if (other) {
+            enterArmed_ = true;
+            qApp->removeEventFilter(this);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void StartWindow::RunOperation(const std::function<void()>& body) {
     if (operationRunning_) return;  // never two operations on one state
     operationRunning_ = true;
     struct Reset {
         bool& flag;
-        ~Reset() { flag = false; }
-    } reset{operationRunning_};
+        bool& closing;
+        ~Reset() { flag = closing = false; }
+    } reset{operationRunning_, closingMessage_};
     try {
         body();
     } catch (const sg::RunEnded&) {

@@ -136,13 +136,21 @@ public:
     // The kind of listing the last folder choice took in.
     sg::download::ChosenListing Listing() const { return listing_; }
 
+    // Whether Enter in the window presses Begin. Not after a run has ended
+    // (its closing box was closed with Enter, maybe): only once the user has
+    // done something else in the window (a click, another key).
+    bool EnterPressesBegin() const { return enterArmed_; }
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildStatusBar();
+    // Status panel 2 as wide as its message needs, panel 1 giving way.
+    void FitStatusPanels();
     void ConnectHandlers();
     void RunStartUpSteps();
 
@@ -195,6 +203,12 @@ private:
     sg::download::RunControl runControl_;
     bool batchRunning_ = false;
     bool endAfterBatch_ = false;  // Cancel came during a batch: end once it has unwound
+    // The run has ended: its closing message is the next, shown as a box that
+    // waits for nobody (window-modal, returning at once).
+    bool closingMessage_ = false;
+    bool runStarted_ = false;  // from BatchStarted to the first BatchEnded
+    bool enterArmed_ = true;
+    void DisarmEnter();
 
     std::unique_ptr<Ui::StartWindow> ui_;
     QLabel* panels_[3] = {nullptr, nullptr, nullptr};

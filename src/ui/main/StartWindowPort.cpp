@@ -114,6 +114,7 @@ void StartWindow::SetStatusText(int panel, const std::string& text) {
     const QString whole = QString::fromStdString(qtshared::BatchText(text));
     panels_[panel - 1]->setText(whole);
     SetLiveToolTip(panels_[panel - 1], whole);
+    if (panel == 2) FitStatusPanels();
 }
 
 void StartWindow::ShowWait(const std::string& text, int /*secondsLeft*/) {
@@ -129,12 +130,18 @@ void StartWindow::BatchStarted() {
     // Only now, past the folder check and its box, does Begin offer to stop;
     // no folder can be chosen while a run works on one.
     ui_->tabGoOn->SetRunning(true);
+    runStarted_ = true;
 }
 
 void StartWindow::BatchEnded() {
     // Its closing message comes next: the button no longer offers to stop it.
     batchRunning_ = false;
     ui_->tabGoOn->SetRunning(false);
+    if (runStarted_) {
+        runStarted_ = false;
+        closingMessage_ = true;
+        DisarmEnter();
+    }
 }
 
 bool StartWindow::PreviewTicked() { return ui_->tabGoOn->ShowTicked(); }
@@ -154,6 +161,14 @@ sg::MsgAnswer StartWindow::Message(const std::string& text, sg::MsgIcon icon, sg
         shown += "\nThe " + centre + " gateway asked to sign in. Set the " + centre +
                  " user name and password in Properties > Set login and password, choose the folder again "
                  "(\"...\") and press Begin.";
+    }
+    if (closingMessage_ && buttons == sg::MsgButtons::Ok) {
+        // A run's closing message holds nothing up: a box in front of this
+        // window only, that returns at once and leaves the keys of any other
+        // window where they were.
+        closingMessage_ = false;
+        services_.dialogs.Notice(this, shown, icon);
+        return sg::MsgAnswer::Ok;
     }
     return services_.dialogs.Message(this, shown, icon, buttons, defaultAnswer);
 }

@@ -1,11 +1,13 @@
 #include "ui/preview/ImagePreviewWindow.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
 
 #include "qtshared/ProgramIcon.h"
+#include "ui/widgets/ScreenFit.h"
 #include "ui_ImagePreviewWindow.h"
 
 namespace sg::ui {
@@ -26,6 +28,11 @@ QLabel* ImagePreviewWindow::ImageBox() const { return ui_->imgPreview; }
 
 void ImagePreviewWindow::SetPicture(const QImage& image) {
     ui_->imgPreview->setPixmap(QPixmap::fromImage(image));
+}
+
+void ImagePreviewWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous()) KeepOnScreen(this);
 }
 
 void ImagePreviewWindow::closeEvent(QCloseEvent* event) {

@@ -27,6 +27,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // At its fixed place, as far as it lies within the screen with its frame.
+    void showEvent(QShowEvent* event) override;
 
 private:
     std::unique_ptr<Ui::ImagePreviewWindow> ui_;

@@ -12,6 +12,7 @@
 #include "contactsheet/ThumbnailImage.h"
 #include "qtshared/ProgramIcon.h"
 #include "review/Thumbnail.h"
+#include "ui/widgets/ScreenFit.h"
 
 namespace sg::ui {
 
@@ -44,13 +45,17 @@ bool FullImageWindow::ShowImage(const QString& path, const QString& title) {
         picture_->setText(QString());
         picture_->setPixmap(QPixmap::fromImage(image_));
     }
-    // As large as the image, within the screen.
+    // As large as the image, within the screen with its frame and title bar.
     QSize size = image_.isNull() ? QSize(400, 200) : image_.size() + QSize(4, 4);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!isVisible() && owner && owner->screen()) setScreen(owner->screen());  // on the Scenes window's screen
+    if (const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen()) {
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     }
     resize(size);
+    KeepOnScreen(this);
     show();
+    KeepOnScreen(this);
     raise();
     activateWindow();
     return !image_.isNull();

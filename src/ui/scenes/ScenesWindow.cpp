@@ -373,6 +373,7 @@ void ScenesWindow::RefreshTimeline() {
     if (!timelinePane_->isVisible() && !timelineButton_->isChecked()) return;  // drawn when shown
     timeline_->Chart().SetScenes(scenes_->Catalogue(), scenes_->Suggested(),
                                  static_cast<sg::timeline::TimelineMetric>(std::max(0, timelineMetric_->currentIndex())));
+    timeline_->ScenesChanged();
 }
 
 void ScenesWindow::ShowTimeline(bool shown) {
@@ -382,6 +383,23 @@ void ScenesWindow::ShowTimeline(bool shown) {
     }
     if (shown) RefreshTimeline();
     timelinePane_->setVisible(shown);
+    // Once the window has laid the pane out.
+    if (shown) QTimer::singleShot(0, this, &ScenesWindow::GiveTimelineItsHeight);
+}
+
+void ScenesWindow::GiveTimelineItsHeight() {
+    // The height its texts need at their own size, as far as the grid can
+    // give it up; the timeline never gets less than its texts need shrunk.
+    auto* split = qobject_cast<QSplitter*>(timelinePane_->parentWidget());
+    if (!timelinePane_->isVisible() || !split || split->count() != 2) return;
+    QList<int> sizes = split->sizes();
+    const int total = sizes[0] + sizes[1];
+    const int wanted = timelinePane_->sizeHint().height();
+    const int gridLeast = grid_->minimumSizeHint().height();
+    if (sizes[1] >= wanted || total <= 0) return;
+    sizes[1] = std::max(std::min(wanted, total - gridLeast), timelinePane_->minimumSizeHint().height());
+    sizes[0] = std::max(0, total - sizes[1]);
+    split->setSizes(sizes);
 }
 
 void ScenesWindow::SelectScene(int index) {

@@ -140,6 +140,8 @@ private:
     void ScheduleRefresh();
     void UpdateSuggestions();
     void RefreshTimeline();
+    // Opened, the timeline takes from the grid the height its texts need.
+    void GiveTimelineItsHeight();
     // The scenes whose image file came, went or changed since the last look
     // (a run saving into the folder): their state and thumbnail anew.
     void RefreshFiles();

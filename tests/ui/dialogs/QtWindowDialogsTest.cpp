@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QTest>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -50,6 +51,42 @@ TEST(QtWindowDialogs, TheChoosersForUseDuringARunReturnAtOnceAndGiveTheChoiceLat
     EXPECT_EQ(files, std::vector<std::string>{"bay.query"});
     open[0]->reject();
     EXPECT_TRUE(folders.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A notice while the user works in another window is shown without taking
+// the activation (and so the keys) from it; in front of the window in use, it
+// takes them.
+TEST(QtWindowDialogs, ANoticeTakesTheKeysOnlyFromItsOwnWindow) {
+    QWidget owner, other;
+    owner.show();
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    sg::ui::QtWindowDialogs dialogs;
+    dialogs.Notice(&owner, "Run ended.", sg::MsgIcon::None);
+    auto* box = owner.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    // (The offscreen platform activates every window it shows; X11's window
+    // managers honour the attribute.)
+    EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(box->isVisible());
+    box->accept();
+
+    owner.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
+    dialogs.Notice(&owner, "Run ended.", sg::MsgIcon::None);
+    QMessageBox* second = nullptr;
+    for (QMessageBox* candidate : owner.findChildren<QMessageBox*>()) {
+        if (candidate->isVisible()) second = candidate;
+    }
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->testAttribute(Qt::WA_ShowWithoutActivating));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(second));
+    second->accept();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -728,6 +729,43 @@ TEST(StartWindowStop, TheRunsClosingMessageFindsBeginReadingBeginAgain) {
             << reportAtMessage;
         EXPECT_FALSE(window.OperationRunning());
     }
+}
+
+// A run over a folder whose images are all there ends with its box; the Enter
+// that closed the box, held or pressed again, starts no new run over the
+// complete folder. Enter presses Begin again once the user has done
+// something else in the window.
+TEST(StartWindowKeys, AStrayEnterAfterARunsBoxStartsNoNewRun) {
+    WindowBatchRig rig;
+    for (const char* name : {"150100_102233.jpg", "50100_102257.jpg", "301001_102805.jpg"}) rig.work.write(name, "jpeg");
+    auto& window = rig.OpenAndChooseFolder();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    rig.Edit("txtFrom")->setText("1");
+    rig.dialogs.messages.clear();
+    QTest::keyClick(rig.Edit("txtTo"), Qt::Key_Return);  // Enter presses Begin before any run
+    ASSERT_EQ(rig.dialogs.texts(), std::vector<std::string>{"Все загружено, блин"});
+    EXPECT_FALSE(window.OperationRunning());  // the box held nothing up
+    EXPECT_FALSE(window.EnterPressesBegin());
+
+    for (QWidget* target : std::initializer_list<QWidget*>{&window, rig.Edit("txtTo"), rig.Button("cmdBegin")}) {
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    EXPECT_EQ(rig.dialogs.messages.size(), 1u);  // no second run, no second box
+
+    // A click in the window (here in the To box), then Enter: a new run.
+    QTest::mouseClick(rig.Edit("txtTo"), Qt::LeftButton);
+    EXPECT_TRUE(window.EnterPressesBegin());
+    rig.Edit("txtFrom")->setText("3");  // one item: a short run
+    QTest::keyClick(rig.Edit("txtTo"), Qt::Key_Return);
+    EXPECT_EQ(rig.dialogs.messages.size(), 2u);
+    // And a held Enter presses Begin once only.
+    QTest::mouseClick(rig.Edit("txtTo"), Qt::LeftButton);
+    rig.Edit("txtFrom")->setText("3");
+    QKeyEvent repeated(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString("\r"), true);
+    QCoreApplication::sendEvent(&window, &repeated);
+    EXPECT_EQ(rig.dialogs.messages.size(), 2u);
 }
 
 TEST(StartWindowFeedback, AWaitShowsInPanel2AndTheWarningTooltipAndTheBarCarriesItsText) {

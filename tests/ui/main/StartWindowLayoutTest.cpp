@@ -351,7 +351,7 @@ TEST(StartWindowWholeTexts, StatusPanelsTwoAndThreeCarryTheirWholeTextAsTooltip)
     WindowRig rig;
     auto& window = rig.Open();
     window.show();
-    const QRect panel2 = rig.Label("Panel2")->geometry();
+    const QRect panel3 = rig.Label("Panel3")->geometry();
     const std::string message = "Fetching the image of item 12 failed: HTTP 404 for "
                                 "http://edcimswww.cr.usgs.gov/imswww-usr/browse/LE7_0330372000015.jpg";
     window.SetStatusText(2, message);
@@ -359,7 +359,10 @@ TEST(StartWindowWholeTexts, StatusPanelsTwoAndThreeCarryTheirWholeTextAsTooltip)
     QApplication::processEvents();
     EXPECT_EQ(rig.Label("Panel2")->toolTip().toStdString(), message);
     EXPECT_EQ(rig.Label("Panel3")->toolTip(), "12");
-    EXPECT_EQ(rig.Label("Panel2")->geometry(), panel2);  // a long text does not move the panels
+    // A long text takes panel 1's room, but moves neither panel 3 nor the window's edge.
+    EXPECT_EQ(rig.Label("Panel3")->geometry(), panel3);
+    EXPECT_LT(rig.Label("Panel2")->geometry().right(), panel3.left());
+    EXPECT_GE(rig.Label("Panel1")->width(), 20);
     EXPECT_EQ(rig.Label("Panel2")->text().toStdString(), message);
 
     // Cut out in the middle: the end of a count-down stays in view.

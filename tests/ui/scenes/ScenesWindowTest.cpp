@@ -16,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 #include <QXYSeries>
 #include <deque>
 #include <functional>
@@ -784,3 +785,70 @@ TEST(StartWindowScenes, TheRunReportWindowOpensTheScenesWithTheFailuresMarked) {
 }
 
 } // namespace
+
+namespace {
+
+// Eight scenes over a year, in every kind of mark the timeline draws (kept,
+// rejected, unmarked, missing, suggested on top), two of them close together.
+sg::review::SceneCatalogue EightScenes() {
+    sg::review::SceneCatalogue catalogue;
+    catalogue.folder = "/nowhere/";
+    const char* times[] = {"2001-01-10T10:00:00", "2001-03-01T10:00:00", "2001-03-04T10:00:00", "2001-05-20T10:00:00",
+                           "2001-07-01T10:00:00", "2001-08-15T10:00:00", "2001-10-01T10:00:00", "2001-12-20T10:00:00"};
+    const double bright[] = {0.1, 0.8, 0.75, 0.4, 0.5, 0.2, 0.9, 0.3};
+    const Mark marks[] = {Mark::Keep, Mark::None, Mark::Reject, Mark::None, Mark::Keep, Mark::None, Mark::Reject, Mark::None};
+    for (int i = 0; i < 8; ++i) {
+        sg::review::SceneRow row;
+        row.index = i + 1;
+        row.image = "scene" + std::to_string(i + 1) + ".jpg";
+        row.acquired = times[i];
+        row.mark = marks[i];
+        if (i == 5) {
+            row.state = sg::review::FileState::Missing;
+        } else {
+            row.state = sg::review::FileState::Present;
+            row.facts = sg::review::ImageFacts{100, 100, bright[i], 0.0};
+        }
+        catalogue.rows.push_back(row);
+    }
+    return catalogue;
+}
+
+} // namespace
+
+// The hover names the scene whose mark is under the pointer: the nearest
+// within a few pixels, whichever series draws it, or none at all.
+TEST(TimelineView, HoverNamesTheSceneUnderThePointerOrNone) {
+    sg::ui::TimelineView view;
+    view.resize(900, 420);
+    view.Chart().SetScenes(EightScenes(), {2, 7}, sg::timeline::TimelineMetric::Bright);
+    view.ScenesChanged();
+    view.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    std::map<int, QPoint> at;
+    for (int scene = 1; scene <= 8; ++scene) {
+        ASSERT_TRUE(view.ScenePosition(scene, at[scene])) << scene;
+        EXPECT_EQ(view.SceneNear(at[scene]), scene);
+        EXPECT_EQ(view.SceneNear(at[scene] + QPoint(5, -4)), scene);  // a few pixels off still names it
+    }
+    // Between two scenes far apart: no scene; just beyond the reach of one: none either.
+    EXPECT_EQ(view.SceneNear((at[4] + at[5]) / 2), 0);
+    EXPECT_EQ(view.SceneNear(at[1] + QPoint(0, sg::ui::TimelineView::kPickRadius + 3)), 0);
+
+    // The pointer moved over each mark shows its scene's text, and nothing between them.
+    for (int scene = 1; scene <= 8; ++scene) {
+        SCOPED_TRACE(scene);
+        QTest::mouseMove(view.viewport(), at[scene]);
+        ASSERT_TRUE(WaitUntil([] { return QToolTip::isVisible(); }, 2000));
+        EXPECT_TRUE(QToolTip::text().startsWith(QString("#%1 scene%1.jpg").arg(scene))) << QToolTip::text().toStdString();
+        QTest::mouseMove(view.viewport(), (at[4] + at[5]) / 2);
+        EXPECT_TRUE(WaitUntil([] { return !QToolTip::isVisible(); }, 2000));
+    }
+    // A click names the scene under it as well.
+    QSignalSpy clicked(&view, &sg::ui::TimelineView::sceneClicked);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, at[3]);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, Qt::NoModifier, (at[4] + at[5]) / 2);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.at(0).at(0).toInt(), 3);
+}
