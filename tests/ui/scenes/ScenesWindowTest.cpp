@@ -698,6 +698,13 @@ TEST(ScenesWindow, TabAndAltLettersReachEveryControl) {
     // Alt+T again hides the timeline.
     QTest::keyClick(&window, Qt::Key_T, Qt::AltModifier);
     EXPECT_TRUE(WaitUntil([&] { return !window.Timeline()->isVisible(); }, 2000));
+    // Alt+M shows the map, and hides it again.
+    auto* map = window.findChild<QPushButton*>("cmdMap");
+    ASSERT_NE(map, nullptr);
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return map->isChecked(); }, 2000));
+    QTest::keyClick(&window, Qt::Key_M, Qt::AltModifier);
+    EXPECT_TRUE(WaitUntil([&] { return !map->isChecked(); }, 2000));
 }
 
 TEST(ScenesWindow, StatusLinesKeepTheirStartAndAStaleMessageGoes) {
