@@ -53,6 +53,20 @@ TEST_P(BatchRecoveryWith, UnreachableGatewayIsWaitedForUntilItListensAgain) {
     EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
 }
 
+TEST_P(BatchRecoveryWith, AnOutageLongerThanFiveWaitsIsStillWaitedOut) {
+    // 100 s without a listener: more than the five retries an unexpected
+    // page gets, 15 s apart. An unreachable gateway is no unexpected page:
+    // the batch waits for it as long as it takes and the item is fetched.
+    GatewayRig rig({"--outage-after-reset", "100"});
+    rig.UseEngine(GetParam());
+    ASSERT_EQ(rig.Login(kUser, kPassword), 0) << rig.Output();
+    const auto scenes = rig.WriteListing(1);
+
+    ASSERT_EQ(rig.RunBatch({}), 0) << rig.Output();
+    EXPECT_NE(rig.Output().find("summary: fetched 1, present 0, failed 0"), std::string::npos) << rig.Output();
+    EXPECT_EQ(ReadFile(rig.WorkFile(scenes[0].imageName)), rig.Gateway().ImageOf(scenes[0].granule));
+}
+
 TEST_P(BatchRecoveryWith, ErrorStatusOfTheBrowsePageIsWaitedOutThroughTheResetPage) {
     // The first browse-product page answers 500: its load ends on the error
     // page's title, which the batch waits out as an unreachable server and
