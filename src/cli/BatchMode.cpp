@@ -195,9 +195,12 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
             code = RunStacBatchMode(args, session.folder, session.window, request, ports);
         } else {
             if (!session.TakeInFolder(listing)) return kExitFailed;
-            // The missing images of the whole listing unless a range was given.
-            if (args.missing && !args.from) session.window.SetText(sg::listing::ListingBox::From, "1");
             request.folder = session.state.WorkFolder;
+            // From the resume index the intake found, or as given; the missing
+            // images of the whole listing unless a range was given.
+            const std::string from =
+                args.from ? *args.from : args.missing ? "1" : session.window.Text(sg::listing::ListingBox::From);
+            request.range = {sg::listing::RangeBound(from), sg::listing::RangeBound(args.to.value_or(""))};
             sessionRan = true;
             code = ExitCodeOf(sg::download::RunBatchSession(request, ports), control);
         }

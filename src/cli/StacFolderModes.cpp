@@ -43,7 +43,8 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
     const sg::review::SceneCatalogue catalogue = sg::review::LoadStacCatalogue(folder, args.asset);
     for (const std::string& notice : catalogue.notices) err << "scenegrab-batch: " << notice << '\n';
     const int count = static_cast<int>(catalogue.rows.size());
-    const sg::download::StacRange range = sg::download::StacRunRange(args.from.value_or(""), args.to.value_or(""),
+    const sg::download::StacRange range = sg::download::StacRunRange(sg::listing::RangeBound(args.from.value_or("")),
+                                                                                 sg::listing::RangeBound(args.to.value_or("")),
                                                  sg::download::StacResumeIndex(catalogue.folder), count);
     std::size_t links = 0, names = 0;
     std::vector<int> missing;
@@ -71,8 +72,8 @@ int RunStacBatchMode(const CliArguments& args, const std::string& folder, Consol
                      sg::download::SessionPorts& ports) {
     window.SetText(sg::listing::ListingBox::WorkFolder, WithSeparator(folder));
     // The missing images of the whole folder unless a range was given.
-    window.SetText(sg::listing::ListingBox::From, args.from.value_or(args.missing ? "1" : ""));
-    window.SetText(sg::listing::ListingBox::To, args.to.value_or(""));
+    request.range = {sg::listing::RangeBound(args.from.value_or(args.missing ? "1" : "")),
+                     sg::listing::RangeBound(args.to.value_or(""))};
     request.folder = WithSeparator(folder);
     request.listing = sg::download::ListingKind::Stac;
     // Side by side only when asked for: one at a time through the fetcher otherwise.

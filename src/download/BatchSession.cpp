@@ -49,10 +49,10 @@ BatchOutcome RunListingBatch(const RunRequest& request, SessionPorts& ports) {
             stac.parallel = ports.parallel;
             stac.jobs = request.jobs;
         }
-        return RunStacBatch(stac);
+        return RunStacBatch(stac, request.range);
     }
     BatchContext ctx{ports.listing, ports.runView, ports.browser, ports.fetcher, ports.preview, &ports.control};
-    return RunBatch(ctx);
+    return RunBatch(ctx, request.range);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "download/BatchOutcome.h"
 #include "download/StacBatch.h"
 #include "listing/ListingContext.h"
+#include "listing/RangeBound.h"
 
 namespace sg::download {
 class Browser;
@@ -26,6 +27,7 @@ enum class ListingKind { Gateway, Stac };
 struct RunRequest {
     std::string folder;  // the working folder as its box shows it (locked when it ends with '/')
     ListingKind listing = ListingKind::Gateway;
+    listing::RangeBounds range;             // From and To, as given; each batch takes them by its own rule
     bool onlyMissing = false;               // only the items without their image
     std::string asset;                      // STAC: the browse image's asset (empty: the usual choice)
     double paceSeconds = kDefaultPaceSeconds;  // STAC: between two requests of one lane

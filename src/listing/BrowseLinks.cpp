@@ -80,25 +80,29 @@ void SplitAndCollectLinks(ListingContext& ctx, const std::string& linkFile) {
 }
 
 // Phase 3: the count, the From/To range, its caption and the progress bounds.
-void SettleRange(ListingContext& ctx) {
+void SettleRange(ListingContext& ctx, const RangeBounds& range) {
     DownloadState& state = ctx.state;
     ListingView& view = ctx.view;
     ctx.progress.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
     if (ctx.readingPauses) ctx.loop.Pause(pacing::kUrlsCollectedPauseMs);
 
     RunStep("Reading the From and To boxes", [&] {
-        const std::string toText = view.Text(ListingBox::To);
-        const bool toBeyondCount = NumericValue(toText) > state.ItemCount;
-        if (toBeyondCount || toText.empty()) view.SetText(ListingBox::To, NumberText(state.ItemCount));
+        // An empty To, or one past the listing, is its last item.
+        const bool toBeyondCount = range.to.Value() > state.ItemCount;
+        double toValue = range.to.Value();
+        if (toBeyondCount || range.to.Empty()) {
+            view.ShowTo(state.ItemCount);
+            toValue = state.ItemCount;
+        }
 
-        const double fromValue = NumericValue(view.Text(ListingBox::From));
+        const double fromValue = range.from.Value();
         if (fromValue == 0) {
-            view.SetText(ListingBox::From, "1");
+            view.ShowFrom(1);
             state.FromIndex = 1;
         } else {
             state.FromIndex = fromValue;
         }
-        state.ToIndex = NumericValue(view.Text(ListingBox::To));
+        state.ToIndex = toValue;
     });
 
     view.SetCountCaption(NumberText(state.FromIndex) + " of " + NumberText(state.ToIndex));
@@ -107,12 +111,12 @@ void SettleRange(ListingContext& ctx) {
 
 } // namespace
 
-void CreateArray(ListingContext& ctx) {
+void CreateArray(ListingContext& ctx, const RangeBounds& range) {
     DownloadState& state = ctx.state;
     state.TempPath = WorkingFile(state.WorkFolder, kSplitFileName);
     const std::string linkFile = WorkingFile(state.WorkFolder, kLinkFileName);
     SplitAndCollectLinks(ctx, linkFile);
-    SettleRange(ctx);
+    SettleRange(ctx, range);
 }
 
 } // namespace sg::listing

@@ -443,6 +443,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
         request.folder = Text(sg::listing::ListingBox::WorkFolder);
         request.listing = listing_ == sg::download::ChosenListing::Stac ? sg::download::ListingKind::Stac
                                                                          : sg::download::ListingKind::Gateway;
+        request.range = sg::listing::BoundsInBoxes(*this);
         request.onlyMissing = onlyMissing;
         bool started = false;
         struct Reset {
