@@ -84,6 +84,10 @@ int RunStacBatchMode(const CliArguments& args, const std::string& folder, Consol
                                                              curl ? curl->Cookies() : nullptr, request.jobs);
         ports.parallel = transfers.get();
     }
+    struct Released {
+        sg::download::SessionPorts& ports;
+        ~Released() { ports.parallel = nullptr; }  // the transfers end with this run
+    } released{ports};
     const sg::download::BatchOutcome outcome = sg::download::RunBatchSession(request, ports);
     const sg::download::RunControl& control = ports.control;
     switch (outcome) {
