@@ -233,8 +233,8 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
         intakeCpu = std::min(intakeCpu, t1 - t0);
         linksCpu = std::min(linksCpu, t2 - t1);
         namesCpu = std::min(namesCpu, t3 - t2);
-        links = state.BrowseUrls.size();
-        names = state.ImageNames.size();
+        links = state.browseUrls.size();
+        names = state.imageNames.size();
     });
     const long rssAfter = PeakRssKiB();
 

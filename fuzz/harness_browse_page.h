@@ -116,13 +116,13 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
 
     ClearFolder(rig.work.path());
     sg::DownloadState state;
-    state.WorkFolder = rig.work.folder();
-    state.CurrentIndex = 1;
-    state.ItemCount = 1;
-    state.BrowseUrls = {kPageUrl};
-    state.ImageNames = {kImageName};
-    state.GatewayHost = kGatewayHost;
-    state.HostKey = hostKey;
+    state.workFolder = rig.work.folder();
+    state.currentIndex = 1;
+    state.itemCount = 1;
+    state.browseUrls = {kPageUrl};
+    state.imageNames = {kImageName};
+    state.gatewayHost = kGatewayHost;
+    state.hostKey = hostKey;
     sg::FileChannels files;
     sg::test::FakeBatchWindow window;
     window.previewTicked = (options & 4u) != 0;
@@ -178,7 +178,7 @@ inline int RunBrowsePage(const std::uint8_t* data, std::size_t size) {
           "the working folder holds a file of no step");
     Check(fetcher.textAddresses.size() == 1 && fetcher.textAddresses[0] == kPageUrl,
           "the page was not fetched once from its link");
-    Check(!state.SkipCurrent, "SkipCurrent is set after the call");
+    Check(!state.skipCurrent, "SkipCurrent is set after the call");
     if (rig.work.exists(kImageName)) {
         Check(rig.work.read(kImageName) == SampleJpeg(), "the image file differs from the bytes fetched");
     }

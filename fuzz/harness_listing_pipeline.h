@@ -363,32 +363,32 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
     try {
         Check(sg::listing::IntakeFolder(ctx, rig.work.path().string()), "the intake did not find the listing");
         Check(!listingLines.empty(), "the intake read a first line of an empty listing");
-        Check(state.WorkFolder == rig.work.folder(), "the working folder lacks its closing separator");
-        Check(state.ListingPath == rig.work.file(sg::listing::kListingFileName), "wrong listing path");
-        Check(state.Temp0Path == rig.work.file("temp0.txt"), "wrong temp0.txt path");
+        Check(state.workFolder == rig.work.folder(), "the working folder lacks its closing separator");
+        Check(state.listingPath == rig.work.file(sg::listing::kListingFileName), "wrong listing path");
+        Check(state.temp0Path == rig.work.file("temp0.txt"), "wrong temp0.txt path");
         Check(window.serverIndex == position, "another data centre was detected");
-        Check(state.GatewayHost == (position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre)),
+        Check(state.gatewayHost == (position == 8 || position == 5 ? "" : rig.hosts.Gateway(centre)),
               "wrong gateway host");
-        Check(state.UserName == (withCredentials ? kUser : ""), "wrong user name");
-        Check(state.UserPassword == (withCredentials ? kPassword : ""), "wrong password");
+        Check(state.userName == (withCredentials ? kUser : ""), "wrong user name");
+        Check(state.userPassword == (withCredentials ? kPassword : ""), "wrong password");
         Check((window.messages.size() == 1) == !withCredentials, "the credentials message is wrong");
         Check(window.texts[ListingBox::From] == (lastFile ? "3" : fromText), "wrong resume index");
         Check(rig.work.read("temp0.txt") == temp0, "temp0.txt differs from the listing with CR LF line ends");
-        Check(state.GatewayVersion == version, "wrong gateway version");
+        Check(state.gatewayVersion == version, "wrong gateway version");
         Check(window.gatewayVerCaption == caption, "wrong version caption");
         Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after the intake");
 
         stage = Stage::Links;
         sg::listing::CreateArray(ctx, sg::listing::BoundsInBoxes(window));
         Check(urls.size() <= 32767, "more than 32767 links were taken");
-        Check(state.TempPath == rig.work.file("temp.txt"), "wrong temp.txt path");
+        Check(state.tempPath == rig.work.file("temp.txt"), "wrong temp.txt path");
         Check(rig.work.read("temp.txt") == temp, "temp.txt is not the listing split into tags");
-        Check(state.HostKey == hostKey, "wrong host key");
-        Check(state.ItemCount >= 0 && static_cast<std::size_t>(state.ItemCount) == state.BrowseUrls.size(),
+        Check(state.hostKey == hostKey, "wrong host key");
+        Check(state.itemCount >= 0 && static_cast<std::size_t>(state.itemCount) == state.browseUrls.size(),
               "ItemCount differs from the number of links");
-        Check(state.BrowseUrls == urls, "the browse links differ");
+        Check(state.browseUrls == urls, "the browse links differ");
         Check(rig.work.read("dest.txt") == dest, "dest.txt differs");
-        const int count = state.ItemCount;
+        const int count = state.itemCount;
         Check(window.status[2] == "URLs Collected: " + std::to_string(count), "wrong link count status");
         Check(!loop.pauses.empty() && loop.pauses.back() == 1500, "no pause after the count");
         std::string toAfter = toText;
@@ -398,7 +398,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         const double fromIndex = fromBefore.empty() ? 1 : std::stod(fromBefore);
         Check(window.texts[ListingBox::To] == toAfter, "wrong To box");
         Check(window.texts[ListingBox::From] == (fromBefore.empty() ? "1" : fromBefore), "wrong From box");
-        Check(state.FromIndex == fromIndex && state.ToIndex == toIndex, "wrong range");
+        Check(state.fromIndex == fromIndex && state.toIndex == toIndex, "wrong range");
         Check(window.countCaption == RealText(fromIndex) + " of " + RealText(toIndex), "wrong range caption");
         Check(window.progressMin == 0 && window.progressMax == static_cast<float>(toIndex),
               "wrong progress bounds");
@@ -414,10 +414,10 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         } else {
         Check(known, "an unknown gateway version was accepted");
         Check(names.has_value(), "the names were collected past the end of temp.txt");
-        Check(state.ImageNames == *names, "the image names differ");
-        Check(state.RenamedItems == renamed, "other items were renamed");
-        Check(state.NameCount == state.ItemCount &&
-                  static_cast<std::size_t>(state.ItemCount) == state.ImageNames.size(),
+        Check(state.imageNames == *names, "the image names differ");
+        Check(state.renamedItems == renamed, "other items were renamed");
+        Check(state.nameCount == state.itemCount &&
+                  static_cast<std::size_t>(state.itemCount) == state.imageNames.size(),
               "ItemCount and NameCount differ from the number of names");
         Check(!rig.work.exists("temp.txt"), "temp.txt was not deleted");
         stage = Stage::Done;

@@ -153,7 +153,7 @@ inline int RunQueryLoader(const std::uint8_t* data, std::size_t size) {
     Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after Load query");
     Check(window.messages.empty(), "Load query showed a message");
     Check(window.tab == 0, "Load query changed the tab");
-    Check(state.QueryFolder.empty() && state.WorkFolder.empty(), "Load query changed the folders");
+    Check(state.queryFolder.empty() && state.workFolder.empty(), "Load query changed the folders");
     Check(memory.lastPath == path && memory.lastTitle == kTitle, "the dialog's choice was not kept");
     Check(window.texts == expected, "the boxes differ from the fields of the file");
     for (QueryBox box : {QueryBox::NLat, QueryBox::SLat, QueryBox::WLon, QueryBox::ELon}) {

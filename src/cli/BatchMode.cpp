@@ -195,7 +195,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
             code = RunStacBatchMode(args, session.folder, session.window, request, ports);
         } else {
             if (!session.TakeInFolder(listing)) return kExitFailed;
-            request.folder = session.state.WorkFolder;
+            request.folder = session.state.workFolder;
             // From the resume index the intake found, or as given; the missing
             // images of the whole listing unless a range was given.
             const std::string from =
@@ -207,7 +207,7 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     } catch (const sg::RunEnded& end) {
         if (end.exitCode) throw;  // the program ends with the code it was told
         // An intake interrupted before the run gets the cancel steps here.
-        if (!sessionRan) sg::download::CancelSteps(session.files, session.state.WorkFolder);
+        if (!sessionRan) sg::download::CancelSteps(session.files, session.state.workFolder);
         err << "scenegrab-batch: interrupted\n";
         code = kExitFailed;
     }

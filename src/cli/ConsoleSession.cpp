@@ -26,7 +26,7 @@ ConsoleSession::ConsoleSession(std::ostream& err, const CliArguments& arguments,
       settings(use),
       hosts(sg::LoadHostsConfig(sg::HostsFile())),
       window(err, folder.empty() ? std::nullopt : std::optional<std::string>(folder)) {
-    state.WorkFolder = settings.store.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
+    state.workFolder = settings.store.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
 }
 
 sg::listing::ListingContext ConsoleSession::Context(sg::EventLoop& loop) {

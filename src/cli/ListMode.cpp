@@ -21,8 +21,8 @@ namespace {
 
 void RemoveIntermediates(const sg::DownloadState& state) {
     std::error_code ec;
-    if (!state.Temp0Path.empty()) std::filesystem::remove(state.Temp0Path, ec);
-    if (!state.TempPath.empty()) std::filesystem::remove(state.TempPath, ec);
+    if (!state.temp0Path.empty()) std::filesystem::remove(state.temp0Path, ec);
+    if (!state.tempPath.empty()) std::filesystem::remove(state.tempPath, ec);
 }
 
 } // namespace
@@ -52,25 +52,25 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
 
     const sg::DownloadState& state = session.state;
     out << "data centre: " << session.window.ServerText() << '\n'
-        << "gateway version: " << state.GatewayVersion << '\n'
-        << "links: " << state.BrowseUrls.size() << '\n'
-        << "names: " << state.ImageNames.size() << '\n'
+        << "gateway version: " << state.gatewayVersion << '\n'
+        << "links: " << state.browseUrls.size() << '\n'
+        << "names: " << state.imageNames.size() << '\n'
         << "range: " << session.window.CountCaption() << '\n';
 
     // The scenes of the whole listing whose image is absent or empty.
-    const std::size_t count = std::max(state.BrowseUrls.size(), state.ImageNames.size());
+    const std::size_t count = std::max(state.browseUrls.size(), state.imageNames.size());
     out << "missing: "
-        << sg::listing::IndexRangesText(sg::listing::MissingImages(state.WorkFolder, state.ImageNames, 1, static_cast<int>(count)))
+        << sg::listing::IndexRangesText(sg::listing::MissingImages(state.workFolder, state.imageNames, 1, static_cast<int>(count)))
         << '\n';
-    if (!state.RenamedItems.empty()) out << "renamed: " << sg::listing::IndexRangesText(state.RenamedItems) << '\n';
+    if (!state.renamedItems.empty()) out << "renamed: " << sg::listing::IndexRangesText(state.renamedItems) << '\n';
 
     // Scene i: its name and line i of the link file (the links without credentials).
-    const std::string linkFile = state.WorkFolder + "dest.txt";
+    const std::string linkFile = state.workFolder + "dest.txt";
     sg::FileChannels& files = session.files;
     files.OpenForReading(1, linkFile);
     for (std::size_t i = 1; i <= count; ++i) {
         const std::string link = files.AtEnd(1) ? std::string() : files.ReadLine(1);
-        const std::string name = i <= state.ImageNames.size() ? state.ImageNames[i - 1] : std::string();
+        const std::string name = i <= state.imageNames.size() ? state.imageNames[i - 1] : std::string();
         out << i << '\t' << name << '\t' << link << '\n';
     }
     files.Close(1);

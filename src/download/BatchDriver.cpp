@@ -60,20 +60,20 @@ public:
 private:
     BatchOutcome RunRange() override {
         control_.ledger.dataCentre = view_.ServerText();
-        control_.ledger.gatewayVersion = state_.GatewayVersion;
+        control_.ledger.gatewayVersion = state_.gatewayVersion;
         mode_.Step("Collecting the browse links", [&] { listing::CreateArray(ctx_.listing, range_); });
         // Both engines send the login to the centre's own gateway only.
-        const LoginScope scope{state_.GatewayHost, listing::LinkScheme(state_.HostKey)};
+        const LoginScope scope{state_.gatewayHost, listing::LinkScheme(state_.hostKey)};
         mode_.Step("Keeping the login to its gateway", [&] {
             ctx_.browser.SetLoginScope(scope);
             ctx_.fetcher.SetLoginScope(scope);
         });
         // An unknown gateway version ends the run at the naming: the report
         // tells of this run first.
-        if (!listing::KnownGatewayVersion(state_.GatewayVersion)) {
+        if (!listing::KnownGatewayVersion(state_.gatewayVersion)) {
             try {
-                control_.ledger.from = ToInt16(state_.FromIndex);
-                control_.ledger.to = ToInt16(state_.ToIndex);
+                control_.ledger.from = ToInt16(state_.fromIndex);
+                control_.ledger.to = ToInt16(state_.toIndex);
             } catch (const std::exception&) {
                 // A range out of bounds: the report gives none.
             }
@@ -92,13 +92,13 @@ private:
         int last = 0;
         int first = 0;
         mode_.Step("Taking the range of the run", [&] {
-            last = ToInt16(state_.ToIndex);
-            first = ToInt16(state_.FromIndex);
+            last = ToInt16(state_.toIndex);
+            first = ToInt16(state_.fromIndex);
         });
         control_.ledger.from = first;
         control_.ledger.to = last;
         // A range that holds no item of the listing is no finished run.
-        const int items = static_cast<int>(std::max(state_.BrowseUrls.size(), state_.ImageNames.size()));
+        const int items = static_cast<int>(std::max(state_.browseUrls.size(), state_.imageNames.size()));
         if (first > items) {
             control_.ledger.emptyRange = RangePastEndText(first, items);
         } else if (first > last) {
@@ -107,7 +107,7 @@ private:
 
         std::vector<int> indexes;
         if (control_.onlyMissing) {
-            indexes = listing::MissingImages(state_.WorkFolder, state_.ImageNames, first, last);
+            indexes = listing::MissingImages(state_.workFolder, state_.imageNames, first, last);
         } else {
             for (int index = first; index <= last; ++index) indexes.push_back(index);
         }
@@ -116,12 +116,12 @@ private:
         mode_.Step("Showing the progress", [&] { progress_.SetProgressText(""); });
         // The count tells how many images of the listing the folder holds.
         mode_.Step("Counting the images in the folder", [&] {
-            const int named = static_cast<int>(state_.ImageNames.size());
-            imagesInFolder_ = named - static_cast<int>(listing::MissingImages(state_.WorkFolder, state_.ImageNames, 1, named).size());
+            const int named = static_cast<int>(state_.imageNames.size());
+            imagesInFolder_ = named - static_cast<int>(listing::MissingImages(state_.workFolder, state_.imageNames, 1, named).size());
         });
         ShowCount();
         const bool allItems = RunItems(indexes, [&](std::size_t i) {
-            state_.CurrentIndex = static_cast<std::int16_t>(indexes[i]);
+            state_.currentIndex = static_cast<std::int16_t>(indexes[i]);
             itemsLeft_ = static_cast<int>(indexes.size() - i);  // this one included until it is done
             return RunOneItem();
         });
@@ -135,7 +135,7 @@ private:
         }
         // One past the last item, or the first index when the range was empty.
         const int after = std::max(first, last + 1);
-        if (after <= INT16_MAX) state_.CurrentIndex = static_cast<std::int16_t>(after);
+        if (after <= INT16_MAX) state_.currentIndex = static_cast<std::int16_t>(after);
 
         Finish(RunEnding::Completed);
         const bool allThere = !control_.ledger.ImagesMissing() && control_.ledger.emptyRange.empty();
@@ -145,12 +145,12 @@ private:
         return BatchOutcome::Completed;
     }
 
-    // The item of state_.CurrentIndex; false when the gateway asked to sign in.
+    // The item of state_.currentIndex; false when the gateway asked to sign in.
     bool RunOneItem() {
-        const std::int16_t index = state_.CurrentIndex;
+        const std::int16_t index = state_.currentIndex;
         ItemSoFar item = StartItem(index);
-        if (index >= 1 && static_cast<std::size_t>(index) <= state_.ImageNames.size()) {
-            item.entry.image = state_.ImageNames[static_cast<std::size_t>(index) - 1];
+        if (index >= 1 && static_cast<std::size_t>(index) <= state_.imageNames.size()) {
+            item.entry.image = state_.imageNames[static_cast<std::size_t>(index) - 1];
         }
         if (index >= 1 && static_cast<std::size_t>(index) <= plainLinks_.size()) {
             item.entry.link = AddressWithoutCredentials(plainLinks_[static_cast<std::size_t>(index) - 1]);
@@ -167,7 +167,7 @@ private:
     }
 
     ItemClose ItemSteps(ItemSoFar& item, const std::string& number) {
-        const std::int16_t index = state_.CurrentIndex;
+        const std::int16_t index = state_.currentIndex;
         mode_.Step("Showing the item number", [&] { progress_.SetStatusText(3, number); });
         // The bar tells the same place as panel 3, from the item's start on.
         ShowPosition();
@@ -176,15 +176,15 @@ private:
         std::string name;
         item.failAs = ItemOutcome::Refused;
         const bool listed = mode_.Step("Taking the link and image name of item " + number, [&] {
-            state_.CurrentUrl = ListEntry(state_.BrowseUrls, index, "browse link");
-            name = ListEntry(state_.ImageNames, index, "image name");
+            state_.currentUrl = ListEntry(state_.browseUrls, index, "browse link");
+            name = ListEntry(state_.imageNames, index, "image name");
         });
         if (!listed) return Refuse(item, "No link or image name for item " + number);
         // A name from the listing must never lead outside the working folder.
         if (!listing::IsPlainFileName(name)) return Refuse(item, "Refused unsafe image name for item " + number);
         item.failAs = ItemOutcome::Failed;
 
-        item.path = state_.WorkFolder + name;
+        item.path = state_.workFolder + name;
         bool present = true;  // a failing test counts as true
         std::string notAFile;
         mode_.Step("Testing whether the image of item " + number + " is present", [&] {
@@ -204,7 +204,7 @@ private:
         }
 
         if (present) {
-            state_.SkipCurrent = true;
+            state_.skipCurrent = true;
         } else {
             item.wentForImage = true;
             BrowserPhase phase(ctx_, mode_, name);
@@ -212,8 +212,8 @@ private:
             if (reached == BrowserState::SignInRequired) return ItemClose::SignIn;
             if (reached == BrowserState::UnexpectedPage) {
                 // The retries are over: the page's title says why the item failed.
-                Notice(UnexpectedPageGaveUp(state_.PageTitle));
-                item.failure = state_.PageTitle;
+                Notice(UnexpectedPageGaveUp(state_.pageTitle));
+                item.failure = state_.pageTitle;
                 return ItemClose::Failed;
             }
         }
@@ -241,7 +241,7 @@ private:
     // went through the browser and the fetch count towards the time per item.
     void ShowProgress(const ItemSoFar& item) {
         if (item.wentForImage) timeLeft_.AddFetched(ctx_.listing.loop.WallMilliseconds() - item.startMs);
-        lastFinished_ = state_.CurrentIndex;
+        lastFinished_ = state_.currentIndex;
         --itemsLeft_;
         ShowCount();
         ShowPosition();
@@ -250,13 +250,13 @@ private:
     // "7 of 10 — 2 failed — about 1 min left": the item under way (or just
     // done) as panel 3 shows it, the failures so far, the time left.
     void ShowPosition() {
-        const std::string text = timeLeft_.Text(state_.CurrentIndex, last_, itemsLeft_, failed_);
+        const std::string text = timeLeft_.Text(state_.currentIndex, last_, itemsLeft_, failed_);
         mode_.Step("Showing the progress", [&] { progress_.SetProgressText(text); });
     }
 
     // "12 of 30": the images of the listing in the folder, of its items.
     void ShowCount() {
-        const std::string text = std::to_string(imagesInFolder_ + fetched_) + " of " + NumberText(state_.ItemCount);
+        const std::string text = std::to_string(imagesInFolder_ + fetched_) + " of " + NumberText(state_.itemCount);
         mode_.Step("Showing the count", [&] { view_.SetCountCaption(text); });
     }
 
@@ -268,11 +268,11 @@ private:
         // The bar tells how far the run got, no longer how long it would go on.
         const std::string progress = lastFinished_ > 0 ? timeLeft_.Text(lastFinished_, last_, 0, failed_) : "";
         mode_.Step("Showing the progress", [&] { progress_.SetProgressText(progress); });
-        Notice(StoppedText(state_.CurrentIndex));
+        Notice(StoppedText(state_.currentIndex));
     }
 
     std::string LedgerReason(const std::string& reason) const override {
-        return TextWithoutCredentials(reason, state_.UserName, state_.UserPassword);
+        return TextWithoutCredentials(reason, state_.userName, state_.userPassword);
     }
 
     // The links of "dest.txt", the browse links without credentials; for the
@@ -281,7 +281,7 @@ private:
         std::vector<std::string> links;
         try {
             ChannelGuard channels(ctx_.listing.files);
-            channels.OpenForReading(1, state_.WorkFolder + "dest.txt");
+            channels.OpenForReading(1, state_.workFolder + "dest.txt");
             while (!ctx_.listing.files.AtEnd(1)) links.push_back(ctx_.listing.files.ReadLine(1));
             channels.Close(1);
         } catch (const std::exception&) {
@@ -290,19 +290,19 @@ private:
         return links;
     }
 
-    std::string ReportFolder() const override { return state_.WorkFolder; }
+    std::string ReportFolder() const override { return state_.workFolder; }
 
     // The images of the listing missing, once the images are named.
     void NoteMissing(RunLedger& ledger) override {
         if (!named_) return;
-        const int items = static_cast<int>(std::max(state_.BrowseUrls.size(), state_.ImageNames.size()));
-        for (const int index : listing::MissingImages(state_.WorkFolder, state_.ImageNames, 1, items)) {
+        const int items = static_cast<int>(std::max(state_.browseUrls.size(), state_.imageNames.size()));
+        for (const int index : listing::MissingImages(state_.workFolder, state_.imageNames, 1, items)) {
             const bool inside = index >= ledger.from && index <= ledger.to;
             (inside ? ledger.missingInRange : ledger.missingOutsideRange).push_back(index);
         }
     }
 
-    void DeletePageFiles() { download::DeletePageFiles(state_.WorkFolder); }
+    void DeletePageFiles() { download::DeletePageFiles(state_.workFolder); }
 
     void Notice(const std::string& text) {
         mode_.Step("Showing a notice", [&] { progress_.SetStatusText(2, text); });

@@ -68,7 +68,7 @@ BatchOutcome RunBatchSession(const RunRequest& request, SessionPorts& ports) {
         return RunListingBatch(request, ports);
     } catch (const RunEnded& end) {
         if (request.cancelStepsWhenInterrupted && !end.exitCode) {
-            CancelSteps(ports.listing.files, ports.listing.state.WorkFolder);
+            CancelSteps(ports.listing.files, ports.listing.state.workFolder);
         }
         throw;
     }

@@ -50,12 +50,12 @@ void FetchAndConvertPage(BatchContext& ctx) {
     DownloadState& state = ctx.listing.state;
     FileChannels& files = ctx.listing.files;
     EventLoop& loop = ctx.listing.loop;
-    const std::string pageFile = state.WorkFolder + kPageFile;
-    const std::string linesFile = state.WorkFolder + kLinesFile;
+    const std::string pageFile = state.workFolder + kPageFile;
+    const std::string linesFile = state.workFolder + kLinesFile;
 
     ctx.listing.progress.SetStatusText(2, kDownloadingPage);
     const std::string page =
-        ctx.fetcher.FetchText(ListEntry(state.BrowseUrls, state.CurrentIndex, "browse link"));
+        ctx.fetcher.FetchText(ListEntry(state.browseUrls, state.currentIndex, "browse link"));
 
     files.Close(1);
     files.OpenForWriting(1, pageFile);
@@ -91,7 +91,7 @@ std::string ImageLink(const DownloadState& state, const std::string& imageLine) 
     }
     std::string part;
     if (imageLine.size() > 11) part = imageLine.substr(11, static_cast<std::size_t>(length));
-    return std::string(listing::LinkScheme(state.HostKey)) + state.GatewayHost + part;
+    return std::string(listing::LinkScheme(state.hostKey)) + state.gatewayHost + part;
 }
 
 // Writes a file of the working folder whole: the channel writes it under a
@@ -127,19 +127,19 @@ void FindAndDownloadImage(BatchContext& ctx) {
     DownloadState& state = ctx.listing.state;
     FileChannels& files = ctx.listing.files;
 
-    files.OpenForReading(1, state.WorkFolder + kLinesFile);
+    files.OpenForReading(1, state.workFolder + kLinesFile);
     while (!files.AtEnd(1)) {
         const std::string line = files.ReadLine(1);
         if (!Contains(line, kImageLineMarker)) continue;
 
         const std::string link = ImageLink(state, line);
-        const std::string& name = ListEntry(state.ImageNames, state.CurrentIndex, "image name");
+        const std::string& name = ListEntry(state.imageNames, state.currentIndex, "image name");
         ctx.listing.progress.SetStatusText(2, std::string(kBeginFileDownloading) + name);
         ctx.listing.loop.Pause(pacing::kBeginDownloadPauseMs);
         if (link.empty() || link.back() != 'g') ctx.listing.progress.SetStatusText(2, kIllegalCharacter);
 
         const std::string bytes = ctx.fetcher.FetchImage(link);
-        SaveImage(files, state.WorkFolder, name, bytes);
+        SaveImage(files, state.workFolder, name, bytes);
         break;
     }
     files.Close(1);
@@ -171,11 +171,11 @@ void FinishItem(BatchContext& ctx) {
     FileChannels& files = ctx.listing.files;
 
     if (ctx.runView.PreviewTicked()) {
-        const std::string& name = ListEntry(state.ImageNames, state.CurrentIndex, "image name");
+        const std::string& name = ListEntry(state.imageNames, state.currentIndex, "image name");
         ctx.preview.ShowPreview();
-        ctx.preview.SetPreviewPicture(state.WorkFolder + name);
+        ctx.preview.SetPreviewPicture(state.workFolder + name);
     }
-    ctx.listing.progress.SetProgressValue(state.CurrentIndex);
+    ctx.listing.progress.SetProgressValue(state.currentIndex);
     // A Stop during this wait cuts the wait short, but the item is done: its
     // image is in the folder, so the resume index still moves past it. None of
     // the steps after the wait asks anything of the gateway.
@@ -194,8 +194,8 @@ void FinishItem(BatchContext& ctx) {
     files.Close(2);
     // A run over the missing images never moves the resume index backwards.
     const bool onlyMissing = ctx.control != nullptr && ctx.control->onlyMissing;
-    if (!onlyMissing || ResumeIndex(files, state.WorkFolder + kResumeFile) < state.CurrentIndex) {
-        WriteResumeIndex(files, state.WorkFolder, state.CurrentIndex);
+    if (!onlyMissing || ResumeIndex(files, state.workFolder + kResumeFile) < state.currentIndex) {
+        WriteResumeIndex(files, state.workFolder, state.currentIndex);
     }
     if (stopped) {
         stopped->itemFinished = true;
@@ -209,8 +209,8 @@ void DownloadBrowseImage(BatchContext& ctx) {
     DownloadState& state = ctx.listing.state;
     ChannelsReleased released(ctx.listing.files);
 
-    if (state.SkipCurrent) {
-        state.SkipCurrent = false;
+    if (state.skipCurrent) {
+        state.skipCurrent = false;
         ctx.listing.progress.SetStatusText(2, kAlreadyLoaded);
         ctx.listing.loop.Pause(pacing::kAlreadyLoadedPauseMs);
     } else {

@@ -44,7 +44,7 @@ BrowserState BrowserPhase::Enter(BrowserState state) {
         return Enter(BrowserState::AwaitResetPage);
     }
     case BrowserState::OpenBrowsePage:
-        Navigate(ctx_.listing.state.CurrentUrl, "Loading the browse product page");
+        Navigate(ctx_.listing.state.currentUrl, "Loading the browse product page");
         return Enter(BrowserState::AwaitBrowsePage);
     case BrowserState::RecoverAfterCompleted:
         EnterRecover(pacing::kBrowseCompletedWaitSeconds, kBusyWait);
@@ -136,7 +136,7 @@ void BrowserPhase::EnterRecover(int waitSeconds, const std::string& what) {
 BrowserState BrowserPhase::PassRecover(BrowserState state) {
     if (TitleIs(kResetTitleFull)) {
         SetCaption();
-        Navigate(ctx_.listing.state.CurrentUrl, "Loading the browse product page");
+        Navigate(ctx_.listing.state.currentUrl, "Loading the browse product page");
         ShowProgress();
         return BrowserState::AwaitBrowsePage;
     }
@@ -158,7 +158,7 @@ BrowserState BrowserPhase::PassRecover(BrowserState state) {
 }
 
 void BrowserPhase::EnterBrowsePageReady() {
-    ctx_.listing.state.PageTitle.clear();
+    ctx_.listing.state.pageTitle.clear();
     ctx_.listing.loop.Pause(pacing::kBrowsePageReadyPauseMs);
     mode_.Step("Showing the browse state", [&] { ctx_.listing.progress.SetStatusText(2, kBrowseComplete); });
     ctx_.listing.loop.Pause(pacing::kBrowsePageReadyPauseMs);
@@ -176,8 +176,8 @@ void BrowserPhase::ReadTitle() {
         std::optional<std::string> title = ctx_.browser.Title();
         if (!title) return;
         readSinceRequest_ = true;
-        if (*title != ctx_.listing.state.PageTitle) fresh_ = true;
-        ctx_.listing.state.PageTitle = std::move(*title);
+        if (*title != ctx_.listing.state.pageTitle) fresh_ = true;
+        ctx_.listing.state.pageTitle = std::move(*title);
     }, /*reportFailure=*/false);
 }
 
@@ -203,7 +203,7 @@ bool BrowserPhase::LoadEndedOnUnknownTitle() {
     return !busy;
 }
 
-std::string BrowserPhase::UnknownPageWait() const { return UnexpectedPageWait(ctx_.listing.state.PageTitle); }
+std::string BrowserPhase::UnknownPageWait() const { return UnexpectedPageWait(ctx_.listing.state.pageTitle); }
 
 void BrowserPhase::Wait(int seconds, const std::string& what) {
     WaitSeconds(ctx_.listing.loop, static_cast<std::int16_t>(seconds), [&](int left) {
@@ -219,7 +219,7 @@ void BrowserPhase::Navigate(const std::string& address, const char* what) {
 
 void BrowserPhase::SetCaption() {
     mode_.Step("Setting the browser window's caption",
-               [&] { ctx_.browser.SetCaption(ctx_.listing.state.PageTitle); });
+               [&] { ctx_.browser.SetCaption(ctx_.listing.state.pageTitle); });
 }
 
 void BrowserPhase::ShowWarning(bool visible) {
@@ -232,6 +232,6 @@ void BrowserPhase::ShowProgress() {
     });
 }
 
-bool BrowserPhase::TitleIs(const char* title) const { return ctx_.listing.state.PageTitle == title; }
+bool BrowserPhase::TitleIs(const char* title) const { return ctx_.listing.state.pageTitle == title; }
 
 } // namespace sg::download

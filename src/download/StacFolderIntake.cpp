@@ -28,7 +28,7 @@ constexpr const char* kGatewayVersionCaption = "EOS Gateway Ver: ";
 } // namespace
 
 ChosenListing BrowseForAnyWorkFolder(listing::ListingContext& ctx) {
-    const std::optional<std::string> chosen = ctx.dialogs.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
+    const std::optional<std::string> chosen = ctx.dialogs.ChooseFolder(kChooserTitle, ctx.state.workFolder);
     if (!chosen) return ChosenListing::None;
     return TakeInAnyFolder(ctx, *chosen);
 }
@@ -54,23 +54,23 @@ ChosenListing TakeInAnyFolder(listing::ListingContext& ctx, const std::string& f
 
 bool IntakeStacFolder(listing::ListingContext& ctx, const std::string& folder) {
     DownloadState& state = ctx.state;
-    state.WorkFolder = WithSeparator(folder);
-    ctx.view.SetText(listing::ListingBox::WorkFolder, state.WorkFolder);
-    ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
+    state.workFolder = WithSeparator(folder);
+    ctx.view.SetText(listing::ListingBox::WorkFolder, state.workFolder);
+    ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.workFolder);
 
     review::SceneCatalogue catalogue;
     try {
-        catalogue = review::LoadStacCatalogue(state.WorkFolder);
+        catalogue = review::LoadStacCatalogue(state.workFolder);
     } catch (const StepError& e) {
         ctx.dialogs.Message(std::string(kNotReadIn) + e.what(), MsgIcon::Critical, MsgButtons::Ok);
         return false;
     }
-    const int resume = StacResumeIndex(state.WorkFolder);
+    const int resume = StacResumeIndex(state.workFolder);
     if (resume > 0) ctx.view.SetText(listing::ListingBox::From, std::to_string(resume));
     ctx.view.SelectServer(kStacServerIndex);
-    state.GatewayVersion = catalogue.gatewayVersion;
+    state.gatewayVersion = catalogue.gatewayVersion;
     ctx.view.SetGatewayVerCaption(kStacVersionCaption + catalogue.gatewayVersion);
-    state.ItemCount = static_cast<std::int16_t>(std::min<std::size_t>(catalogue.rows.size(), INT16_MAX));
+    state.itemCount = static_cast<std::int16_t>(std::min<std::size_t>(catalogue.rows.size(), INT16_MAX));
     // What the reading skipped or could not read follows the count.
     std::string status = "STAC items: " + std::to_string(catalogue.rows.size());
     for (const std::string& notice : catalogue.notices) status += " — " + notice;

@@ -36,12 +36,12 @@ std::string ElsewhereNotice(int count, std::size_t total, const std::string& cen
 // The normalised listing "temp0.txt" as the intake left it.
 std::string ReadNormalisedListing(ListingContext& ctx, const std::string& step) {
     DownloadState& state = ctx.state;
-    if (state.Temp0Path.empty()) {
+    if (state.temp0Path.empty()) {
         throw StepError("Splitting the listing: no listing has been read in yet (there is no temp0.txt)");
     }
     return RunStep(step, [&] {
         ChannelGuard channels(ctx.files);
-        channels.OpenForReading(1, state.Temp0Path);
+        channels.OpenForReading(1, state.temp0Path);
         std::string normalised = ctx.files.ReadAll(1);
         channels.Close(1);
         return normalised;
@@ -54,27 +54,27 @@ std::string ReadNormalisedListing(ListingContext& ctx, const std::string& step) 
 // credentials into "dest.txt", with them into BrowseUrls.
 void SplitAndCollectLinks(ListingContext& ctx, const std::string& linkFile) {
     DownloadState& state = ctx.state;
-    const std::string splitStep = "Splitting " + state.Temp0Path + " into " + state.TempPath;
+    const std::string splitStep = "Splitting " + state.temp0Path + " into " + state.tempPath;
     const std::string normalised = ReadNormalisedListing(ctx, splitStep);
     const std::optional<std::string> key = HostKeyFor(ctx.view.ServerText());
     const SplitRead read = ReadSplit(
-        normalised, LinkLogin{state.GatewayHost, key.value_or(state.HostKey), state.UserName, state.UserPassword});
-    RunStep(splitStep, [&] { ReplaceFile(state.TempPath, read.split); });
+        normalised, LinkLogin{state.gatewayHost, key.value_or(state.hostKey), state.userName, state.userPassword});
+    RunStep(splitStep, [&] { ReplaceFile(state.tempPath, read.split); });
 
-    if (key) state.HostKey = *key;
+    if (key) state.hostKey = *key;
     const BrowseLinks& links = read.links;
-    RunStep("Collecting the browse links of " + state.TempPath + " into " + linkFile, [&] {
+    RunStep("Collecting the browse links of " + state.tempPath + " into " + linkFile, [&] {
         if (links.error) {
-            state.BrowseUrls = links.links;
+            state.browseUrls = links.links;
             throw StepError(links.error->text);
         }
         ReplaceFile(linkFile, LinkFileText(links));
-        state.BrowseUrls = links.links;
-        state.ItemCount = static_cast<std::int16_t>(state.BrowseUrls.size());
+        state.browseUrls = links.links;
+        state.itemCount = static_cast<std::int16_t>(state.browseUrls.size());
     });
     if (links.offGateway > 0) {
         ctx.progress.SetStatusText(
-            2, ElsewhereNotice(links.offGateway, state.BrowseUrls.size(), ctx.view.ServerText(), state.GatewayHost));
+            2, ElsewhereNotice(links.offGateway, state.browseUrls.size(), ctx.view.ServerText(), state.gatewayHost));
         if (ctx.readingPauses) ctx.loop.Pause(pacing::kOffGatewayNoticePauseMs);
     }
 }
@@ -83,38 +83,38 @@ void SplitAndCollectLinks(ListingContext& ctx, const std::string& linkFile) {
 void SettleRange(ListingContext& ctx, const RangeBounds& range) {
     DownloadState& state = ctx.state;
     ListingView& view = ctx.view;
-    ctx.progress.SetStatusText(2, "URLs Collected: " + NumberText(state.ItemCount));
+    ctx.progress.SetStatusText(2, "URLs Collected: " + NumberText(state.itemCount));
     if (ctx.readingPauses) ctx.loop.Pause(pacing::kUrlsCollectedPauseMs);
 
     RunStep("Reading the From and To boxes", [&] {
         // An empty To, or one past the listing, is its last item.
-        const bool toBeyondCount = range.to.Value() > state.ItemCount;
+        const bool toBeyondCount = range.to.Value() > state.itemCount;
         double toValue = range.to.Value();
         if (toBeyondCount || range.to.Empty()) {
-            view.ShowTo(state.ItemCount);
-            toValue = state.ItemCount;
+            view.ShowTo(state.itemCount);
+            toValue = state.itemCount;
         }
 
         const double fromValue = range.from.Value();
         if (fromValue == 0) {
             view.ShowFrom(1);
-            state.FromIndex = 1;
+            state.fromIndex = 1;
         } else {
-            state.FromIndex = fromValue;
+            state.fromIndex = fromValue;
         }
-        state.ToIndex = toValue;
+        state.toIndex = toValue;
     });
 
-    view.SetCountCaption(NumberText(state.FromIndex) + " of " + NumberText(state.ToIndex));
-    ctx.progress.SetProgressRange(0.0f, static_cast<float>(state.ToIndex));
+    view.SetCountCaption(NumberText(state.fromIndex) + " of " + NumberText(state.toIndex));
+    ctx.progress.SetProgressRange(0.0f, static_cast<float>(state.toIndex));
 }
 
 } // namespace
 
 void CreateArray(ListingContext& ctx, const RangeBounds& range) {
     DownloadState& state = ctx.state;
-    state.TempPath = WorkingFile(state.WorkFolder, kSplitFileName);
-    const std::string linkFile = WorkingFile(state.WorkFolder, kLinkFileName);
+    state.tempPath = WorkingFile(state.workFolder, kSplitFileName);
+    const std::string linkFile = WorkingFile(state.workFolder, kLinkFileName);
     SplitAndCollectLinks(ctx, linkFile);
     SettleRange(ctx, range);
 }

@@ -22,37 +22,37 @@ void MakeImageName(DownloadState& state, const std::string& dateText, std::int16
         throw StepError("Making an image name: start position " + std::to_string(startPosition) +
                         " is before the first character");
     }
-    MakeImageNameInto(dateText, static_cast<std::size_t>(startPosition), state.LastImageName);
+    MakeImageNameInto(dateText, static_cast<std::size_t>(startPosition), state.lastImageName);
 }
 
 bool KnownGatewayVersion(const std::string& version) { return DateCellRuleFor(version).has_value(); }
 
 std::optional<ListingError> NameImages(ListingContext& ctx) {
     DownloadState& state = ctx.state;
-    state.NameCount = 0;
+    state.nameCount = 0;
 
-    const std::optional<DateCellRule> rule = DateCellRuleFor(state.GatewayVersion);
+    const std::optional<DateCellRule> rule = DateCellRuleFor(state.gatewayVersion);
     if (!rule) return ListingError{ListingErrorKind::UnknownGatewayVersion, kUnknownVersionMessage};
 
-    RunStep("Collecting the image names of " + state.TempPath, [&] {
+    RunStep("Collecting the image names of " + state.tempPath, [&] {
         ChannelGuard channels(ctx.files);
-        channels.OpenForReading(1, state.TempPath);
-        state.ImageNames.clear();
-        state.DateCells.clear();
+        channels.OpenForReading(1, state.tempPath);
+        state.imageNames.clear();
+        state.dateCells.clear();
         ImageNameList names = CollectDateCells(ctx.files.ReadAll(1), *rule);
-        state.NameCount = static_cast<std::int16_t>(names.names.size());
-        if (!names.names.empty()) state.LastImageName = names.names.back();
-        state.ImageNames = std::move(names.names);
-        state.DateCells = std::move(names.dateCells);
+        state.nameCount = static_cast<std::int16_t>(names.names.size());
+        if (!names.names.empty()) state.lastImageName = names.names.back();
+        state.imageNames = std::move(names.names);
+        state.dateCells = std::move(names.dateCells);
         if (names.error) throw StepError(names.error->text);
-        state.ItemCount = state.NameCount;
+        state.itemCount = state.nameCount;
         channels.Close(1);
     });
-    state.RenamedItems = MakeNamesDistinct(state.ImageNames);
+    state.renamedItems = MakeNamesDistinct(state.imageNames);
 
     std::error_code ec;
-    if (!std::filesystem::remove(state.TempPath, ec) || ec) {
-        throw StepError("Deleting " + state.TempPath + " failed" + (ec ? ": " + ec.message() : ""));
+    if (!std::filesystem::remove(state.tempPath, ec) || ec) {
+        throw StepError("Deleting " + state.tempPath + " failed" + (ec ? ": " + ec.message() : ""));
     }
     return std::nullopt;
 }

@@ -46,7 +46,7 @@ std::string VersionCaption(std::string caption, const std::string& version) {
 
 // The resume index of "lastfile" into the From box.
 void TakeResumeIndex(ListingContext& ctx) {
-    const std::string lastFile = WorkingFile(ctx.state.WorkFolder, kResumeFileName);
+    const std::string lastFile = WorkingFile(ctx.state.workFolder, kResumeFileName);
     if (!FileExists(ctx.files, lastFile)) return;
     RunStep("Reading the resume index from " + lastFile, [&] {
         ChannelGuard channels(ctx.files);
@@ -73,33 +73,33 @@ std::string ReadSavedListing(ListingContext& ctx, const std::string& listing) {
 // Data centre from the listing's first line: server list, gateway host.
 void DetectCentre(ListingContext& ctx, std::string_view listing) {
     const int position = ListingCentre(listing, ctx.hosts).value_or(kUndeterminedPosition);
-    if (std::optional<std::string> host = DetectedGatewayHost(position, ctx.hosts)) ctx.state.GatewayHost = std::move(*host);
+    if (std::optional<std::string> host = DetectedGatewayHost(position, ctx.hosts)) ctx.state.gatewayHost = std::move(*host);
     ctx.view.SelectServer(position);
 }
 
 // Writes "temp0.txt" with CR LF line ends and takes the gateway version from it.
 void NormaliseListing(ListingContext& ctx, std::string_view listing) {
     DownloadState& state = ctx.state;
-    state.Temp0Path = WorkingFile(state.WorkFolder, kNormalisedFileName);
+    state.temp0Path = WorkingFile(state.workFolder, kNormalisedFileName);
     const NormalisedRead read = ReadNormalised(listing);
-    RunStep("Writing " + state.Temp0Path + " from the listing", [&] { ReplaceFile(state.Temp0Path, read.normalised); });
+    RunStep("Writing " + state.temp0Path + " from the listing", [&] { ReplaceFile(state.temp0Path, read.normalised); });
 
     for (const std::string& version : read.versions) {
-        state.GatewayVersion = version;
-        ctx.view.SetGatewayVerCaption(VersionCaption(ctx.view.GatewayVerCaption(), state.GatewayVersion));
+        state.gatewayVersion = version;
+        ctx.view.SetGatewayVerCaption(VersionCaption(ctx.view.GatewayVerCaption(), state.gatewayVersion));
     }
     // The line buffer ends as the last line of "temp0.txt", treated when it is a version line.
     if (!read.normalised.empty()) {
-        state.LineBuffer.assign(LastLine(read.normalised));
-        if (Contains(state.LineBuffer, kVersionLinePattern)) state.LineBuffer = VersionOfLine(state.LineBuffer);
+        state.lineBuffer.assign(LastLine(read.normalised));
+        if (Contains(state.lineBuffer, kVersionLinePattern)) state.lineBuffer = VersionOfLine(state.lineBuffer);
     }
 }
 
 void LoadCredentials(ListingContext& ctx) {
     const std::string centre = ctx.view.ServerText();
-    ctx.state.UserName = ctx.settings.ReadSetting(kSectionUser, kUserNamePrefix + centre);
-    ctx.state.UserPassword = ctx.settings.ReadSetting(kSectionUser, kUserPasswordPrefix + centre);
-    if (ctx.state.UserName.empty() && ctx.state.UserPassword.empty()) {
+    ctx.state.userName = ctx.settings.ReadSetting(kSectionUser, kUserNamePrefix + centre);
+    ctx.state.userPassword = ctx.settings.ReadSetting(kSectionUser, kUserPasswordPrefix + centre);
+    if (ctx.state.userName.empty() && ctx.state.userPassword.empty()) {
         ctx.dialogs.Message(kNoCredentialsMessage, MsgIcon::None, MsgButtons::Ok);
     }
 }
@@ -107,7 +107,7 @@ void LoadCredentials(ListingContext& ctx) {
 } // namespace
 
 bool BrowseForWorkFolder(ListingContext& ctx) {
-    const std::optional<std::string> chosen = ctx.dialogs.ChooseFolder(kChooserTitle, ctx.state.WorkFolder);
+    const std::optional<std::string> chosen = ctx.dialogs.ChooseFolder(kChooserTitle, ctx.state.workFolder);
     if (!chosen) return false;
     try {
         return IntakeFolder(ctx, *chosen);
@@ -120,11 +120,11 @@ bool BrowseForWorkFolder(ListingContext& ctx) {
 
 bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {
     DownloadState& state = ctx.state;
-    state.WorkFolder = WithSeparator(chosenFolder);
-    ctx.view.SetText(ListingBox::WorkFolder, state.WorkFolder);
-    ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.WorkFolder);
+    state.workFolder = WithSeparator(chosenFolder);
+    ctx.view.SetText(ListingBox::WorkFolder, state.workFolder);
+    ctx.settings.WriteSetting(kSectionDirectories, kKeyWorkfolder, state.workFolder);
 
-    const std::string listing = WorkingFile(state.WorkFolder, kListingFileName);
+    const std::string listing = WorkingFile(state.workFolder, kListingFileName);
     if (!FileExists(ctx.files, listing)) {
         ctx.dialogs.Message(kNoListingMessage, MsgIcon::None, MsgButtons::Ok);
         return false;
@@ -135,7 +135,7 @@ bool IntakeFolder(ListingContext& ctx, const std::string& chosenFolder) {
     DetectCentre(ctx, bytes);
     LoadCredentials(ctx);
 
-    state.ListingPath = listing;
+    state.listingPath = listing;
     NormaliseListing(ctx, bytes);
     return true;
 }

@@ -19,9 +19,9 @@ void ChooseQueryFolder(QueryContext& ctx) {
     if (folder.empty()) return;
     if (folder.back() != '/') folder += '/';
 
-    ctx.state.QueryFolder = folder;
+    ctx.state.queryFolder = folder;
     ctx.form.SetText(QueryBox::QueryFolder, folder);
-    ctx.state.WorkFolder = folder;
+    ctx.state.workFolder = folder;
     ctx.form.SetText(QueryBox::WorkFolder, folder);
 }
 

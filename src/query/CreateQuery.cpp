@@ -57,7 +57,7 @@ void CreateQuery(QueryContext& ctx) {
         dialogs.Message("Enter query name!");
         return;
     }
-    const std::string& folder = ctx.state.QueryFolder;
+    const std::string& folder = ctx.state.queryFolder;
     if (folder.empty() || folder.back() != '/') {
         dialogs.Message("Choose destination folder");
         return;

@@ -9,36 +9,36 @@ namespace sg {
 
 struct DownloadState {
     // Folders and paths. Folders end with the path separator once set.
-    std::string WorkFolder;
-    std::string QueryFolder;
-    std::string ListingPath;
-    std::string Temp0Path;
-    std::string TempPath;
+    std::string workFolder;
+    std::string queryFolder;
+    std::string listingPath;
+    std::string temp0Path;
+    std::string tempPath;
 
     // Facts taken from the listing.
-    std::string GatewayVersion;
-    std::string GatewayHost;   // host, ":port" where the centre has one
-    std::string HostKey;
-    std::string UserName;
-    std::string UserPassword;  // memory only, never written to a file
+    std::string gatewayVersion;
+    std::string gatewayHost;   // host, ":port" where the centre has one
+    std::string hostKey;
+    std::string userName;
+    std::string userPassword;  // memory only, never written to a file
 
     // Items of the listing; entry i of the lists (counted from 1) is element i-1.
-    std::vector<std::string> BrowseUrls;
-    std::vector<std::string> ImageNames;
-    std::vector<std::string> DateCells;  // the date cell text each image name was made from
-    std::vector<int> RenamedItems;       // indexes whose name had "-N" added to stay distinct
-    std::int16_t ItemCount = 0;
-    std::int16_t NameCount = 0;
-    std::string LastImageName;
-    std::string LineBuffer;
+    std::vector<std::string> browseUrls;
+    std::vector<std::string> imageNames;
+    std::vector<std::string> dateCells;  // the date cell text each image name was made from
+    std::vector<int> renamedItems;       // indexes whose name had "-N" added to stay distinct
+    std::int16_t itemCount = 0;
+    std::int16_t nameCount = 0;
+    std::string lastImageName;
+    std::string lineBuffer;
 
     // The run over a range of items.
-    double FromIndex = 0;
-    double ToIndex = 0;
-    std::int16_t CurrentIndex = 0;
-    std::string CurrentUrl;
-    std::string PageTitle;
-    bool SkipCurrent = false;
+    double fromIndex = 0;
+    double toIndex = 0;
+    std::int16_t currentIndex = 0;
+    std::string currentUrl;
+    std::string pageTitle;
+    bool skipCurrent = false;
 };
 
 // Entry `index` (counted from 1) of a list; throws StepError naming `what`

@@ -47,7 +47,7 @@ TEST(BatchRun, WithoutWorkingFolderOnlyTheMessageIsShown) {
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Warning);
     EXPECT_FALSE(rig.dir.exists("temp.txt"));
     EXPECT_FALSE(rig.dir.exists("dest.txt"));
-    EXPECT_TRUE(rig.state.BrowseUrls.empty());
+    EXPECT_TRUE(rig.state.browseUrls.empty());
 }
 
 TEST(BatchRun, CompleteRunFetchesEveryItemThenShowsTheEndAndDeletesThePageFiles) {
@@ -67,7 +67,7 @@ TEST(BatchRun, CompleteRunFetchesEveryItemThenShowsTheEndAndDeletesThePageFiles)
     EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
     EXPECT_FALSE(rig.dir.exists("first.txt"));
     EXPECT_FALSE(rig.dir.exists("first2.txt"));
-    EXPECT_EQ(rig.state.CurrentIndex, 3);
+    EXPECT_EQ(rig.state.currentIndex, 3);
     EXPECT_EQ(rig.window.countCaption, "2 of 2");
 }
 
@@ -158,7 +158,7 @@ TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
     EXPECT_EQ(rig.Events(), expected);
     EXPECT_EQ(rig.dir.read(NameOf(1)), "image one");
     EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
-    EXPECT_FALSE(rig.state.SkipCurrent);
+    EXPECT_FALSE(rig.state.skipCurrent);
 }
 
 // Two scenes whose rule names coincide: the first keeps the name (and its saved
@@ -310,7 +310,7 @@ TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
     EXPECT_NE(rig.window.messages[0].text.find("browse link"), std::string::npos) << rig.window.messages[0].text;
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
     EXPECT_TRUE(rig.dir.exists("first.txt"));
-    EXPECT_EQ(rig.state.CurrentIndex, 0);
+    EXPECT_EQ(rig.state.currentIndex, 0);
 }
 
 TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
@@ -325,7 +325,7 @@ TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
 
 TEST(BatchRun, MissingListingStopsAStrictRunNamingTheStep) {
     FakeBatchRig rig;
-    rig.state.Temp0Path = rig.dir.file("temp0.txt");  // never written
+    rig.state.temp0Path = rig.dir.file("temp0.txt");  // never written
     EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -415,7 +415,7 @@ TEST(BatchRun, WindowClosingDuringTheItemWaitEndsTheRunBeforeTheResumeIndex) {
 TEST(BatchRun, UnknownGatewayVersionEndsTheRunBeforeTheBrowser) {
     FakeBatchRig rig;
     sg::test::WriteListing(rig, {DateCell(1)});
-    rig.state.GatewayVersion = "3.6.0";
+    rig.state.gatewayVersion = "3.6.0";
     EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::UnknownGatewayVersion);
     EXPECT_EQ(rig.window.messageTexts(), std::vector<std::string>{"Unknown gateway version"});
     EXPECT_FALSE(rig.window.ended);  // the caller ends the program

@@ -73,7 +73,7 @@ TEST(BatchSession, AnInterruptedRunGetsTheCancelStepsOnlyWhenAskedFor) {
     for (const bool cancelSteps : {true, false}) {
         SCOPED_TRACE(cancelSteps);
         SessionRig s;
-        s.rig.state.WorkFolder = s.rig.dir.folder();
+        s.rig.state.workFolder = s.rig.dir.folder();
         s.rig.dir.write("first.txt", "old");
         s.rig.dir.write("first2.txt", "old");
         sg::test::StraightTitles(s.rig, 1);

@@ -25,17 +25,17 @@ protected:
 
     // `count` items; item `index` is the current one.
     void Items(int index, int count) {
-        rig.state.BrowseUrls.clear();
-        rig.state.ImageNames.clear();
+        rig.state.browseUrls.clear();
+        rig.state.imageNames.clear();
         for (int i = 1; i <= count; ++i) {
-            rig.state.BrowseUrls.push_back(PageAddress(i));
-            rig.state.ImageNames.push_back(NameOf(i));
+            rig.state.browseUrls.push_back(PageAddress(i));
+            rig.state.imageNames.push_back(NameOf(i));
         }
-        rig.state.CurrentIndex = static_cast<std::int16_t>(index);
-        rig.state.ItemCount = static_cast<std::int16_t>(count);
-        rig.state.HostKey = "edc";
+        rig.state.currentIndex = static_cast<std::int16_t>(index);
+        rig.state.itemCount = static_cast<std::int16_t>(count);
+        rig.state.hostKey = "edc";
     }
-    void Page(const std::string& text) { rig.fetcher.pages[PageAddress(rig.state.CurrentIndex)] = text; }
+    void Page(const std::string& text) { rig.fetcher.pages[PageAddress(rig.state.currentIndex)] = text; }
     Trace Events() const { return sg::test::CollapseWaits(rig.trace); }
     std::vector<std::string> ImageFetches() const {
         std::vector<std::string> out;
@@ -77,7 +77,7 @@ TEST_F(BrowseImageFetch, FetchedItemRunsItsStepsAndPausesInOrder) {
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
     EXPECT_EQ(rig.window.progressValue, 1);
     EXPECT_EQ(rig.window.countCaption, "0 of 0");  // the count of images is the driver's
-    EXPECT_FALSE(rig.state.SkipCurrent);
+    EXPECT_FALSE(rig.state.skipCurrent);
     EXPECT_TRUE(ChannelsFree());
 }
 
@@ -127,7 +127,7 @@ TEST_F(BrowseImageFetch, SchemeIsHttpsOnlyForHostKeyImsExactly) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.hostKey);
         rig.trace.clear();
-        rig.state.HostKey = c.hostKey;
+        rig.state.hostKey = c.hostKey;
         Page("<html>\r\nxxxxxxxxxxx/imswww-usr/b/x.jpg\"");
         sg::download::DownloadBrowseImage(rig.ctx);
         EXPECT_EQ(ImageFetches(), (std::vector<std::string>{c.link}));
@@ -274,7 +274,7 @@ TEST_F(BrowseImageFetch, ChannelsAreFreeAfterAFailureSoTheNextItemWorks) {
     EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_TRUE(ChannelsFree());
 
-    rig.state.CurrentIndex = 2;
+    rig.state.currentIndex = 2;
     sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
     EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
@@ -298,7 +298,7 @@ TEST_F(BrowseImageFetch, MegabytePageOnOneLineIsHandled) {
 
 TEST_F(BrowseImageFetch, PresentItemIsOnlyReported) {
     rig.dir.write(NameOf(1), "old image");
-    rig.state.SkipCurrent = true;
+    rig.state.skipCurrent = true;
     sg::download::DownloadBrowseImage(rig.ctx);
     const Trace expected = {
         "status2:File already loaded...skipping",
@@ -307,7 +307,7 @@ TEST_F(BrowseImageFetch, PresentItemIsOnlyReported) {
         "status2:File received",
     };
     EXPECT_EQ(Events(), expected);
-    EXPECT_FALSE(rig.state.SkipCurrent);
+    EXPECT_FALSE(rig.state.skipCurrent);
     EXPECT_EQ(rig.dir.read(NameOf(1)), "old image");
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");
     EXPECT_EQ(rig.window.countCaption, "0 of 0");  // the count of images is the driver's
@@ -315,14 +315,14 @@ TEST_F(BrowseImageFetch, PresentItemIsOnlyReported) {
 
 TEST_F(BrowseImageFetch, PresentItemShowsItsImageInThePreview) {
     rig.dir.write(NameOf(1), "old image");
-    rig.state.SkipCurrent = true;
+    rig.state.skipCurrent = true;
     rig.window.previewTicked = true;
     sg::download::DownloadBrowseImage(rig.ctx);
     EXPECT_TRUE(rig.Traced("preview-picture:" + rig.dir.folder() + NameOf(1)));
 }
 
 TEST_F(BrowseImageFetch, ImageNameLeadingOutOfTheFolderIsRefused) {
-    rig.state.ImageNames[0] = "../escaped.jpg";
+    rig.state.imageNames[0] = "../escaped.jpg";
     EXPECT_THROW(sg::download::DownloadBrowseImage(rig.ctx), sg::StepError);
     EXPECT_FALSE(std::filesystem::exists(rig.dir.path().parent_path() / "escaped.jpg"));
     EXPECT_FALSE(rig.dir.exists("lastfile"));

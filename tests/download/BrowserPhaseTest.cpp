@@ -57,7 +57,7 @@ TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
     const PhaseCase& c = GetParam();
     sg::test::FakeBatchRig rig;
     sg::test::WriteListing(rig, {sg::test::DateCell(1)});
-    rig.state.PageTitle = c.titleBefore;
+    rig.state.pageTitle = c.titleBefore;
     rig.browser.titles.assign(c.titles.begin(), c.titles.end());
     rig.browser.busy = c.loading;
 
@@ -74,7 +74,7 @@ TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
     EXPECT_EQ(ready[-1], "pause 500");
     EXPECT_EQ(ready[1], "pause 500");
     EXPECT_EQ(ready[2], "status2:Downloading BROWSE product page...");
-    EXPECT_TRUE(rig.state.PageTitle.empty());
+    EXPECT_TRUE(rig.state.pageTitle.empty());
     EXPECT_TRUE(rig.dir.exists(sg::test::NameOf(1)));
     EXPECT_FALSE(rig.window.warningVisible);
 }
@@ -269,8 +269,8 @@ TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Warning);
     EXPECT_EQ(rig.browser.caption, SIGNIN);
-    EXPECT_EQ(rig.state.PageTitle, SIGNIN);
-    EXPECT_EQ(rig.state.CurrentIndex, 1);
+    EXPECT_EQ(rig.state.pageTitle, SIGNIN);
+    EXPECT_EQ(rig.state.currentIndex, 1);
     EXPECT_TRUE(rig.dir.exists("first.txt"));
     EXPECT_TRUE(rig.dir.exists("first2.txt"));
     EXPECT_FALSE(rig.dir.exists(sg::test::NameOf(1)));

@@ -23,8 +23,8 @@ inline constexpr const char* kGatewayHost = "gw.test:8080";
 struct FakeBatchRig {
     FakeBatchRig() {
         hosts.resetPageUrl = kResetUrl;
-        state.WorkFolder = dir.folder();
-        state.GatewayHost = kGatewayHost;
+        state.workFolder = dir.folder();
+        state.gatewayHost = kGatewayHost;
         window.texts[sg::listing::ListingBox::WorkFolder] = dir.folder();
         loop.stopAfterPumps = 100000;  // a run that never ends fails the test instead of hanging
     }
@@ -87,8 +87,8 @@ inline void WriteListing(FakeBatchRig& rig, const std::vector<std::string>& date
         text += "<A HREF=\"http://edc.gw.test/q?m=VIEWBROWSE&amp;i=" + std::to_string(i + 1) + "\">Image</A>\r\n";
     }
     rig.dir.write("temp0.txt", text);
-    rig.state.Temp0Path = rig.dir.file("temp0.txt");
-    rig.state.GatewayVersion = "3.6.2";
+    rig.state.temp0Path = rig.dir.file("temp0.txt");
+    rig.state.gatewayVersion = "3.6.2";
     rig.window.serverIndex = 2;  // EDC
 }
 

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, RunEndings, ::testing::ValuesIn(kEndings),
 TEST(RunLedger, UnknownGatewayVersionWritesTheReportOfThisRun) {
     LedgerRig rig;
     sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
-    rig.state.GatewayVersion = "3.6.0";
+    rig.state.gatewayVersion = "3.6.0";
     rig.dir.write(sg::download::kReportFileName, "the report of an earlier run");
     EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::UnknownGatewayVersion);
     // Nothing after the message writes the report: it is the one the message found.
@@ -254,15 +254,15 @@ TEST(RunLedger, SignInItemIsRecordedAsFailedWithTheGatewaysRequest) {
 TEST(RunLedger, ReportHoldsNeitherUserNameNorPassword) {
     LedgerRig rig;
     sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
-    rig.state.UserName = "alice";
-    rig.state.UserPassword = "s3cr3t-pw";
-    rig.state.GatewayHost = "edc.gw.test";  // the host of the listing's links: the login goes into them
+    rig.state.userName = "alice";
+    rig.state.userPassword = "s3cr3t-pw";
+    rig.state.gatewayHost = "edc.gw.test";  // the host of the listing's links: the login goes into them
     const std::string signedUrl = "http://alice:s3cr3t-pw@edc.gw.test/q?m=VIEWBROWSE&i=2";
     StraightTitles(rig, 2);
     rig.fetcher.textFailures.insert(signedUrl);
 
     EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
-    ASSERT_EQ(rig.state.BrowseUrls.at(1), signedUrl);  // the run did use the credentials
+    ASSERT_EQ(rig.state.browseUrls.at(1), signedUrl);  // the run did use the credentials
 
     const std::string text = rig.dir.read(sg::download::kReportFileName);
     EXPECT_EQ(text.find("alice"), std::string::npos) << text;

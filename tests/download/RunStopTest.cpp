@@ -64,7 +64,7 @@ TEST(RunStop, DuringAPollTheRunEndsAtThatPumpWithoutAnotherRequest) {
     EXPECT_TRUE(rig.window.messages.empty());  // no final message: not everything was fetched
     EXPECT_FALSE(rig.dir.exists("first.txt"));
     EXPECT_FALSE(rig.dir.exists("lastfile"));
-    EXPECT_EQ(rig.state.CurrentIndex, 1);
+    EXPECT_EQ(rig.state.currentIndex, 1);
 }
 
 TEST(RunStop, DuringAFifteenSecondWaitTheWaitEndsAtOnce) {

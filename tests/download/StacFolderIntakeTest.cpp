@@ -13,7 +13,7 @@ TEST(StacFolderIntake, ItemsSkippedAndItemsWithoutATimeAreToldInPanelTwo) {
     rig.dir.write("stac-items.geojson", R"({"type":"FeatureCollection","features":[
         {"id":"a","stac_version":"1.0.0","properties":{"datetime":"2010-01-09"}}, 42, {"id":"b"}]})");
     ASSERT_TRUE(sg::download::IntakeStacFolder(rig.ctx.listing, rig.dir.path().string()));
-    EXPECT_EQ(rig.state.ItemCount, 2);
+    EXPECT_EQ(rig.state.itemCount, 2);
     const std::string path = rig.dir.folder() + "stac-items.geojson: ";
     EXPECT_TRUE(rig.Traced("status2:STAC items: 2 — " + path + "1 item skipped: item 2 is not a JSON object — " + path +
                            "1 item gives no readable acquisition time (datetime or start_datetime): b"));

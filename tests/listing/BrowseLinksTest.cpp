@@ -15,14 +15,14 @@ using sg::test::ListingRig;
 // showing `centre` and the credentials set as the intake would have.
 struct LinkRig : ListingRig {
     explicit LinkRig(const std::string& temp0, int server = 2, std::string user = "", std::string password = "") {
-        state.WorkFolder = work.folder();
-        state.Temp0Path = work.file("temp0.txt");
+        state.workFolder = work.folder();
+        state.temp0Path = work.file("temp0.txt");
         work.write("temp0.txt", temp0);
         window.serverIndex = server;
-        state.UserName = std::move(user);
-        state.UserPassword = std::move(password);
+        state.userName = std::move(user);
+        state.userPassword = std::move(password);
         // As the intake leaves it: the detected centre's configured gateway.
-        state.GatewayHost = sg::HostsConfig::Defaults().Gateway(sg::listing::ServerName(server));
+        state.gatewayHost = sg::HostsConfig::Defaults().Gateway(sg::listing::ServerName(server));
     }
     std::vector<std::string> DestLines() const {
         std::vector<std::string> lines;
@@ -42,11 +42,11 @@ const std::string kH = "edcimswww.cr.usgs.gov";
 TEST(CreateArray, WorkedExample) {
     LinkRig rig("http://" + kH + "/q?m=VIEWBROWSE&amp;i=7>Image</A>\r\n", 2, "U", "P");
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.HostKey, "edc");
-    EXPECT_EQ(rig.state.TempPath, rig.work.folder() + "temp.txt");
+    EXPECT_EQ(rig.state.hostKey, "edc");
+    EXPECT_EQ(rig.state.tempPath, rig.work.folder() + "temp.txt");
     EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://" + kH + "/q?m=VIEWBROWSE&i=7"});
-    EXPECT_EQ(rig.state.BrowseUrls, std::vector<std::string>{"http://U:P@" + kH + "/q?m=VIEWBROWSE&i=7"});
-    EXPECT_EQ(rig.state.ItemCount, 1);
+    EXPECT_EQ(rig.state.browseUrls, std::vector<std::string>{"http://U:P@" + kH + "/q?m=VIEWBROWSE&i=7"});
+    EXPECT_EQ(rig.state.itemCount, 1);
 }
 
 TEST(CreateArray, SplitPhaseWritesOneTagPerLine) {
@@ -72,7 +72,7 @@ TEST(CreateArray, OneLineAnchorIsCleaned) {
 TEST(CreateArray, OnlyUpperCaseViewbrowseLinesAreLinks) {
     LinkRig rig("<A HREF=\"http://edc/x?m=viewbrowse\">Image</A>\r\n<A HREF=\"http://edc/x?m=VIEWBROWSE\">Image</A>\r\n");
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.BrowseUrls, std::vector<std::string>{"http://edc/x?m=VIEWBROWSE"});
+    EXPECT_EQ(rig.state.browseUrls, std::vector<std::string>{"http://edc/x?m=VIEWBROWSE"});
 }
 
 TEST(CreateArray, CredentialsOnlyWhenBothAreStored) {
@@ -86,7 +86,7 @@ TEST(CreateArray, CredentialsOnlyWhenBothAreStored) {
                          Case{"U", "P", "http://U:P@edcimswww.cr.usgs.gov/VIEWBROWSE"}}) {
         LinkRig rig("http://edcimswww.cr.usgs.gov/VIEWBROWSE\r\n", 2, c.user, c.password);
         sg::listing::CreateArray(rig.ctx, rig.Range());
-        EXPECT_EQ(rig.state.BrowseUrls, std::vector<std::string>{c.expected}) << c.user << "/" << c.password;
+        EXPECT_EQ(rig.state.browseUrls, std::vector<std::string>{c.expected}) << c.user << "/" << c.password;
         EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edcimswww.cr.usgs.gov/VIEWBROWSE"});
     }
 }
@@ -95,17 +95,17 @@ TEST(CreateArray, CredentialsArePercentEncodedInTheLinksOnly) {
     // Unencoded, "/" or "#" would end the host at the password, "@" would move it.
     LinkRig rig("http://" + kH + "/q?m=VIEWBROWSE&amp;i=1>Image</A>\r\n", 2, "an na@x", "a/b#1?@:% &amp;");
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.BrowseUrls,
+    EXPECT_EQ(rig.state.browseUrls,
               std::vector<std::string>{"http://an%20na%40x:a%2Fb%231%3F%40%3A%25%20%26amp%3B@" + kH + "/q?m=VIEWBROWSE&i=1"});
     EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://" + kH + "/q?m=VIEWBROWSE&i=1"});
-    EXPECT_EQ(rig.state.UserPassword, "a/b#1?@:% &amp;");  // the stored values themselves stay
+    EXPECT_EQ(rig.state.userPassword, "a/b#1?@:% &amp;");  // the stored values themselves stay
 }
 
 TEST(CreateArray, DlrCredentialsGoAfterHttpsOnly) {
     LinkRig rig("https://ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&amp;back=http://ims.dfd.dlr.de/\r\n", 1, "anna", "pw");
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.HostKey, "ims");
-    EXPECT_EQ(rig.state.BrowseUrls,
+    EXPECT_EQ(rig.state.hostKey, "ims");
+    EXPECT_EQ(rig.state.browseUrls,
               std::vector<std::string>{"https://anna:pw@ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&back=http://ims.dfd.dlr.de/"});
     EXPECT_EQ(rig.DestLines(),
               std::vector<std::string>{"https://ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&back=http://ims.dfd.dlr.de/"});
@@ -124,7 +124,7 @@ TEST(CreateArray, TheLoginGoesOnlyToTheGatewayHostAndPort) {
     LinkRig rig(temp0, 2, "U", "P");
     sg::listing::CreateArray(rig.ctx, rig.Range());
     const std::vector<std::string>& shown = rig.window.statusHistory[2];
-    EXPECT_EQ(rig.state.BrowseUrls,
+    EXPECT_EQ(rig.state.browseUrls,
               (std::vector<std::string>{"http://U:P@" + kH + "/q?m=VIEWBROWSE&i=1",
                                         "http://U:P@EDCIMSWWW.CR.USGS.GOV:80/q?m=VIEWBROWSE&i=2",
                                         "http://edc.anything.example:8080/q?m=VIEWBROWSE&i=3",
@@ -153,21 +153,21 @@ TEST(CreateArray, HostKeyFollowsTheServerListAndStaysForJplAndUndetermined) {
                                                 {8, "prev"}};
     for (const auto& [server, key] : rows) {
         LinkRig rig("nothing\r\n", server);
-        rig.state.HostKey = "prev";
+        rig.state.hostKey = "prev";
         sg::listing::CreateArray(rig.ctx, rig.Range());
-        EXPECT_EQ(rig.state.HostKey, key) << server;
+        EXPECT_EQ(rig.state.hostKey, key) << server;
     }
 }
 
 TEST(CreateArray, LinksAreRebuiltOnEveryCall) {
     LinkRig rig("http://edc/VIEWBROWSE/1\r\nhttp://edc/VIEWBROWSE/2\r\n");
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    ASSERT_EQ(rig.state.BrowseUrls.size(), 2u);
+    ASSERT_EQ(rig.state.browseUrls.size(), 2u);
     rig.work.write("temp0.txt", "http://edc/VIEWBROWSE/3\r\n");
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.BrowseUrls, std::vector<std::string>{"http://edc/VIEWBROWSE/3"});
+    EXPECT_EQ(rig.state.browseUrls, std::vector<std::string>{"http://edc/VIEWBROWSE/3"});
     EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edc/VIEWBROWSE/3"});
-    EXPECT_EQ(rig.state.ItemCount, 1);
+    EXPECT_EQ(rig.state.itemCount, 1);
 }
 
 std::string Links(int n) {
@@ -217,8 +217,8 @@ TEST_P(Range, FromAndToBoxesWith57Links) {
     sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], c.fromAfter);
     EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], c.toAfter);
-    EXPECT_EQ(rig.state.FromIndex, c.fromIndex);
-    EXPECT_EQ(rig.state.ToIndex, c.toIndex);
+    EXPECT_EQ(rig.state.fromIndex, c.fromIndex);
+    EXPECT_EQ(rig.state.toIndex, c.toIndex);
     EXPECT_EQ(rig.window.countCaption, c.caption);
     EXPECT_EQ(rig.window.progressMax, c.toIndex);
 }
@@ -242,15 +242,15 @@ TEST(CreateArray, NoLinksGiveZeroCount) {
         sg::listing::CreateArray(rig.ctx, rig.Range());
         EXPECT_EQ(rig.window.status[2], "URLs Collected: 0");
         EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], "0");
-        EXPECT_EQ(rig.state.ToIndex, 0);
-        EXPECT_TRUE(rig.state.BrowseUrls.empty());
+        EXPECT_EQ(rig.state.toIndex, 0);
+        EXPECT_TRUE(rig.state.browseUrls.empty());
         EXPECT_EQ(rig.work.read("dest.txt"), "");
     }
 }
 
 TEST(CreateArray, WithoutANormalisedListingFailsNamingIt) {
     ListingRig rig;
-    rig.state.WorkFolder = rig.work.folder();
+    rig.state.workFolder = rig.work.folder();
     try {
         sg::listing::CreateArray(rig.ctx, rig.Range());
         FAIL() << "no failure";
@@ -276,7 +276,7 @@ TEST(CreateArray, MoreThan32767LinksFail) {
 
     LinkRig full(Links(32767));
     sg::listing::CreateArray(full.ctx, full.Range());
-    EXPECT_EQ(full.state.ItemCount, 32767);
+    EXPECT_EQ(full.state.itemCount, 32767);
 }
 
 TEST(CreateArray, RangeBeyondARealNumberFails) {

@@ -30,12 +30,12 @@ TEST_P(Fixture, PipelineGivesLinksAndNames) {
     rig.UseFixture(c.file);
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), c.centre);
-    EXPECT_EQ(rig.state.GatewayHost, c.host);
-    EXPECT_EQ(rig.state.GatewayVersion, c.version);
+    EXPECT_EQ(rig.state.gatewayHost, c.host);
+    EXPECT_EQ(rig.state.gatewayVersion, c.version);
     EXPECT_EQ(rig.window.gatewayVerCaption, std::string("EOS Gateway Ver:  ") + c.version);
 
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.BrowseUrls, c.dest);  // no credentials stored
+    EXPECT_EQ(rig.state.browseUrls, c.dest);  // no credentials stored
     std::string dest;
     for (const std::string& link : c.dest) dest += link + "\r\n";
     EXPECT_EQ(rig.work.read("dest.txt"), dest);
@@ -45,8 +45,8 @@ TEST_P(Fixture, PipelineGivesLinksAndNames) {
     EXPECT_EQ(rig.work.read("temp.txt").find('"'), std::string::npos);
 
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_EQ(rig.state.ImageNames, c.names);
-    EXPECT_EQ(rig.state.ItemCount, static_cast<int>(c.names.size()));
+    EXPECT_EQ(rig.state.imageNames, c.names);
+    EXPECT_EQ(rig.state.itemCount, static_cast<int>(c.names.size()));
     EXPECT_FALSE(rig.work.exists("temp.txt"));
     EXPECT_TRUE(rig.work.exists("temp0.txt"));
 }
@@ -74,8 +74,8 @@ TEST(FixtureCredentials, EdcLinksCarryTheStoredCredentials) {
     rig.StoreCredentials("EDC", "joe", "pa55");
     ASSERT_TRUE(rig.Intake());
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    ASSERT_EQ(rig.state.BrowseUrls.size(), 3u);
-    EXPECT_EQ(rig.state.BrowseUrls[0],
+    ASSERT_EQ(rig.state.browseUrls.size(), 3u);
+    EXPECT_EQ(rig.state.browseUrls[0],
               "http://joe:pa55@edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=1&sid=EDC");
     EXPECT_EQ(rig.work.read("dest.txt").find("joe"), std::string::npos);
     EXPECT_EQ(rig.work.read("dest.txt").find("pa55"), std::string::npos);
@@ -88,9 +88,9 @@ TEST(FixtureCredentials, DlrLinksUseHttpsAndHostKeyIms) {
     rig.StoreCredentials("DLR", "anna", "pw");
     ASSERT_TRUE(rig.Intake());
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.HostKey, "ims");
-    ASSERT_EQ(rig.state.BrowseUrls.size(), 2u);
-    EXPECT_EQ(rig.state.BrowseUrls[1],
+    EXPECT_EQ(rig.state.hostKey, "ims");
+    ASSERT_EQ(rig.state.browseUrls.size(), 2u);
+    EXPECT_EQ(rig.state.browseUrls[1],
               "https://anna:pw@ims.dfd.dlr.de:8443/cgi-bin/edg?m=VIEWBROWSE&granule=LE7193027002107");
 }
 
@@ -109,9 +109,9 @@ TEST(FixtureVersion, UnknownGatewayVersionIsGivenBack) {
     rig.UseFixture("gsfc-3.6.0-crlf.htm");
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "GSFC");
-    EXPECT_EQ(rig.state.GatewayHost, "delenn.gsfc.nasa.gov");
+    EXPECT_EQ(rig.state.gatewayHost, "delenn.gsfc.nasa.gov");
     sg::listing::CreateArray(rig.ctx, rig.Range());
-    EXPECT_EQ(rig.state.ItemCount, 1);
+    EXPECT_EQ(rig.state.itemCount, 1);
     const std::size_t messagesBefore = rig.window.messages.size();
     const std::optional<sg::listing::ListingError> refused = sg::listing::NameImages(rig.ctx);
     ASSERT_TRUE(refused);
@@ -141,13 +141,13 @@ TEST(LargeListing, LoneLfListingOfManyScenesIsHandledInOneLine) {
     EXPECT_EQ(rig.window.ServerText(), "EDC");
     sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_EQ(rig.state.BrowseUrls.size(), static_cast<std::size_t>(scenes));
-    ASSERT_EQ(rig.state.ImageNames.size(), static_cast<std::size_t>(scenes));
-    EXPECT_EQ(rig.state.BrowseUrls.back(), "http://edcimswww.cr.usgs.gov/p?m=VIEWBROWSE&i=20000");
+    EXPECT_EQ(rig.state.browseUrls.size(), static_cast<std::size_t>(scenes));
+    ASSERT_EQ(rig.state.imageNames.size(), static_cast<std::size_t>(scenes));
+    EXPECT_EQ(rig.state.browseUrls.back(), "http://edcimswww.cr.usgs.gov/p?m=VIEWBROWSE&i=20000");
     // The date cells repeat every 700 scenes: every later scene of a time gets its index.
-    EXPECT_EQ(rig.state.ImageNames[399], "90301_101033.jpg");  // scene 400 is the first of that time
-    EXPECT_EQ(rig.state.ImageNames.back(), "90301_101033-20000.jpg");
-    EXPECT_EQ(rig.state.RenamedItems.size(), static_cast<std::size_t>(scenes - 700));
+    EXPECT_EQ(rig.state.imageNames[399], "90301_101033.jpg");  // scene 400 is the first of that time
+    EXPECT_EQ(rig.state.imageNames.back(), "90301_101033-20000.jpg");
+    EXPECT_EQ(rig.state.renamedItems.size(), static_cast<std::size_t>(scenes - 700));
 }
 
 } // namespace

@@ -23,7 +23,7 @@ class MakeImageName : public ::testing::TestWithParam<NameCase> {};
 TEST_P(MakeImageName, DateTextGivesTheFileName) {
     sg::DownloadState state;
     sg::listing::MakeImageName(state, GetParam().date, 1);
-    EXPECT_EQ(state.LastImageName, GetParam().name) << GetParam().date;
+    EXPECT_EQ(state.lastImageName, GetParam().name) << GetParam().date;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,7 +64,7 @@ TEST(MakeImageNameTables, AgreeWithEveryReplacementInTurn) {
     sg::DownloadState state;
     for (const char* date : {"220001", "2200005", "199999", " Jan Feb ", " Feb Jan ", " Jan Jan ", "20 Jan 2000 Feb 1999"}) {
         sg::listing::MakeImageName(state, date, 1);
-        EXPECT_EQ(state.LastImageName, PlainImageName(date)) << date;
+        EXPECT_EQ(state.lastImageName, PlainImageName(date)) << date;
     }
     std::mt19937 random(9);
     for (int round = 0; round < 5000; ++round) {
@@ -72,7 +72,7 @@ TEST(MakeImageNameTables, AgreeWithEveryReplacementInTurn) {
         const int count = static_cast<int>(random() % 12);
         for (int i = 0; i < count; ++i) date += pieces[random() % std::size(pieces)];
         sg::listing::MakeImageName(state, date, 1);
-        ASSERT_EQ(state.LastImageName, PlainImageName(date)) << "date \"" << date << "\"";
+        ASSERT_EQ(state.lastImageName, PlainImageName(date)) << "date \"" << date << "\"";
     }
 }
 
@@ -92,25 +92,25 @@ TEST(MakeImageNameTables, UsualShapeAndItsNeighboursAgreeWithEveryReplacementInT
                                  years[random() % std::size(years)] + commas[random() % std::size(commas)] +
                                  times[random() % std::size(times)] + tails[random() % std::size(tails)];
         sg::listing::MakeImageName(state, date, 1);
-        ASSERT_EQ(state.LastImageName, PlainImageName(date)) << "date \"" << date << "\"";
+        ASSERT_EQ(state.lastImageName, PlainImageName(date)) << "date \"" << date << "\"";
     }
 }
 
 TEST(MakeImageNameStart, StartPositionCountsFromOne) {
     sg::DownloadState state;
     sg::listing::MakeImageName(state, "15 Jan 2000, 10:22:33", 3);
-    EXPECT_EQ(state.LastImageName, "0100_102233.jpg");
+    EXPECT_EQ(state.lastImageName, "0100_102233.jpg");
     sg::listing::MakeImageName(state, "abc", 9);
-    EXPECT_EQ(state.LastImageName, ".jpg");
+    EXPECT_EQ(state.lastImageName, ".jpg");
     EXPECT_THROW(sg::listing::MakeImageName(state, "abc", 0), sg::StepError);
 }
 
 // A working folder whose "temp.txt" is given directly.
 struct NameRig : ListingRig {
     NameRig(const std::string& temp, const std::string& version) {
-        state.WorkFolder = work.folder();
-        state.TempPath = work.file("temp.txt");
-        state.GatewayVersion = version;
+        state.workFolder = work.folder();
+        state.tempPath = work.file("temp.txt");
+        state.gatewayVersion = version;
         work.write("temp.txt", temp);
     }
 };
@@ -129,20 +129,20 @@ TEST(NameImages, VersionFamiliesFindTheirDateCells) {
         NameRig rig("<HTML>\r\n" + Scene36("15 Jan 2000, 10:22:33") + "<td>x</td>\r\n" +
                         Scene36("5 Jan 2000, 10:22:57"),
                     version);
-        rig.state.ItemCount = 99;
+        rig.state.itemCount = 99;
         EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-        EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "50100_102257.jpg"})) << version;
-        EXPECT_EQ(rig.state.NameCount, 2);
-        EXPECT_EQ(rig.state.ItemCount, 2);
-        EXPECT_EQ(rig.state.LastImageName, "50100_102257.jpg");
+        EXPECT_EQ(rig.state.imageNames, (std::vector<std::string>{"150100_102233.jpg", "50100_102257.jpg"})) << version;
+        EXPECT_EQ(rig.state.nameCount, 2);
+        EXPECT_EQ(rig.state.itemCount, 2);
+        EXPECT_EQ(rig.state.lastImageName, "50100_102257.jpg");
         EXPECT_FALSE(rig.work.exists("temp.txt"));
     }
     for (const char* version : {"3.1.1", "3.2.1"}) {
         NameRig rig(Scene31("2 Sep 1999, 09:58:11") + Scene31("17 Apr 2002, 10:01:45.5"), version);
         EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-        EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"20999_095811.jpg", "170402_100145.jpg"})) << version;
+        EXPECT_EQ(rig.state.imageNames, (std::vector<std::string>{"20999_095811.jpg", "170402_100145.jpg"})) << version;
         // The cells the names were made from, tags removed, for the acquisition times.
-        EXPECT_EQ(rig.state.DateCells, (std::vector<std::string>{"2 Sep 1999, 09:58:11", "17 Apr 2002, 10:01:45.5"}))
+        EXPECT_EQ(rig.state.dateCells, (std::vector<std::string>{"2 Sep 1999, 09:58:11", "17 Apr 2002, 10:01:45.5"}))
             << version;
     }
 }
@@ -156,16 +156,16 @@ TEST(NameImages, DateCellLosesEveryCellTag) {
     for (const char* line : lines) {
         NameRig rig("<A href=http://edc/s?m=SAMPLE>Sample</A>\r\n</td>\r\n" + std::string(line) + "\r\n", "3.6.2");
         EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-        ASSERT_EQ(rig.state.DateCells.size(), 1u) << line;
-        EXPECT_EQ(rig.state.DateCells[0], sg::fuzz::Replaced(sg::fuzz::Replaced(line, "<td>", ""), "</td>", "")) << line;
+        ASSERT_EQ(rig.state.dateCells.size(), 1u) << line;
+        EXPECT_EQ(rig.state.dateCells[0], sg::fuzz::Replaced(sg::fuzz::Replaced(line, "<td>", ""), "</td>", "")) << line;
     }
 }
 
 TEST(NameImages, MarkerOfTheOtherFamilyIsNotSeen) {
     NameRig rig(Scene31("2 Sep 1999, 09:58:11"), "3.6.2");
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_TRUE(rig.state.ImageNames.empty());
-    EXPECT_EQ(rig.state.ItemCount, 0);
+    EXPECT_TRUE(rig.state.imageNames.empty());
+    EXPECT_EQ(rig.state.itemCount, 0);
     EXPECT_TRUE(rig.window.messages.empty());
 }
 
@@ -173,8 +173,8 @@ TEST(NameImages, LinesBetweenMarkerAndDateCellAreNotTested) {
     // The line after the marker is itself a marker: it is passed over, not a new scene.
     NameRig rig("<b>Sample</b>\r\n<i>Sample</i>\r\n<td>15 Jan 2000, 10:22:33</td>\r\n<td>>Sample<</td>\r\n", "3.6.2");
     EXPECT_THROW((void)sg::listing::NameImages(rig.ctx), sg::StepError);  // the last marker has no date cell
-    ASSERT_EQ(rig.state.ImageNames.size(), 1u);
-    EXPECT_EQ(rig.state.ImageNames[0], "150100_102233.jpg");
+    ASSERT_EQ(rig.state.imageNames.size(), 1u);
+    EXPECT_EQ(rig.state.imageNames[0], "150100_102233.jpg");
 }
 
 TEST(NameImages, GreyFtpRowGivesNoName) {
@@ -182,7 +182,7 @@ TEST(NameImages, GreyFtpRowGivesNoName) {
                     Scene36("15 Jan 2000, 10:22:33"),
                 "3.6.2");
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+    EXPECT_EQ(rig.state.imageNames, std::vector<std::string>{"150100_102233.jpg"});
 }
 
 // Names that coincide (the same second, or one minute from 2006 on) stay
@@ -192,19 +192,19 @@ TEST(NameImages, CoincidingNamesGetTheIndexOfTheLaterItem) {
                     Scene36("15 Jan 2006, 10:22:05") + Scene36("15 Jan 2006, 10:22:29"),
                 "3.6");
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_EQ(rig.state.ImageNames, (std::vector<std::string>{"150100_102233.jpg", "150100_102233-2.jpg",
+    EXPECT_EQ(rig.state.imageNames, (std::vector<std::string>{"150100_102233.jpg", "150100_102233-2.jpg",
                                                               "15012006_1022.jpg", "15012006_1022-4.jpg"}));
-    EXPECT_EQ(rig.state.RenamedItems, (std::vector<int>{2, 4}));
-    EXPECT_EQ(rig.state.DateCells[3], "15 Jan 2006, 10:22:29");
+    EXPECT_EQ(rig.state.renamedItems, (std::vector<int>{2, 4}));
+    EXPECT_EQ(rig.state.dateCells[3], "15 Jan 2006, 10:22:29");
 }
 
 TEST(NameImages, NamesAreRebuiltOnEveryCall) {
     NameRig rig(Scene36("15 Jan 2000, 10:22:33"), "3.6");
-    rig.state.ImageNames = {"old1.jpg", "old2.jpg"};
-    rig.state.RenamedItems = {2};
+    rig.state.imageNames = {"old1.jpg", "old2.jpg"};
+    rig.state.renamedItems = {2};
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
-    EXPECT_TRUE(rig.state.RenamedItems.empty());
+    EXPECT_EQ(rig.state.imageNames, std::vector<std::string>{"150100_102233.jpg"});
+    EXPECT_TRUE(rig.state.renamedItems.empty());
 }
 
 // An unknown version (also one that differs from a known one by a blank or a
@@ -218,12 +218,12 @@ TEST(NameImages, GivesAnUnknownVersionBackForItsCallerToDecide) {
         EXPECT_EQ(error->text, "Unknown gateway version");
         EXPECT_TRUE(rig.window.messages.empty());
         EXPECT_FALSE(rig.window.ended);
-        EXPECT_TRUE(rig.state.ImageNames.empty());
+        EXPECT_TRUE(rig.state.imageNames.empty());
         EXPECT_TRUE(rig.work.exists("temp.txt"));
     }
     NameRig rig(Scene36("15 Jan 2000, 10:22:33"), "3.6.2");
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+    EXPECT_EQ(rig.state.imageNames, std::vector<std::string>{"150100_102233.jpg"});
     EXPECT_FALSE(rig.work.exists("temp.txt"));
 }
 
@@ -237,7 +237,7 @@ TEST(NameImages, MarkerNearTheEndFails) {
             EXPECT_NE(std::string(e.what()).find("marker"), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find("temp.txt"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(rig.state.ImageNames, std::vector<std::string>{"150100_102233.jpg"});
+        EXPECT_EQ(rig.state.imageNames, std::vector<std::string>{"150100_102233.jpg"});
         EXPECT_FALSE(rig.files.IsOpen(1));
         EXPECT_TRUE(rig.work.exists("temp.txt"));
     }
@@ -261,7 +261,7 @@ TEST(NameImages, MoreThan32767NamesFail) {
     } catch (const sg::StepError& e) {
         EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
     }
-    EXPECT_EQ(rig.state.NameCount, 32767);
+    EXPECT_EQ(rig.state.nameCount, 32767);
 }
 
 } // namespace

@@ -25,7 +25,7 @@ std::string StoredWorkfolder(ListingRig& rig) {
 
 TEST(BrowseForWorkFolder, CancelledChooserChangesNothing) {
     ListingRig rig;
-    rig.state.WorkFolder = "/old/folder/";
+    rig.state.workFolder = "/old/folder/";
     rig.window.texts[sg::listing::ListingBox::WorkFolder] = "/old/folder/";
     rig.window.folderReplies.push_back(std::nullopt);
 
@@ -34,7 +34,7 @@ TEST(BrowseForWorkFolder, CancelledChooserChangesNothing) {
     ASSERT_EQ(rig.window.folderTitles.size(), 1u);
     EXPECT_EQ(rig.window.folderTitles[0], "Choose working folder");
     EXPECT_EQ(rig.window.folderStarts[0], "/old/folder/");
-    EXPECT_EQ(rig.state.WorkFolder, "/old/folder/");
+    EXPECT_EQ(rig.state.workFolder, "/old/folder/");
     EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::WorkFolder], "/old/folder/");
     EXPECT_TRUE(rig.settings.values.empty());
     EXPECT_TRUE(rig.window.messages.empty());
@@ -48,9 +48,9 @@ TEST(BrowseForWorkFolder, ChosenFolderIsTakenIn) {
 
     sg::listing::BrowseForWorkFolder(rig.ctx);
 
-    EXPECT_EQ(rig.state.WorkFolder, rig.work.folder());
+    EXPECT_EQ(rig.state.workFolder, rig.work.folder());
     EXPECT_EQ(rig.window.serverIndex, 2);
-    EXPECT_EQ(rig.state.GatewayVersion, "3.6.2");
+    EXPECT_EQ(rig.state.gatewayVersion, "3.6.2");
     EXPECT_TRUE(rig.window.messages.empty());
 }
 
@@ -79,19 +79,19 @@ TEST(IntakeFolder, SeparatorIsAppendedOnceAndStored) {
         rig.WriteListing(EdcListing());
         const std::string chosen = rig.work.path().string() + (withSeparator ? "/" : "");
         EXPECT_TRUE(sg::listing::IntakeFolder(rig.ctx, chosen));
-        EXPECT_EQ(rig.state.WorkFolder, rig.work.folder());
+        EXPECT_EQ(rig.state.workFolder, rig.work.folder());
         EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::WorkFolder], rig.work.folder());
         EXPECT_EQ(StoredWorkfolder(rig), rig.work.folder());
-        EXPECT_EQ(rig.state.ListingPath, rig.work.folder() + sg::listing::kListingFileName);
+        EXPECT_EQ(rig.state.listingPath, rig.work.folder() + sg::listing::kListingFileName);
     }
     ListingRig root;
     EXPECT_FALSE(sg::listing::IntakeFolder(root.ctx, "/"));
-    EXPECT_EQ(root.state.WorkFolder, "/");
+    EXPECT_EQ(root.state.workFolder, "/");
 }
 
 TEST(IntakeFolder, FolderWithoutListingIsStillTheWorkingFolder) {
     ListingRig rig;
-    rig.state.GatewayHost = "kept.example";
+    rig.state.gatewayHost = "kept.example";
     rig.window.texts[sg::listing::ListingBox::From] = "5";
     rig.work.write("lastfile", " 57 \r\n");
 
@@ -99,11 +99,11 @@ TEST(IntakeFolder, FolderWithoutListingIsStillTheWorkingFolder) {
 
     EXPECT_EQ(rig.window.messageTexts(), std::vector<std::string>{kNoListing});
     EXPECT_EQ(rig.window.messages[0].buttons, sg::MsgButtons::Ok);
-    EXPECT_EQ(rig.state.WorkFolder, rig.work.folder());
+    EXPECT_EQ(rig.state.workFolder, rig.work.folder());
     EXPECT_EQ(StoredWorkfolder(rig), rig.work.folder());
     EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], "5");  // stopped before the resume index
     EXPECT_EQ(rig.window.serverIndex, 8);
-    EXPECT_EQ(rig.state.GatewayHost, "kept.example");
+    EXPECT_EQ(rig.state.gatewayHost, "kept.example");
     EXPECT_FALSE(rig.work.exists("temp0.txt"));
 }
 
@@ -162,21 +162,21 @@ TEST(IntakeFolder, DetectedCentreSetsHostAndCredentials) {
     rig.StoreCredentials("DLR", "anna", "s3cret");
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.serverIndex, 1);
-    EXPECT_EQ(rig.state.GatewayHost, "ims.dfd.dlr.de:8443");
-    EXPECT_EQ(rig.state.UserName, "anna");
-    EXPECT_EQ(rig.state.UserPassword, "s3cret");
+    EXPECT_EQ(rig.state.gatewayHost, "ims.dfd.dlr.de:8443");
+    EXPECT_EQ(rig.state.userName, "anna");
+    EXPECT_EQ(rig.state.userPassword, "s3cret");
     EXPECT_TRUE(rig.window.messages.empty());
 }
 
 TEST(IntakeFolder, JplClearsTheGatewayHost) {
     ListingRig rig;
-    rig.state.GatewayHost = "ims.dfd.dlr.de:8443";
-    rig.state.HostKey = "ims";
+    rig.state.gatewayHost = "ims.dfd.dlr.de:8443";
+    rig.state.hostKey = "ims";
     rig.WriteListing("<!-- saved from url=(0030)http://eos.jpl.nasa.gov/larc -->\r\n");
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "JPL");
-    EXPECT_EQ(rig.state.GatewayHost, "");
-    EXPECT_EQ(rig.state.HostKey, "ims");
+    EXPECT_EQ(rig.state.gatewayHost, "");
+    EXPECT_EQ(rig.state.hostKey, "ims");
 }
 
 TEST(IntakeFolder, UndeterminedKeepsTheEarlierHostAndAsksForCredentials) {
@@ -187,9 +187,9 @@ TEST(IntakeFolder, UndeterminedKeepsTheEarlierHostAndAsksForCredentials) {
     rig.WriteListing("<!-- saved from url=(0020)http://elsewhere.org/ -->\r\n");
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "undetermined");
-    EXPECT_EQ(rig.state.GatewayHost, "ims.dfd.dlr.de:8443");
-    EXPECT_EQ(rig.state.UserName, "");
-    EXPECT_EQ(rig.state.UserPassword, "");
+    EXPECT_EQ(rig.state.gatewayHost, "ims.dfd.dlr.de:8443");
+    EXPECT_EQ(rig.state.userName, "");
+    EXPECT_EQ(rig.state.userPassword, "");
     EXPECT_EQ(rig.window.messageTexts(), std::vector<std::string>{kNoCredentials});
 }
 
@@ -209,7 +209,7 @@ TEST(IntakeFolder, CredentialsMessageOnlyWhenBothAreEmpty) {
             EXPECT_EQ(rig.window.messages[0].text, kNoCredentials);
             EXPECT_EQ(rig.window.messages[0].buttons, sg::MsgButtons::Ok);
         }
-        EXPECT_EQ(rig.state.GatewayVersion, "3.6.2");  // the intake went on
+        EXPECT_EQ(rig.state.gatewayVersion, "3.6.2");  // the intake went on
     }
 }
 
@@ -220,7 +220,7 @@ TEST(IntakeFolder, StoredPasswordIsSealedAndReadBackPlain) {
     const std::string stored = rig.settings.values[{"User Properties", "User password-EDC"}];
     EXPECT_EQ(stored.find("pw-123"), std::string::npos);
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.state.UserPassword, "pw-123");
+    EXPECT_EQ(rig.state.userPassword, "pw-123");
 }
 
 TEST(IntakeFolder, LoneLfListingIsOneFirstLine) {
@@ -230,7 +230,7 @@ TEST(IntakeFolder, LoneLfListingIsOneFirstLine) {
     rig.WriteListing("<HTML>\n<BODY>\nhttp://edcimswww.cr.usgs.gov/pub/x\nCreated by EOS Data Gateway version 3.6.1<BR>\n");
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "EDC");
-    EXPECT_EQ(rig.state.GatewayVersion, "3.6.1");
+    EXPECT_EQ(rig.state.gatewayVersion, "3.6.1");
 
     ListingRig crlf;
     crlf.WriteListing("<HTML>\r\nhttp://edcimswww.cr.usgs.gov/pub/x\r\n");
@@ -253,7 +253,7 @@ TEST(NormaliseListing, WritesCrLfLineEnds) {
     ListingRig rig;
     rig.WriteListing("a\nb\r\nc\rd");
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.state.Temp0Path, rig.work.folder() + "temp0.txt");
+    EXPECT_EQ(rig.state.temp0Path, rig.work.folder() + "temp0.txt");
     EXPECT_EQ(rig.work.read("temp0.txt"), "a\r\nb\r\nc\r\nd\r\n");
 }
 
@@ -282,12 +282,12 @@ TEST(NormaliseListing, VersionCaptionShowsTheLastVersionOnce) {
     ListingRig rig;
     rig.WriteListing(EdcListing("3.6.2"));
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.state.GatewayVersion, "3.6.2");
+    EXPECT_EQ(rig.state.gatewayVersion, "3.6.2");
     EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.6.2");
 
     rig.WriteListing(EdcListing("3.1.1"));
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.state.GatewayVersion, "3.1.1");
+    EXPECT_EQ(rig.state.gatewayVersion, "3.1.1");
     EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.1.1");
     rig.WriteListing(EdcListing("3.1.1"));
     ASSERT_TRUE(rig.Intake());
@@ -296,7 +296,7 @@ TEST(NormaliseListing, VersionCaptionShowsTheLastVersionOnce) {
     // No version line: version and caption keep their values.
     rig.WriteListing("<!-- http://edcimswww.cr.usgs.gov/ -->\r\n<HTML></HTML>\r\n");
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.state.GatewayVersion, "3.1.1");
+    EXPECT_EQ(rig.state.gatewayVersion, "3.1.1");
     EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  3.1.1");
 }
 
@@ -305,7 +305,7 @@ TEST(NormaliseListing, LastVersionLineDecidesAndMarkupStays) {
     rig.WriteListing("x\r\nCreated by EOS Data Gateway version 3.6.2<BR>\r\n"
                      "<P>Created by EOS Data Gateway version 3.6 .1 </P><BR><BR>\r\n");
     ASSERT_TRUE(rig.Intake());
-    EXPECT_EQ(rig.state.GatewayVersion, "<P>3.6.1</P>");
+    EXPECT_EQ(rig.state.gatewayVersion, "<P>3.6.1</P>");
     EXPECT_EQ(rig.window.gatewayVerCaption, "EOS Gateway Ver:  <P>3.6.1</P>");
 }
 

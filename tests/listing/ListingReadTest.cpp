@@ -287,16 +287,16 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
     const std::string normalised = sg::listing::NormalisedListing(c.listing);
     EXPECT_EQ(rig.work.read("temp0.txt"), normalised);
     EXPECT_EQ(rig.window.ServerText(), read.centre);
-    EXPECT_EQ(rig.state.GatewayHost, read.gatewayHost);
-    EXPECT_EQ(rig.state.GatewayVersion, read.gatewayVersion);
+    EXPECT_EQ(rig.state.gatewayHost, read.gatewayHost);
+    EXPECT_EQ(rig.state.gatewayVersion, read.gatewayVersion);
 
     sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.work.read("temp.txt"), sg::listing::SplitIntoTags(normalised));
     std::string dest;
     for (const std::string& link : Links(read, false)) dest += link + "\r\n";
     EXPECT_EQ(rig.work.read("dest.txt"), dest);
-    EXPECT_EQ(rig.state.BrowseUrls, Links(read, true));
-    EXPECT_EQ(rig.state.HostKey, read.hostKey);
+    EXPECT_EQ(rig.state.browseUrls, Links(read, true));
+    EXPECT_EQ(rig.state.hostKey, read.hostKey);
 
     if (read.error && read.error->kind == ListingErrorKind::UnknownGatewayVersion) {
         const std::optional<sg::listing::ListingError> refused = sg::listing::NameImages(rig.ctx);
@@ -307,10 +307,10 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
         return;
     }
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
-    EXPECT_EQ(rig.state.ImageNames, Images(read));
-    EXPECT_EQ(rig.state.RenamedItems, read.renamedItems);
-    ASSERT_EQ(rig.state.DateCells.size(), read.nameCount);
-    for (std::size_t i = 0; i < read.nameCount; ++i) EXPECT_EQ(rig.state.DateCells[i], read.rows[i].dateCell);
+    EXPECT_EQ(rig.state.imageNames, Images(read));
+    EXPECT_EQ(rig.state.renamedItems, read.renamedItems);
+    ASSERT_EQ(rig.state.dateCells.size(), read.nameCount);
+    for (std::size_t i = 0; i < read.nameCount; ++i) EXPECT_EQ(rig.state.dateCells[i], read.rows[i].dateCell);
     EXPECT_FALSE(read.error);
 }
 

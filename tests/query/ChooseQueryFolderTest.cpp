@@ -15,15 +15,15 @@ TEST(ChooseQueryFolder, ChosenFolderBecomesQueryAndWorkFolderWithOneClosingSlash
     } cases[] = {{"/data/queries", "/data/queries/"}, {"/data/queries/", "/data/queries/"}, {"/", "/"}};
     for (const auto& c : cases) {
         sg::test::QueryRig rig;
-        rig.state.WorkFolder = "/old/";
+        rig.state.workFolder = "/old/";
         rig.window.folderReplies.push_back(c.chosen);
         sg::query::ChooseQueryFolder(rig.ctx);
 
         ASSERT_EQ(rig.window.folderTitles.size(), 1u);
         EXPECT_EQ(rig.window.folderTitles[0], "Choose destination folder");
         EXPECT_EQ(rig.window.folderStarts[0], "");
-        EXPECT_EQ(rig.state.QueryFolder, c.folder);
-        EXPECT_EQ(rig.state.WorkFolder, c.folder);
+        EXPECT_EQ(rig.state.queryFolder, c.folder);
+        EXPECT_EQ(rig.state.workFolder, c.folder);
         EXPECT_EQ(rig.Box(QueryBox::QueryFolder), c.folder);
         EXPECT_EQ(rig.Box(QueryBox::WorkFolder), c.folder);
         EXPECT_EQ(rig.memory.rememberedFolder, c.chosen);
@@ -35,25 +35,25 @@ TEST(ChooseQueryFolder, CancelKeepsTheRememberedFolderAndSetsItAgain) {
     sg::test::QueryRig rig;
     rig.window.folderReplies = {std::string("/data/q"), std::nullopt};
     sg::query::ChooseQueryFolder(rig.ctx);
-    rig.state.WorkFolder = "/changed/by/intake/";
+    rig.state.workFolder = "/changed/by/intake/";
     rig.Set(QueryBox::WorkFolder, "/changed/by/intake/");
 
     sg::query::ChooseQueryFolder(rig.ctx);
     ASSERT_EQ(rig.window.folderStarts.size(), 2u);
     EXPECT_EQ(rig.window.folderStarts[1], "/data/q");  // the remembered folder is the start
-    EXPECT_EQ(rig.state.QueryFolder, "/data/q/");
-    EXPECT_EQ(rig.state.WorkFolder, "/data/q/");
+    EXPECT_EQ(rig.state.queryFolder, "/data/q/");
+    EXPECT_EQ(rig.state.workFolder, "/data/q/");
     EXPECT_EQ(rig.Box(QueryBox::WorkFolder), "/data/q/");
 }
 
 TEST(ChooseQueryFolder, CancelBeforeAnyChoiceChangesNothing) {
     sg::test::QueryRig rig;
-    rig.state.WorkFolder = "/work/";
+    rig.state.workFolder = "/work/";
     rig.window.folderReplies.push_back(std::nullopt);
     sg::query::ChooseQueryFolder(rig.ctx);
     EXPECT_EQ(rig.window.folderTitles.size(), 1u);
-    EXPECT_EQ(rig.state.QueryFolder, "");
-    EXPECT_EQ(rig.state.WorkFolder, "/work/");
+    EXPECT_EQ(rig.state.queryFolder, "");
+    EXPECT_EQ(rig.state.workFolder, "/work/");
     EXPECT_EQ(rig.Box(QueryBox::QueryFolder), "Dir where to place file");
     EXPECT_EQ(rig.Box(QueryBox::WorkFolder), "Working Dir");
 

@@ -111,7 +111,7 @@ TEST_P(CreateQueryChecks, FirstFailingCheckShowsItsMessageAndWritesNothing) {
     sg::test::QueryRig rig;
     if (c.folderChosen) {
         rig.UseFolder();
-        if (!c.folderSuffix.empty()) rig.state.QueryFolder = rig.dir.path().string() + c.folderSuffix;
+        if (!c.folderSuffix.empty()) rig.state.queryFolder = rig.dir.path().string() + c.folderSuffix;
     }
     rig.Set(QueryBox::QueryName, c.name);
     rig.Set(QueryBox::YearStart, c.yearStart);
@@ -223,7 +223,7 @@ TEST(CreateQuery, ExistingTargetAskedWithNoAsDefault) {
 
 TEST(CreateQuery, TargetThatCannotBeWrittenIsReportedAndTheHandlerGoesOn) {
     sg::test::QueryRig rig;
-    rig.state.QueryFolder = rig.dir.folder() + "missing/";
+    rig.state.queryFolder = rig.dir.folder() + "missing/";
     sg::query::CreateQuery(rig.ctx);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, MsgIcon::Critical);
@@ -257,7 +257,7 @@ TEST(CreateQuery, NameThatWouldLeaveTheFolderIsRefused) {
         sg::test::TempDir outer;
         std::filesystem::create_directory(outer.path() / "q");
         sg::test::QueryRig rig;
-        rig.state.QueryFolder = outer.folder() + "q/";
+        rig.state.queryFolder = outer.folder() + "q/";
         std::filesystem::create_directory(outer.path() / "q" / "sub");
         rig.Set(QueryBox::QueryName, name);
         sg::query::CreateQuery(rig.ctx);

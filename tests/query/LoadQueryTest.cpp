@@ -63,7 +63,7 @@ TEST(LoadQuery, FileWrittenByCreateQuerySetsTheFourBoxes) {
     EXPECT_EQ(rig.window.openFilters[0], kFilter);
     rig.ExpectBoxes("55.5", "51", "103.25", "-110");
     EXPECT_EQ(rig.Box(QueryBox::QueryFolder), rig.dir.folder());
-    EXPECT_EQ(rig.state.QueryFolder, rig.dir.folder());  // untouched by the load
+    EXPECT_EQ(rig.state.queryFolder, rig.dir.folder());  // untouched by the load
     EXPECT_TRUE(rig.window.messages.empty());
     rig.ExpectChannelsClosed();
 }

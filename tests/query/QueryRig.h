@@ -30,7 +30,7 @@ struct QueryRig {
         window.tab = 0;  // the Query tab, so a switch to "Go on" shows
     }
 
-    void UseFolder() { state.QueryFolder = dir.folder(); }
+    void UseFolder() { state.queryFolder = dir.folder(); }
     void Set(sg::query::QueryBox box, const std::string& text) { window.texts[box] = text; }
     std::string Box(sg::query::QueryBox box) { return window.texts[box]; }
 

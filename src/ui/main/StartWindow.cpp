@@ -224,9 +224,9 @@ void StartWindow::RunStartUpSteps() {
     goOn->Box(sg::listing::ListingBox::From)->setText(QString());
     goOn->SelectServer(sg::kUndeterminedIndex);
     try {
-        state_.WorkFolder = services_.settings.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
+        state_.workFolder = services_.settings.ReadSetting(sg::kSectionDirectories, sg::kKeyWorkfolder);
     } catch (const std::exception&) {
-        state_.WorkFolder.clear();  // start-up reports nothing
+        state_.workFolder.clear();  // start-up reports nothing
     }
     goOn->SetWarningVisible(false);
     ui_->SSTab1->setCurrentIndex(1);
@@ -291,7 +291,7 @@ void StartWindow::RunOperation(const std::function<void()>& body) {
 
 void StartWindow::OnBrowse() {
     RunOperation([this] {
-        const std::optional<std::string> chosen = ChooseFolder("Choose working folder", state_.WorkFolder);
+        const std::optional<std::string> chosen = ChooseFolder("Choose working folder", state_.workFolder);
         if (!chosen) return;  // a cancelled choice leaves the folder as it was
         TakeInChosenFolder(*chosen);
     });
@@ -311,9 +311,9 @@ void StartWindow::ForgetFolder() {
     SetProgressText("");
     goOn->SetWarningVisible(false);
     // The previous folder's listing is not the batch's to read any more.
-    state_.ListingPath.clear();
-    state_.Temp0Path.clear();
-    state_.ItemCount = 0;
+    state_.listingPath.clear();
+    state_.temp0Path.clear();
+    state_.itemCount = 0;
     listing_ = sg::download::ChosenListing::None;
     folderRefused_ = true;
     goOn->SetBeginAvailable(false);
@@ -333,9 +333,9 @@ void StartWindow::TakeInChosenFolder(const std::string& folder) {
             // A listing that holds no scene is told as such, before any question of the login.
             const ListingCheck check = CheckListing(sg::WithSeparator(folder), services_.hosts);
             if (check.fault) {
-                state_.WorkFolder = sg::WithSeparator(folder);
-                SetText(sg::listing::ListingBox::WorkFolder, state_.WorkFolder);
-                services_.settings.WriteSetting(sg::kSectionDirectories, sg::kKeyWorkfolder, state_.WorkFolder);
+                state_.workFolder = sg::WithSeparator(folder);
+                SetText(sg::listing::ListingBox::WorkFolder, state_.workFolder);
+                services_.settings.WriteSetting(sg::kSectionDirectories, sg::kKeyWorkfolder, state_.workFolder);
                 Message(*check.fault, sg::MsgIcon::Warning);
                 return;
             }
@@ -347,7 +347,7 @@ void StartWindow::TakeInChosenFolder(const std::string& folder) {
             ForgetFolder();
             return;
         }
-        if (listing == sg::download::ChosenListing::Stac) scenes = state_.ItemCount;
+        if (listing == sg::download::ChosenListing::Stac) scenes = state_.itemCount;
         TakeListing(listing, scenes);
         TellMissingBeforeResume();
     }
@@ -371,7 +371,7 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
                                                // The folder is opened as "..." opens a chosen one.
                                                TakeInFolder(folder);
                                            });
-        stacSearch_->SetBaseFolder(state_.WorkFolder);
+        stacSearch_->SetBaseFolder(state_.workFolder);
     }
     stacSearch_->show();
     stacSearch_->raise();
@@ -381,10 +381,10 @@ StacSearchDialog* StartWindow::ShowStacSearch() {
 
 void StartWindow::TellMissingBeforeResume() {
     const double resume = sg::NumericValue(Text(sg::listing::ListingBox::From));
-    if (resume <= 1 || resume > INT16_MAX || state_.WorkFolder.empty()) return;
+    if (resume <= 1 || resume > INT16_MAX || state_.workFolder.empty()) return;
     try {
         // The images of the listing, read as --list reads them (no network, no messages).
-        const sg::review::SceneCatalogue catalogue = sg::review::LoadSceneCatalogue(state_.WorkFolder, services_.hosts);
+        const sg::review::SceneCatalogue catalogue = sg::review::LoadSceneCatalogue(state_.workFolder, services_.hosts);
         int missing = 0;
         for (const sg::review::SceneRow& row : catalogue.rows) {
             if (row.index < resume && row.state == sg::review::FileState::Missing) ++missing;
@@ -418,7 +418,7 @@ void StartWindow::OnFetchMissing() {
     }
     if (folderRefused_) {
         services_.dialogs.Notice(this,
-                                 "The listing of " + state_.WorkFolder +
+                                 "The listing of " + state_.workFolder +
                                      " has not been read in: choose a folder with a listing first (the \"...\" button).",
                                  sg::MsgIcon::Warning);
         return;
@@ -432,7 +432,7 @@ void StartWindow::OnFetchMissing() {
     // The range of the next Begin stays the user's, unless it was edited meanwhile:
     // Begin goes on from where it stood, not through every present image from 1.
     if (Text(sg::listing::ListingBox::From) == "1") SetText(sg::listing::ListingBox::From, from);
-    if (Text(sg::listing::ListingBox::To) == sg::NumberText(state_.ItemCount)) SetText(sg::listing::ListingBox::To, to);
+    if (Text(sg::listing::ListingBox::To) == sg::NumberText(state_.itemCount)) SetText(sg::listing::ListingBox::To, to);
 }
 
 void StartWindow::RunBatchOperation(bool onlyMissing) {
@@ -483,13 +483,13 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
     }
     if (showReport && !services_.loop.Stop().Requested()) ShowRunReport();
     // An open Scenes window shows what the run brought, and what failed in it.
-    if (scenes_ && scenes_->isVisible() && scenes_->Folder() == state_.WorkFolder && !services_.loop.Stop().Requested()) {
-        scenes_->OpenFolder(state_.WorkFolder);
+    if (scenes_ && scenes_->isVisible() && scenes_->Folder() == state_.workFolder && !services_.loop.Stop().Requested()) {
+        scenes_->OpenFolder(state_.workFolder);
     }
 }
 
 void StartWindow::OnCancel() {
-    sg::download::CancelSteps(files_, state_.WorkFolder);
+    sg::download::CancelSteps(files_, state_.workFolder);
     // During a batch the program ends as soon as the run has unwound from the
     // pump it is in, so that its report says it was cancelled.
     const bool duringBatch = batchRunning_;
@@ -564,13 +564,13 @@ void StartWindow::ShowRunReport() {
     }
     std::optional<sg::download::RunLedger> ledger;
     std::string note;
-    if (state_.WorkFolder.empty()) {
+    if (state_.workFolder.empty()) {
         note = "No working folder has been chosen yet.";
     } else {
-        const std::string path = state_.WorkFolder + sg::download::kReportFileName;
+        const std::string path = state_.workFolder + sg::download::kReportFileName;
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
-            note = "No run report in " + state_.WorkFolder + " yet.";
+            note = "No run report in " + state_.workFolder + " yet.";
         } else {
             try {
                 ledger = sg::download::ReadReportFile(path);
@@ -598,7 +598,7 @@ sg::review::SceneCatalogue StartWindow::ReadScenes(const std::string& folder) {
 }
 
 ScenesWindow* StartWindow::ShowScenes() {
-    const std::string folder = state_.WorkFolder;
+    const std::string folder = state_.workFolder;
     if (folder.empty()) {
         services_.dialogs.Notice(this, "Choose the working folder first (the \"...\" button); its scenes are shown here.",
                                  sg::MsgIcon::Information);

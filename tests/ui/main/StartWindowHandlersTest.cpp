@@ -44,7 +44,7 @@ TEST(StartWindowCancel, DeletesThePageFilesClosesChannelsAndEndsTheProgram) {
     WindowRig rig;
     auto& window = rig.Open();
     window.show();
-    window.State().WorkFolder = work.folder();
+    window.State().workFolder = work.folder();
     window.Files().OpenForReading(1, work.file("temp0.txt"));
     window.Files().OpenForWriting(2, work.file("lastfile"));
 
@@ -82,7 +82,7 @@ TEST(StartWindowCancel, IsSilentWhenTheFilesOrTheFolderAreMissing) {
         SCOPED_TRACE(folder);
         WindowRig rig;
         auto& window = rig.Open();
-        window.State().WorkFolder = folder;
+        window.State().workFolder = folder;
         rig.Button("cmdCancel")->click();
         EXPECT_TRUE(rig.dialogs.messages.empty());
         EXPECT_EQ(rig.dialogs.endCodes, std::vector<int>{0});
@@ -229,7 +229,7 @@ TEST(StartWindowKeys, EnterInTheFolderBoxTakesTheTypedFolder) {
     box->setFocus();
     box->setText(QString::fromStdString(rig.work.path().string()));
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(window.State().WorkFolder, rig.work.folder());
+    EXPECT_EQ(window.State().workFolder, rig.work.folder());
     EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), rig.work.folder());
     EXPECT_TRUE(rig.dialogs.folderRequests.empty());
     EXPECT_TRUE(rig.dialogs.messages.empty()) << rig.dialogs.texts().front();  // no Begin, no box
@@ -239,7 +239,7 @@ TEST(StartWindowKeys, EnterInTheFolderBoxTakesTheTypedFolder) {
     QTest::keyClick(box, Qt::Key_Return);
     ASSERT_EQ(rig.dialogs.messages.size(), 1u);
     EXPECT_EQ(rig.dialogs.messages[0].text, "There is no folder " + (rig.work.path() / "gone").string() + ".");
-    EXPECT_EQ(window.State().WorkFolder, rig.work.folder());
+    EXPECT_EQ(window.State().workFolder, rig.work.folder());
 }
 
 TEST(StartWindowKeys, EscPressesCancel) {

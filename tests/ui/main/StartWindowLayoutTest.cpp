@@ -124,7 +124,7 @@ TEST(StartWindowFirstStart, RangeProgressServerWarningAndStatusStartEmpty) {
     EXPECT_EQ(window.Text(sg::listing::ListingBox::WorkFolder), "Working Dir");
     EXPECT_EQ(window.Text(sg::listing::ListingBox::From), "");
     EXPECT_EQ(window.Text(sg::listing::ListingBox::To), "");
-    EXPECT_EQ(window.State().WorkFolder, "");
+    EXPECT_EQ(window.State().workFolder, "");
 
     auto* server = rig.Find<QComboBox>("cmbServer");
     ASSERT_NE(server, nullptr);
@@ -158,7 +158,7 @@ TEST(StartWindowFirstStart, StoredWorkingFolderIsLoadedButNotShown) {
     WindowRig rig;
     rig.store.WriteSetting("Directories", "Workfolder", "/data/scenes/");
     auto& window = rig.Open();
-    EXPECT_EQ(window.State().WorkFolder, "/data/scenes/");
+    EXPECT_EQ(window.State().workFolder, "/data/scenes/");
     EXPECT_EQ(rig.Edit("txtWorkFolder")->text(), "Working Dir");
 
     // Begin before a folder was chosen is refused.

@@ -546,7 +546,7 @@ TEST(StartWindowScenes, MenuEntryOpensTheWorkingFolderScenes) {
     sg::test::TempDir work;
     work.write("EOS Data Gateway Listing.htm", sg::test::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
     sg::test::WriteJpeg(work.file("150100_102233.jpg"), 64, 48, QColor(10, 120, 10));
-    main.State().WorkFolder = work.folder();
+    main.State().workFolder = work.folder();
     entry->trigger();
     ASSERT_NE(main.Scenes(), nullptr);
     EXPECT_TRUE(main.Scenes()->isVisible());
@@ -770,7 +770,7 @@ TEST(StartWindowScenes, TheRunReportWindowOpensTheScenesWithTheFailuresMarked) {
     sg::test::TempDir work;
     work.write("EOS Data Gateway Listing.htm", sg::test::TempDir::ReadFile(std::string(SG_FIXTURES_DIR) + "/listings/edc-3.6.2-crlf.htm"));
     WriteReport(work);
-    main.State().WorkFolder = work.folder();
+    main.State().workFolder = work.folder();
     rig.window->findChild<QAction*>("mnuRunReport")->trigger();
     ASSERT_NE(main.RunReport(), nullptr);
     main.RunReport()->findChild<QPushButton*>("cmdScenes")->click();
