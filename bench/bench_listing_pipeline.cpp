@@ -226,7 +226,7 @@ void Measure(const char* label, const char* eol, const fs::path& root) {
         const double t0 = CpuSeconds();
         if (!sg::listing::IntakeFolder(ctx, folder.string())) throw std::runtime_error("no listing");
         const double t1 = CpuSeconds();
-        sg::listing::CreateArray(ctx);
+        sg::listing::CreateArray(ctx, sg::listing::BoundsInBoxes(window));
         const double t2 = CpuSeconds();
         if (sg::listing::NameImages(ctx)) throw std::runtime_error("unknown gateway version");
         const double t3 = CpuSeconds();

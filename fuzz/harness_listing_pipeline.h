@@ -379,7 +379,7 @@ inline int RunListingPipeline(const std::uint8_t* data, std::size_t size) {
         Check(!files.IsOpen(1) && !files.IsOpen(2), "a channel stayed open after the intake");
 
         stage = Stage::Links;
-        sg::listing::CreateArray(ctx);
+        sg::listing::CreateArray(ctx, sg::listing::BoundsInBoxes(window));
         Check(urls.size() <= 32767, "more than 32767 links were taken");
         Check(state.tempPath == rig.work.file("temp.txt"), "wrong temp.txt path");
         Check(rig.work.read("temp.txt") == temp, "temp.txt is not the listing split into tags");

@@ -19,8 +19,7 @@
 #include "cli/StacFolderModes.h"
 #include "cli/TerminalText.h"
 #include "cli/WebEngineLoader.h"
-#include "download/BatchContext.h"
-#include "download/BatchDriver.h"
+#include "download/BatchSession.h"
 #include "download/BatchTexts.h"
 #include "download/CancelSteps.h"
 #include "download/RunControl.h"
@@ -174,26 +173,41 @@ int RunBatchMode(const CliArguments& args, int argc, char** argv, std::ostream& 
     ConsolePreview preview;
     InterruptHandlers interrupts(fetcher);
 
-    sg::download::RunControl control;
-    control.onlyMissing = args.missing;
-    if (!args.report.empty()) control.reportCopyPath = args.report;
+    // What the command line asks of the run; the folder is locked before its intake.
+    sg::download::RunRequest request;
+    request.onlyMissing = args.missing;
+    request.asset = args.asset;
+    request.paceSeconds = args.paceSeconds;
+    request.jobs = args.jobs;
+    request.reportCopy = args.report;
+    request.folderLocked = true;
+    request.cancelStepsWhenInterrupted = true;
 
-    sg::listing::ListingContext listing = session.Context(loop);
+    sg::download::RunControl control;
+    sg::download::SessionPorts ports{session.Context(loop), session.window, browser, fetcher, preview, control};
+    sg::listing::ListingContext& listing = ports.listing;
     int code = kExitFailed;
+    bool sessionRan = false;  // its own cancel steps done, when it was interrupted
     try {
         if (IsStacFolder(session.folder, err)) {
             if (!session.LockFolder()) return kExitFailed;
-            code = RunStacBatchMode(args, session.folder, session.window, loop, fetcher, preview, control);
+            sessionRan = true;
+            code = RunStacBatchMode(args, session.folder, session.window, request, ports);
         } else {
             if (!session.TakeInFolder(listing)) return kExitFailed;
-            // The missing images of the whole listing unless a range was given.
-            if (args.missing && !args.from) session.window.SetText(sg::listing::ListingBox::From, "1");
-            sg::download::BatchContext ctx{listing, session.window, browser, fetcher, preview, &control};
-            code = ExitCodeOf(sg::download::RunBatch(ctx), control);
+            request.folder = session.state.workFolder;
+            // From the resume index the intake found, or as given; the missing
+            // images of the whole listing unless a range was given.
+            const std::string from =
+                args.from ? *args.from : args.missing ? "1" : session.window.Text(sg::listing::ListingBox::From);
+            request.range = {sg::listing::RangeBound(from), sg::listing::RangeBound(args.to.value_or(""))};
+            sessionRan = true;
+            code = ExitCodeOf(sg::download::RunBatchSession(request, ports), control);
         }
     } catch (const sg::RunEnded& end) {
         if (end.exitCode) throw;  // the program ends with the code it was told
-        sg::download::CancelSteps(session.files, session.state.workFolder);
+        // An intake interrupted before the run gets the cancel steps here.
+        if (!sessionRan) sg::download::CancelSteps(session.files, session.state.workFolder);
         err << "scenegrab-batch: interrupted\n";
         code = kExitFailed;
     }

@@ -36,7 +36,7 @@ int RunListMode(const CliArguments& args, std::ostream& out, std::ostream& err) 
     if (!session.TakeInFolder(ctx)) return kExitFailed;
 
     try {
-        sg::listing::CreateArray(ctx);
+        sg::listing::CreateArray(ctx, sg::listing::BoundsInBoxes(session.window));
         if (const std::optional<sg::listing::ListingError> error = sg::listing::NameImages(ctx)) {
             // An unknown gateway version: told, and the program ends with its code.
             session.window.Message(error->text, sg::MsgIcon::None, sg::MsgButtons::Ok, sg::MsgAnswer::Ok);

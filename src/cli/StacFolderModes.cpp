@@ -8,7 +8,7 @@
 #include "cli/ConsoleWindow.h"
 #include "cli/ExitCodes.h"
 #include "cli/TerminalText.h"
-#include "download/BatchDriver.h"
+#include "download/BatchSession.h"
 #include "download/RunControl.h"
 #include "download/StacBatch.h"
 #include "listing/MissingImages.h"
@@ -43,7 +43,8 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
     const sg::review::SceneCatalogue catalogue = sg::review::LoadStacCatalogue(folder, args.asset);
     for (const std::string& notice : catalogue.notices) err << "scenegrab-batch: " << notice << '\n';
     const int count = static_cast<int>(catalogue.rows.size());
-    const sg::download::StacRange range = sg::download::StacRunRange(args.from.value_or(""), args.to.value_or(""),
+    const sg::download::StacRange range = sg::download::StacRunRange(sg::listing::RangeBound(args.from.value_or("")),
+                                                                                 sg::listing::RangeBound(args.to.value_or("")),
                                                  sg::download::StacResumeIndex(catalogue.folder), count);
     std::size_t links = 0, names = 0;
     std::vector<int> missing;
@@ -67,24 +68,28 @@ int RunStacListMode(const CliArguments& args, const std::string& folder, std::os
 }
 
 int RunStacBatchMode(const CliArguments& args, const std::string& folder, ConsoleWindow& window,
-                     sg::EventLoop& loop, sg::download::UrlFetcher& fetcher, sg::download::PreviewWindowPort& preview,
-                     sg::download::RunControl& control) {
+                     sg::download::RunRequest request,
+                     sg::download::SessionPorts& ports) {
     window.SetText(sg::listing::ListingBox::WorkFolder, WithSeparator(folder));
     // The missing images of the whole folder unless a range was given.
-    window.SetText(sg::listing::ListingBox::From, args.from.value_or(args.missing ? "1" : ""));
-    window.SetText(sg::listing::ListingBox::To, args.to.value_or(""));
-    sg::download::StacBatchContext ctx{window, window, window, window, loop,
-                                       fetcher, preview, &control, args.asset, args.paceSeconds};
+    request.range = {sg::listing::RangeBound(args.from.value_or(args.missing ? "1" : "")),
+                     sg::listing::RangeBound(args.to.value_or(""))};
+    request.folder = WithSeparator(folder);
+    request.listing = sg::download::ListingKind::Stac;
     // Side by side only when asked for: one at a time through the fetcher otherwise.
     std::unique_ptr<sg::net::CurlTransfers> transfers;
-    if (args.jobs > 1) {
-        auto* curl = dynamic_cast<sg::net::CurlFetcher*>(&fetcher);
+    if (request.jobs > 1) {
+        auto* curl = dynamic_cast<sg::net::CurlFetcher*>(&ports.fetcher);
         transfers = std::make_unique<sg::net::CurlTransfers>(curl ? curl->Options() : sg::net::CurlFetcherOptions{},
-                                                             curl ? curl->Cookies() : nullptr, args.jobs);
-        ctx.parallel = transfers.get();
-        ctx.jobs = args.jobs;
+                                                             curl ? curl->Cookies() : nullptr, request.jobs);
+        ports.parallel = transfers.get();
     }
-    const sg::download::BatchOutcome outcome = sg::download::RunStacBatch(ctx);
+    struct Released {
+        sg::download::SessionPorts& ports;
+        ~Released() { ports.parallel = nullptr; }  // the transfers end with this run
+    } released{ports};
+    const sg::download::BatchOutcome outcome = sg::download::RunBatchSession(request, ports);
+    const sg::download::RunControl& control = ports.control;
     switch (outcome) {
     case sg::download::BatchOutcome::Completed:
         return control.ledger.ImagesMissing() ? kExitImagesMissing : kExitDone;

@@ -9,9 +9,8 @@ class EventLoop;
 }
 
 namespace sg::download {
-class PreviewWindowPort;
-class UrlFetcher;
-struct RunControl;
+struct RunRequest;
+struct SessionPorts;
 } // namespace sg::download
 
 namespace sg::cli {
@@ -25,9 +24,11 @@ bool IsStacFolder(const std::string& folder, std::ostream& err);
 // --list on a STAC folder: the same lines as for a gateway listing.
 int RunStacListMode(const CliArguments& args, const std::string& folder, std::ostream& out, std::ostream& err);
 
-// The batch on a STAC folder, with the console's window, loop and fetcher.
+// The batch on a STAC folder (locked by the caller) through the batch
+// session, with the console's window, loop and fetcher in `ports`: the
+// command line's request, its transfers side by side when it asks for more
+// than one job, and the exit code of how the run ended.
 int RunStacBatchMode(const CliArguments& args, const std::string& folder, ConsoleWindow& window,
-                     sg::EventLoop& loop, sg::download::UrlFetcher& fetcher, sg::download::PreviewWindowPort& preview,
-                     sg::download::RunControl& control);
+                     sg::download::RunRequest request, sg::download::SessionPorts& ports);
 
 } // namespace sg::cli

@@ -49,8 +49,8 @@ using namespace texts;
 
 class BatchRun : public RunFrame {
 public:
-    BatchRun(BatchContext& ctx, RunControl& control)
-        : RunFrame(control, ctx.listing.loop), ctx_(ctx), state_(ctx.listing.state), view_(ctx.listing.view),
+    BatchRun(BatchContext& ctx, RunControl& control, const listing::RangeBounds& range)
+        : RunFrame(control, ctx.listing.loop), ctx_(ctx), range_(range), state_(ctx.listing.state), view_(ctx.listing.view),
           progress_(ctx.listing.progress), runView_(ctx.runView), dialogs_(ctx.listing.dialogs),
           mode_([this](const std::string& failure) {
               lastFailure_ = failure;
@@ -61,7 +61,7 @@ private:
     BatchOutcome RunRange() override {
         control_.ledger.dataCentre = view_.ServerText();
         control_.ledger.gatewayVersion = state_.gatewayVersion;
-        mode_.Step("Collecting the browse links", [&] { listing::CreateArray(ctx_.listing); });
+        mode_.Step("Collecting the browse links", [&] { listing::CreateArray(ctx_.listing, range_); });
         // Both engines send the login to the centre's own gateway only.
         const LoginScope scope{state_.gatewayHost, listing::LinkScheme(state_.hostKey)};
         mode_.Step("Keeping the login to its gateway", [&] {
@@ -309,6 +309,7 @@ private:
     }
 
     BatchContext& ctx_;
+    const listing::RangeBounds range_;
     DownloadState& state_;
     listing::ListingView& view_;
     listing::ProgressView& progress_;
@@ -326,15 +327,15 @@ private:
 
 } // namespace
 
-BatchOutcome RunBatch(BatchContext& ctx) {
+BatchOutcome RunBatch(BatchContext& ctx, const listing::RangeBounds& range) {
     return BeginBatch(ctx.listing.view, ctx.runView, ctx.listing.dialogs, ctx.listing.loop, ctx.control,
-                      [&ctx](const std::string&, RunControl& control, EventLoop& loop) {
+                      [&ctx, &range](const std::string&, RunControl& control, EventLoop& loop) {
                           const listing::ListingContext& from = ctx.listing;
                           BatchContext run{listing::ListingContext{from.state, from.files, from.view, from.progress,
                                                                    from.dialogs, from.end, from.settings, loop,
                                                                    from.hosts, from.readingPauses},
                                            ctx.runView, ctx.browser, ctx.fetcher, ctx.preview, &control};
-                          return BatchRun(run, control).Run();
+                          return BatchRun(run, control, range).Run();
                       });
 }
 

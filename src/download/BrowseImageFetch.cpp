@@ -188,10 +188,7 @@ void FinishItem(BatchContext& ctx) {
     }
     ctx.listing.progress.SetStatusText(2, kFileReceived);
 
-    const std::string to = ctx.listing.view.Text(listing::ListingBox::To);
-    if (NumericValue(ctx.listing.view.Text(listing::ListingBox::From)) > NumericValue(to)) {
-        ctx.listing.view.SetText(listing::ListingBox::From, to);
-    }
+    ctx.listing.view.KeepFromAtMostTo();
 
     files.Close(1);
     files.Close(2);

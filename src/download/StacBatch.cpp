@@ -41,16 +41,6 @@ using namespace texts;
 
 constexpr const char* kBusyImageWait = "Archive busy — asking again";
 
-std::optional<int> WholeNumber(const std::string& text) {
-    std::size_t start = text.find_first_not_of(' ');
-    if (start == std::string::npos) return std::nullopt;
-    const std::string digits = text.substr(start, text.find_last_not_of(' ') - start + 1);
-    if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
-        throw StepError("\"" + text + "\" is not a whole number of an item");
-    }
-    return std::stoi(digits);
-}
-
 // The format an item's image is expected in: PNG for an image named ".png",
 // else JPEG.
 bool ExpectsPng(const std::string& name) {
@@ -83,8 +73,9 @@ BytesKind KindOf(const std::string& body) {
 
 class StacRun : public RunFrame {
 public:
-    StacRun(StacBatchContext& ctx, RunControl& control, EventLoop& loop, const std::string& folder)
-        : RunFrame(control, loop), ctx_(ctx), view_(ctx.view), progress_(ctx.progress),
+    StacRun(StacBatchContext& ctx, const listing::RangeBounds& range, RunControl& control, EventLoop& loop,
+            const std::string& folder)
+        : RunFrame(control, loop), ctx_(ctx), range_(range), view_(ctx.view), progress_(ctx.progress),
           runView_(ctx.runView), dialogs_(ctx.dialogs), folder_(folder) {}
     // However the run ended, "lastfile" tells the last item it finished.
     ~StacRun() override {
@@ -108,8 +99,7 @@ private:
         for (const std::string& notice : catalogue_.notices) Notice(notice);
         control_.ledger.gatewayVersion = catalogue_.gatewayVersion;
         const int count = static_cast<int>(catalogue_.rows.size());
-        const StacRange range = StacRunRange(view_.Text(listing::ListingBox::From), view_.Text(listing::ListingBox::To),
-                                             StacResumeIndex(folder_), count);
+        const StacRange range = StacRunRange(range_.from, range_.to, StacResumeIndex(folder_), count);
         control_.ledger.from = range.from;
         control_.ledger.to = range.to;
         // A range that holds no item of the folder is no finished run.
@@ -517,6 +507,7 @@ private:
     std::vector<std::int64_t> laneLastMs_;
 
     StacBatchContext& ctx_;
+    const listing::RangeBounds range_;
     listing::ListingView& view_;
     listing::ProgressView& progress_;
     RunView& runView_;
@@ -574,10 +565,11 @@ std::optional<ImageVerdict> CheckBrowseImage(const std::string& imageName, const
 }
 
 
-StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count) {
+StacRange StacRunRange(const listing::RangeBound& fromBound, const listing::RangeBound& toBound, int resumeIndex,
+                       int count) {
     StacRange range;
-    const std::optional<int> from = WholeNumber(fromText);
-    const std::optional<int> to = WholeNumber(toText);
+    const std::optional<int> from = fromBound.WholeNumber();
+    const std::optional<int> to = toBound.WholeNumber();
     range.from = from && *from >= 1 ? *from : resumeIndex >= 1 && resumeIndex <= count ? resumeIndex : 1;
     range.to = to && *to <= count ? *to : count;
     return range;
@@ -590,10 +582,10 @@ int StacResumeIndex(const std::string& folder) {
     return static_cast<int>(index);
 }
 
-BatchOutcome RunStacBatch(StacBatchContext& ctx) {
+BatchOutcome RunStacBatch(StacBatchContext& ctx, const listing::RangeBounds& range) {
     return BeginBatch(ctx.view, ctx.runView, ctx.dialogs, ctx.loop, ctx.control,
-                      [&ctx](const std::string& folder, RunControl& control, EventLoop& loop) {
-                          return StacRun(ctx, control, loop, folder).Run();
+                      [&ctx, &range](const std::string& folder, RunControl& control, EventLoop& loop) {
+                          return StacRun(ctx, range, control, loop, folder).Run();
                       });
 }
 

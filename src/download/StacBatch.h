@@ -8,6 +8,7 @@
 
 #include "download/BatchOutcome.h"
 #include "download/RunLedger.h"
+#include "listing/RangeBound.h"
 
 namespace sg::listing {
 class ListingView;
@@ -36,7 +37,7 @@ inline constexpr int kResumeRewriteMs = 1000;
 inline constexpr int kStopLookMs = 100;
 
 struct StacBatchContext {
-    listing::ListingView& view;  // the working folder, From and To boxes, the count caption
+    listing::ListingView& view;  // the working folder and the count caption
     listing::ProgressView& progress;
     RunView& runView;
     Dialogs& dialogs;
@@ -56,15 +57,15 @@ struct StacBatchContext {
 
 inline constexpr int kMostJobs = 16;
 
-// The range of a run over `count` items from the From and To texts: From empty
-// or below 1 gives `resumeIndex` when that is an item, else 1; To empty or
-// past the last item gives the last item. Throws StepError for a text that is
-// not a whole number.
+// The range of a run over `count` items from its From and To bounds, each
+// taken as a whole item number: From blank or below 1 gives `resumeIndex` when
+// that is an item, else 1; To blank or past the last item gives the last item.
+// Throws StepError for a bound that is not a whole number.
 struct StacRange {
     int from = 1;
     int to = 0;
 };
-StacRange StacRunRange(const std::string& fromText, const std::string& toText, int resumeIndex, int count);
+StacRange StacRunRange(const listing::RangeBound& from, const listing::RangeBound& to, int resumeIndex, int count);
 
 struct HttpAnswer;
 
@@ -85,8 +86,8 @@ std::optional<ImageVerdict> CheckBrowseImage(const std::string& imageName, const
 // The index in the folder's "lastfile"; 0 when there is none or it is unreadable.
 int StacResumeIndex(const std::string& folder);
 
-// Begin on a STAC folder. Returns as RunBatch does (SignInRequired never);
+// Begin on a STAC folder over `range` (as asked for at Begin). Returns as RunBatch does (SignInRequired never);
 // throws RunEnded when the window went away or the console was interrupted.
-BatchOutcome RunStacBatch(StacBatchContext& ctx);
+BatchOutcome RunStacBatch(StacBatchContext& ctx, const listing::RangeBounds& range);
 
 } // namespace sg::download

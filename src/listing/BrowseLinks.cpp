@@ -80,25 +80,29 @@ void SplitAndCollectLinks(ListingContext& ctx, const std::string& linkFile) {
 }
 
 // Phase 3: the count, the From/To range, its caption and the progress bounds.
-void SettleRange(ListingContext& ctx) {
+void SettleRange(ListingContext& ctx, const RangeBounds& range) {
     DownloadState& state = ctx.state;
     ListingView& view = ctx.view;
     ctx.progress.SetStatusText(2, "URLs Collected: " + NumberText(state.itemCount));
     if (ctx.readingPauses) ctx.loop.Pause(pacing::kUrlsCollectedPauseMs);
 
     RunStep("Reading the From and To boxes", [&] {
-        const std::string toText = view.Text(ListingBox::To);
-        const bool toBeyondCount = NumericValue(toText) > state.itemCount;
-        if (toBeyondCount || toText.empty()) view.SetText(ListingBox::To, NumberText(state.itemCount));
+        // An empty To, or one past the listing, is its last item.
+        const bool toBeyondCount = range.to.Value() > state.itemCount;
+        double toValue = range.to.Value();
+        if (toBeyondCount || range.to.Empty()) {
+            view.ShowTo(state.itemCount);
+            toValue = state.itemCount;
+        }
 
-        const double fromValue = NumericValue(view.Text(ListingBox::From));
+        const double fromValue = range.from.Value();
         if (fromValue == 0) {
-            view.SetText(ListingBox::From, "1");
+            view.ShowFrom(1);
             state.fromIndex = 1;
         } else {
             state.fromIndex = fromValue;
         }
-        state.toIndex = NumericValue(view.Text(ListingBox::To));
+        state.toIndex = toValue;
     });
 
     view.SetCountCaption(NumberText(state.fromIndex) + " of " + NumberText(state.toIndex));
@@ -107,12 +111,12 @@ void SettleRange(ListingContext& ctx) {
 
 } // namespace
 
-void CreateArray(ListingContext& ctx) {
+void CreateArray(ListingContext& ctx, const RangeBounds& range) {
     DownloadState& state = ctx.state;
     state.tempPath = WorkingFile(state.workFolder, kSplitFileName);
     const std::string linkFile = WorkingFile(state.workFolder, kLinkFileName);
     SplitAndCollectLinks(ctx, linkFile);
-    SettleRange(ctx);
+    SettleRange(ctx, range);
 }
 
 } // namespace sg::listing

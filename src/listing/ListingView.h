@@ -2,6 +2,7 @@
 // The controls of the "Go on" tab that the listing intake reads and fills in:
 // the working folder and the range boxes, the server list, the version label
 // and the range caption.
+#include <cstdint>
 #include <string>
 
 namespace sg::listing {
@@ -23,6 +24,16 @@ public:
     virtual std::string GatewayVerCaption() = 0;  // lblGatewayVer
     virtual void SetGatewayVerCaption(const std::string& caption) = 0;
     virtual void SetCountCaption(const std::string& caption) = 0;  // CountTxt
+
+    // What a batch shows of its range in the boxes. The run takes its range
+    // once, where it is asked for (RangeBounds); these only show it.
+    // The first item of the run, where the From box gave none.
+    virtual void ShowFrom(std::int16_t index);
+    // The last item of the listing, where the To box was empty or past it.
+    virtual void ShowTo(std::int16_t index);
+    // After each item: a From box that the user set past the To box is set
+    // to the To box's text (the next run starts there).
+    virtual void KeepFromAtMostTo();
 };
 
 } // namespace sg::listing

@@ -41,7 +41,7 @@ TEST(BatchRun, WithoutWorkingFolderOnlyTheMessageIsShown) {
     sg::test::WriteListing(rig, {DateCell(1)});
     rig.window.texts[sg::listing::ListingBox::WorkFolder] = "Working Dir";
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::NoWorkFolder);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::NoWorkFolder);
 
     EXPECT_EQ(rig.trace, (Trace{"msg:You need to choose working directory first"}));
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Warning);
@@ -55,7 +55,7 @@ TEST(BatchRun, CompleteRunFetchesEveryItemThenShowsTheEndAndDeletesThePageFiles)
     sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     StraightTitles(rig, 2);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     EXPECT_EQ(Count(events, "status3:1"), 1);
@@ -97,7 +97,7 @@ TEST_P(EmptyRange, FetchesNothingAndSaysWhy) {
     rig.dir.write("first.txt", "old");
     rig.dir.write("first2.txt", "old");
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const Trace all = sg::test::CollapseWaits(rig.trace);
     EXPECT_FALSE(HasBrowserActivity(all));
@@ -138,7 +138,7 @@ TEST(BatchRun, RangeIsTakenOnceAtTheStart) {
     StraightTitles(rig, 2);
     rig.loop.onPump = [&] { rig.window.texts[sg::listing::ListingBox::To] = "1"; };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
 }
 
@@ -148,7 +148,7 @@ TEST(BatchRun, PresentImagesAreSkippedWithoutBrowserActivity) {
     rig.dir.write(NameOf(1), "image one");
     rig.dir.write(NameOf(2), "image two");
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const Trace expected = {
         "status3:1", "status2:File already loaded...skipping", "pause 500", "wait 1", "status2:File received",
@@ -171,7 +171,7 @@ TEST(BatchRun, SceneWhoseNameIsTakenIsFetchedUnderItsIndex) {
     rig.dir.write(NameOf(1), "image one");
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const std::string renamed = "110100_102233-2.jpg";
     EXPECT_EQ(rig.dir.read(NameOf(1)), "image one");
@@ -194,7 +194,7 @@ TEST(BatchRun, ImageBeyondTheLimitsIsRefused) {
     StraightTitles(rig, 2);
     rig.fetcher.imageRefusals.insert(sg::test::ImageLinkOf(1));
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     ASSERT_EQ(control.ledger.items.size(), 2u);
     EXPECT_EQ(control.ledger.items[0].outcome, sg::download::ItemOutcome::Refused);
@@ -210,7 +210,7 @@ TEST(BatchRun, EmptyImageFileIsFetchedAgain) {
     rig.dir.write(NameOf(1), "");
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     EXPECT_TRUE(rig.Traced("nav:" + PageUrl(1)));
     EXPECT_EQ(rig.dir.read(NameOf(1)), sg::test::FakeFetcher::DefaultImage(sg::test::ImageLinkOf(1)));
@@ -227,7 +227,7 @@ TEST(BatchRun, FailingSizeReadStopsAStrictRun) {
     MakeSizelessImage(rig, 1);
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
     EXPECT_NE(rig.window.messages[0].text.find(NameOf(1)), std::string::npos) << rig.window.messages[0].text;
@@ -246,7 +246,7 @@ TEST(BatchRun, APipeOrADeviceAtAnImageNameFailsTheItemAtOnce) {
     std::filesystem::create_symlink("/dev/null", rig.dir.path() / NameOf(3));
     StraightTitles(rig, 2);  // items 1 and 4
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     struct Expected {
         int item;
@@ -274,7 +274,7 @@ TEST(BatchRun, FailureInsideTheImageFetchIsPassedOverInTolerantMode) {
     StraightTitles(rig, 2);
     rig.fetcher.textFailures.insert(PageUrl(1));
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     EXPECT_FALSE(rig.dir.exists(NameOf(1)));
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
@@ -288,7 +288,7 @@ TEST(BatchRun, FailingImageLinkLeavesNoChannelBusyForTheNextItem) {
     StraightTitles(rig, 2);
     rig.fetcher.pages[PageUrl(1)] = "<html>\r\nxxxxxxxxxxx/imswww-usr/no-link\r\n";
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     EXPECT_FALSE(rig.dir.exists(NameOf(1)));
     EXPECT_TRUE(rig.dir.exists(NameOf(2)));
@@ -303,7 +303,7 @@ TEST(BatchRun, IndexWithoutALinkStopsAStrictRun) {
     rig.dir.write("first.txt", "old");
     StraightTitles(rig, 2);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Failed);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -317,7 +317,7 @@ TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
     FakeBatchRig rig;
     sg::test::WriteListing(rig, {DateCell(1)});
     rig.window.texts[sg::listing::ListingBox::From] = "40000";
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
@@ -326,7 +326,7 @@ TEST(BatchRun, RangeBeyondSixteenBitsStopsAStrictRun) {
 TEST(BatchRun, MissingListingStopsAStrictRunNamingTheStep) {
     FakeBatchRig rig;
     rig.state.temp0Path = rig.dir.file("temp0.txt");  // never written
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Failed);
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
     EXPECT_NE(rig.window.messages[0].text.find("temp0.txt"), std::string::npos) << rig.window.messages[0].text;
@@ -338,7 +338,7 @@ TEST(BatchRun, BrowserFailureBeforeTheFirstTitleReadStopsTheRun) {
     rig.browser.navigateFailures = {1};
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Failed);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -353,7 +353,7 @@ TEST(BatchRun, BrowserFailuresAfterTheFirstTitleReadArePassedOver) {
     rig.browser.navigateFailures = {2, 3};  // item 1's page load, item 2's reset load
     rig.browser.busyFailures = {2};         // item 2's busy test: counts as busy
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     const auto item2 = std::find(events.begin(), events.end(), "status3:2");
@@ -379,7 +379,7 @@ TEST(BatchRun, FailingImageFetchOfAPresentItemStopsAStrictRun) {
     rig.window.previewTicked = true;
     rig.preview.failAlways = true;
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Failed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Failed);
 
     ASSERT_EQ(rig.window.messages.size(), 1u);
     EXPECT_EQ(rig.window.messages[0].icon, sg::MsgIcon::Critical);
@@ -394,7 +394,7 @@ TEST(BatchRun, PumpAfterTheWindowClosedEndsTheRunAtOnce) {
     StraightTitles(rig, 1);
     rig.loop.stopAfterPumps = 1;
 
-    EXPECT_EQ(sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx, rig.Range()); }), sg::RunEnding::Interrupted);
 
     EXPECT_EQ(rig.Events(), (Trace{"status3:1", "busy", std::string("nav:") + sg::test::kResetUrl, "pump"}));
     EXPECT_TRUE(rig.window.messages.empty());
@@ -407,7 +407,7 @@ TEST(BatchRun, WindowClosingDuringTheItemWaitEndsTheRunBeforeTheResumeIndex) {
     rig.dir.write(NameOf(1), "image");
     rig.loop.stopAfterPumps = 1;  // the first pump is the one of WaitSeconds(1)
 
-    EXPECT_EQ(sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); }), sg::RunEnding::Interrupted);
+    EXPECT_EQ(sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx, rig.Range()); }), sg::RunEnding::Interrupted);
     EXPECT_FALSE(rig.dir.exists("lastfile"));
     EXPECT_TRUE(rig.window.messages.empty());
 }
@@ -416,7 +416,7 @@ TEST(BatchRun, UnknownGatewayVersionEndsTheRunBeforeTheBrowser) {
     FakeBatchRig rig;
     sg::test::WriteListing(rig, {DateCell(1)});
     rig.state.gatewayVersion = "3.6.0";
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::UnknownGatewayVersion);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::UnknownGatewayVersion);
     EXPECT_EQ(rig.window.messageTexts(), std::vector<std::string>{"Unknown gateway version"});
     EXPECT_FALSE(rig.window.ended);  // the caller ends the program
     EXPECT_TRUE(rig.dir.exists("temp.txt"));
@@ -429,7 +429,7 @@ TEST(BatchRun, UnsafeImageNameIsRefusedAndTheRunGoesOn) {
     ASSERT_FALSE(std::filesystem::exists(rig.dir.path().parent_path() / "escaped.jpg"));
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     ASSERT_GE(events.size(), 3u);
@@ -444,7 +444,7 @@ TEST(BatchRun, UnsafeImageNameIsRefusedAndTheRunGoesOn) {
 TEST(BatchRun, UnsafeOnlyItemWritesNoResumeIndex) {
     FakeBatchRig rig;
     sg::test::WriteListing(rig, {"a/b"});
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_FALSE(rig.dir.exists("lastfile"));
     EXPECT_FALSE(HasBrowserActivity(rig.Events()));
 }
@@ -460,7 +460,7 @@ TEST(BatchRun, ItemWithoutANameInTolerantModeIsPassedOverWithANotice) {
     rig.window.texts[sg::listing::ListingBox::To] = "2";
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     EXPECT_TRUE(rig.Traced("status2:No link or image name for item 2"));
     EXPECT_EQ(rig.dir.read("lastfile"), " 1 \r\n");

@@ -61,7 +61,7 @@ TEST_P(BrowserPhaseTitles, FollowsTheTitlesToTheBrowsePage) {
     rig.browser.titles.assign(c.titles.begin(), c.titles.end());
     rig.browser.busy = c.loading;
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const Trace events = rig.Events();
     ASSERT_FALSE(events.empty());
@@ -218,7 +218,7 @@ TEST(BrowserPhase, BusyBrowserIsStoppedBeforeTheResetPageIsLoaded) {
     sg::test::WriteListing(rig, {sg::test::DateCell(1)});
     rig.browser.busy = true;
     rig.browser.titles = {FULL, PRODUCT};
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     const Trace events = rig.Events();
     ASSERT_GE(events.size(), 4u);
     EXPECT_EQ(Trace(events.begin() + 1, events.begin() + 4), (Trace{"busy", "stop", NAV_RESET}));
@@ -228,7 +228,7 @@ TEST(BrowserPhase, UnexpectedPageWaitNamesThePageAndCountsDown) {
     sg::test::FakeBatchRig rig;
     sg::test::WriteListing(rig, {sg::test::DateCell(1)});
     rig.browser.titles = {FULL, ERROR_PAGE, FULL, PRODUCT};
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     const std::string what = "Unexpected page \"" + ERROR_PAGE + "\" — going through the reset page again";
     ASSERT_GE(rig.window.waitTexts.size(), 2u);
     EXPECT_EQ(rig.window.waitTexts.front(), what + " in 15 s");
@@ -245,7 +245,7 @@ TEST(BrowserPhase, PollsSleepUntilTheNextEventOnceTheTitleStands) {
         sg::test::FakeBatchRig rig;
         sg::test::WriteListing(rig, {sg::test::DateCell(1)});
         rig.browser.titles.assign(titles.begin(), titles.end());
-        EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+        EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
         return rig.loop.awaits;
     };
     EXPECT_EQ(awaits({FULL, SHORT, SHORT, SHORT, PRODUCT}) - awaits({FULL, SHORT, PRODUCT}), 2);
@@ -258,7 +258,7 @@ TEST(BrowserPhase, SignInPageEndsTheRunWithItsMessage) {
     rig.dir.write("first2.txt", "page");
     rig.browser.titles = {FULL, SIGNIN};
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::SignInRequired);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::SignInRequired);
 
     const Trace expected = {
         "status3:1", "busy", NAV_RESET, "pump", T(FULL),
@@ -302,7 +302,7 @@ TEST(BrowserPhase, AnUnexpectedPageFailsTheItemAfterFiveRetries) {
         rig.browser.titles.push_back(FULL);
         rig.browser.titles.push_back(PRODUCT);
 
-        EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+        EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
         ASSERT_EQ(control.ledger.items.size(), 2u);
         EXPECT_EQ(control.ledger.items[0].outcome, sg::download::ItemOutcome::Failed);

@@ -6,6 +6,7 @@
 #include "BatchFakes.h"
 #include "download/BatchContext.h"
 #include "listing/ListingContext.h"
+#include "listing/RangeBound.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
 #include "state/HostsConfig.h"
@@ -27,6 +28,9 @@ struct FakeBatchRig {
         window.texts[sg::listing::ListingBox::WorkFolder] = dir.folder();
         loop.stopAfterPumps = 100000;  // a run that never ends fails the test instead of hanging
     }
+
+    // The range as Begin takes it from the From and To boxes.
+    sg::listing::RangeBounds Range() { return sg::listing::BoundsInBoxes(window); }
 
     // The events from the first item on (the link extraction's pause left out).
     Trace Events() const {

@@ -34,7 +34,7 @@ TEST_P(PlantedLink, IsReplacedAndItsTargetLeftAlone) {
     if (!c.dangling) outside.write("authorized_keys", "ssh-ed25519 AAAA precious\n");
     fs::create_symlink(target, rig.dir.path() / c.name);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     if (c.dangling) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(target))) << "created through the link";

@@ -96,7 +96,7 @@ Ended RunGatewayBatch(const EndCase& c) {
         };
     }
     Ended ended;
-    RunAndCatch(ended, [&] { return sg::download::RunBatch(rig.ctx); });
+    RunAndCatch(ended, [&] { return sg::download::RunBatch(rig.ctx, rig.Range()); });
     EXPECT_TRUE(asked) << "the stop was never asked for";
     ended.ledger = control.ledger;
     ended.report = sg::download::ReadReportFile(rig.dir.file(sg::download::kReportFileName));

@@ -67,7 +67,7 @@ TEST_P(RunCountdown, Panel2CountsTheWaitDownToItsEnd) {
     sg::test::WriteListing(rig, {DateCell(1)});
     rig.browser.titles.assign(c.titles.begin(), c.titles.end());
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     EXPECT_EQ(rig.window.waitTexts, c.expected);
     // Told once per whole second left, then 0 at the end of each wait.
@@ -85,7 +85,7 @@ TEST(RunCountdown, TheWaitsKeepTheirLengthAndTheirPlaceAmongTheSteps) {
     sg::test::WriteListing(rig, {DateCell(1)});
     rig.browser.titles.assign({FULL, COMPLETED, FULL, PRODUCT});
     const std::int64_t before = rig.loop.now;
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_TRUE(rig.Traced("wait 1"));
     EXPECT_TRUE(rig.Traced("wait 15"));
     // Polls, the waits of 1 and 15 s and the item's WaitSeconds(1), one second per pump.
@@ -106,7 +106,7 @@ TEST(RunProgressText, CountsTheRangeAndEstimatesFromTheFetchedItemsOnly) {
     rig.loop.secondsPerPump = 30;
     rig.loop.fakeWall = true;
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     // Each item is told from its start, as panel 3 tells it, and again at its end.
     EXPECT_EQ(rig.window.progressTexts, (std::vector<std::string>{
@@ -142,7 +142,7 @@ TEST(RunProgressText, FailuresAreCountedAsTheyHappenAndTheCountIsOfTheImagesInTh
         barDuring4 = rig.window.progressTexts.back();
     };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     EXPECT_EQ(countDuring4, "1 of 4");  // one image in the folder while the two failed
     EXPECT_EQ(barDuring4.rfind("4 of 4 — 2 failed — about ", 0), 0u) << barDuring4;

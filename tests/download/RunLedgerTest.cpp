@@ -45,7 +45,7 @@ TEST(RunLedger, EachOutcomeIsRecordedWithItsReasonAndTheCounts) {
     rig.fetcher.textFailures.insert(PageUrl(3));
     rig.fetcher.pages[PageUrl(4)] = "<html>\r\nno image here\r\n</html>\r\n";
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     const json report = rig.Report();
     ASSERT_EQ(report["items"].size(), 5u);
@@ -99,7 +99,7 @@ TEST(RunLedger, RunWithEveryImagePresentKeepsTheKnownMessage) {
     rig.dir.write(NameOf(1), "here");
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.window.messages.back().text, kAllLoaded);
     EXPECT_EQ(rig.window.messages.back().icon, sg::MsgIcon::None);
     EXPECT_TRUE(rig.control.ledger.missingInRange.empty());
@@ -114,7 +114,7 @@ TEST(RunLedger, MissingImagesOutsideTheRangeAreListedInOrder) {
     rig.window.texts[sg::listing::ListingBox::To] = "3";
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.Report()["missing_outside_range"], (json{1, 4, 5}));
     EXPECT_EQ(rig.Report()["range"], (json{{"from", 3}, {"to", 3}}));
 }
@@ -167,11 +167,11 @@ TEST_P(RunEndings, EveryEndingWritesTheReport) {
     rig.window.onBatchEnded = [&] { reportWhenEnded = rig.dir.read(sg::download::kReportFileName); };
 
     if (c.throwsStopped) {
-        const std::optional<sg::RunEnding> ending = sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx); });
+        const std::optional<sg::RunEnding> ending = sg::test::EndingThrownBy([&] { sg::download::RunBatch(rig.ctx, rig.Range()); });
         ASSERT_TRUE(ending);
         EXPECT_EQ(sg::download::EndingWord(*ending), std::string(c.endedBy));
     } else {
-        EXPECT_EQ(sg::download::RunBatch(rig.ctx), c.outcome);
+        EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), c.outcome);
     }
 
     const json report = rig.Report();
@@ -204,7 +204,7 @@ TEST(RunLedger, UnknownGatewayVersionWritesTheReportOfThisRun) {
     sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.state.gatewayVersion = "3.6.0";
     rig.dir.write(sg::download::kReportFileName, "the report of an earlier run");
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::UnknownGatewayVersion);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::UnknownGatewayVersion);
     // Nothing after the message writes the report: it is the one the message found.
     const std::string reportWhenEnded = rig.dir.read(sg::download::kReportFileName);
     ASSERT_EQ(rig.window.messageTexts(), std::vector<std::string>{"Unknown gateway version"});
@@ -227,7 +227,7 @@ TEST(RunLedger, StopEndsTheRunWithoutAnotherRequestToTheGateway) {
         if (rig.dir.exists(NameOf(1))) rig.control.stop.Request(sg::RunEnding::Stopped);
     };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Stopped);
 
     EXPECT_FALSE(rig.Traced("nav:" + PageUrl(2)));
     EXPECT_FALSE(rig.Traced("fetch-text:" + PageUrl(2)));
@@ -244,7 +244,7 @@ TEST(RunLedger, SignInItemIsRecordedAsFailedWithTheGatewaysRequest) {
     sg::test::WriteListing(rig, {DateCell(1), DateCell(2)});
     rig.browser.titles = {FULL, SIGN_IN};
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::SignInRequired);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::SignInRequired);
     const json report = rig.Report();
     ASSERT_EQ(report["items"].size(), 1u);
     EXPECT_EQ(report["items"][0]["outcome"], "failed");
@@ -261,7 +261,7 @@ TEST(RunLedger, ReportHoldsNeitherUserNameNorPassword) {
     StraightTitles(rig, 2);
     rig.fetcher.textFailures.insert(signedUrl);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     ASSERT_EQ(rig.state.browseUrls.at(1), signedUrl);  // the run did use the credentials
 
     const std::string text = rig.dir.read(sg::download::kReportFileName);
@@ -285,7 +285,7 @@ TEST(RunLedger, OnlyMissingRunsOverTheMissingItemsAndKeepsTheResumeIndexAhead) {
     rig.control.onlyMissing = true;
     StraightTitles(rig, 2);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
 
     EXPECT_FALSE(rig.Traced("status3:1"));
     EXPECT_FALSE(rig.Traced("status3:3"));
@@ -310,7 +310,7 @@ TEST(RunLedger, OnlyMissingNeverMovesTheResumeIndexBackwards) {
     rig.control.onlyMissing = true;
     StraightTitles(rig, 1);
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_TRUE(rig.dir.exists(NameOf(1)));
     EXPECT_EQ(rig.dir.read("lastfile"), " 2 \r\n");
 }
@@ -321,7 +321,7 @@ TEST(RunLedger, ReportCopyIsWrittenToo) {
     rig.dir.write(NameOf(1), "here");
     rig.control.reportCopyPath = rig.dir.file("copy.json");
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.dir.read("copy.json"), rig.dir.read(sg::download::kReportFileName));
 }
 
@@ -331,7 +331,7 @@ TEST(RunLedger, UnwritableReportIsToldToTheCaller) {
     rig.dir.write(NameOf(1), "here");
     rig.control.reportCopyPath = rig.dir.file("no-such-folder/copy.json");
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Completed);
     EXPECT_NE(rig.control.reportError.find("copy.json"), std::string::npos) << rig.control.reportError;
 }
 

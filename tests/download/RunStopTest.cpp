@@ -57,7 +57,7 @@ TEST(RunStop, DuringAPollTheRunEndsAtThatPumpWithoutAnotherRequest) {
         if (rig.loop.pumps == 2) rig.Stop();
     };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Stopped);
 
     rig.ExpectEndedRightAfterTheRequest(1);
     EXPECT_EQ(rig.window.progressTexts.back(), "");  // no item got through
@@ -79,7 +79,7 @@ TEST(RunStop, DuringAFifteenSecondWaitTheWaitEndsAtOnce) {
         }
     };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Stopped);
 
     rig.ExpectEndedRightAfterTheRequest(1);
 }
@@ -93,7 +93,7 @@ TEST(RunStop, AfterThePageWasFetchedTheImageIsNotAskedFor) {
         if (ms == 1500 && rig.Traced("fetch-text:" + sg::test::PageUrl(1))) rig.Stop();
     };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Stopped);
 
     EXPECT_FALSE(rig.Traced("fetch-image:" + sg::test::ImageLinkOf(1)));
     EXPECT_TRUE(rig.Traced("fetch-text:" + sg::test::PageUrl(1)));
@@ -125,7 +125,7 @@ TEST_P(RunStopInTheClosingWait, TheItemCountsAndTheResumeIndexMovesPastIt) {
         if (rig.window.progressValue == 1) rig.Stop();
     };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Stopped);
 
     ASSERT_NE(rig.mark, 0u) << "the stop was never asked for";
     const Trace after(rig.trace.begin() + static_cast<long>(rig.mark), rig.trace.end());
@@ -155,7 +155,7 @@ TEST(RunStop, TheProgressBarKeepsHowFarTheRunGotWithoutTheTimeLeft) {
         if (rig.Traced("status3:2")) rig.Stop();
     };
 
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Stopped);
 
     ASSERT_GE(rig.window.progressTexts.size(), 2u);
     EXPECT_EQ(rig.window.progressTexts[rig.window.progressTexts.size() - 2], "2 of 3 — about 10 s left");  // item 2 told from its start
@@ -167,7 +167,7 @@ TEST(RunStop, DuringTheLinkExtractionNoItemBegins) {
     StopRig rig;
     sg::test::WriteListing(rig, {DateCell(1)});
     rig.loop.onPause = [&](int) { rig.Stop(); };  // the pause after "URLs Collected: "
-    EXPECT_EQ(sg::download::RunBatch(rig.ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunBatch(rig.ctx, rig.Range()), sg::download::BatchOutcome::Stopped);
     EXPECT_EQ(rig.window.status[2], "Stopped before the first item");
     EXPECT_FALSE(rig.Traced("busy"));
 }
@@ -196,7 +196,7 @@ TEST(RunStop, WhileTheLastItemIsFailingTheRunEndsAsAsked) {
         std::optional<sg::download::BatchOutcome> outcome;
         std::optional<sg::RunEnding> thrown;
         try {
-            outcome = sg::download::RunBatch(rig.ctx);
+            outcome = sg::download::RunBatch(rig.ctx, rig.Range());
         } catch (const sg::RunEnded& end) {
             thrown = end.ending;
         }

@@ -15,6 +15,8 @@
 #include "support/TestJpeg.h"
 #include "support/TestPng.h"
 
+using Bound = sg::listing::RangeBound;
+
 namespace {
 
 using sg::download::HttpAnswer;
@@ -171,10 +173,10 @@ TEST(StacBatch, RangeMissingOnlyAndTheResumeIndex) {
     EXPECT_EQ(rig.fetcher.requests, (std::vector<std::string>{"http://a.test/a.jpg"}));
     EXPECT_EQ(rig.dir.read("lastfile"), "4\r\n");
 
-    EXPECT_EQ(sg::download::StacRunRange("", "", 3, 4).from, 3);
-    EXPECT_EQ(sg::download::StacRunRange("", "", 9, 4).from, 1);
-    EXPECT_EQ(sg::download::StacRunRange("2", "99", 3, 4).to, 4);
-    EXPECT_THROW(sg::download::StacRunRange("x", "", 0, 4), sg::StepError);
+    EXPECT_EQ(sg::download::StacRunRange(Bound(""), Bound(""), 3, 4).from, 3);
+    EXPECT_EQ(sg::download::StacRunRange(Bound(""), Bound(""), 9, 4).from, 1);
+    EXPECT_EQ(sg::download::StacRunRange(Bound("2"), Bound("99"), 3, 4).to, 4);
+    EXPECT_THROW(sg::download::StacRunRange(Bound("x"), Bound(""), 0, 4), sg::StepError);
 }
 
 TEST(StacBatch, AStopEndsTheRunBetweenRequestsAndTheReportTellsIt) {
@@ -343,7 +345,7 @@ TEST(StacBatch, JobsRunSideBySideAndItemsStillEndInOrder) {
                                        rig.preview, &rig.control, "", 0.0};
     ctx.parallel = &parallel;
     ctx.jobs = 4;
-    EXPECT_EQ(sg::download::RunStacBatch(ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunStacBatch(ctx, sg::listing::BoundsInBoxes(rig.window)), sg::download::BatchOutcome::Completed);
     EXPECT_TRUE(rig.fetcher.requests.empty());  // nothing one at a time
     EXPECT_EQ(parallel.most, 4u);
     EXPECT_EQ(parallel.starts.size(), 9u);  // the present image is not asked for
@@ -370,7 +372,7 @@ TEST(StacBatch, ABusyAnswerPausesItsHostAndHalvesItsTransfers) {
                                        rig.preview, &rig.control, "", 0.0};
     ctx.parallel = &parallel;
     ctx.jobs = 8;
-    EXPECT_EQ(sg::download::RunStacBatch(ctx), sg::download::BatchOutcome::Completed);
+    EXPECT_EQ(sg::download::RunStacBatch(ctx, sg::listing::BoundsInBoxes(rig.window)), sg::download::BatchOutcome::Completed);
     EXPECT_EQ(rig.control.ledger.Counts().fetched, 12);
     // The 503 came at the first Run: nothing started for 7 s after it, and
     // then at most 4 at once to the host.
@@ -405,7 +407,7 @@ TEST(StacBatch, AStopEndsEveryTransferAtOnce) {
                                        rig.preview, &rig.control, "", 0.0};
     ctx.parallel = &parallel;
     ctx.jobs = 3;
-    EXPECT_EQ(sg::download::RunStacBatch(ctx), sg::download::BatchOutcome::Stopped);
+    EXPECT_EQ(sg::download::RunStacBatch(ctx, sg::listing::BoundsInBoxes(rig.window)), sg::download::BatchOutcome::Stopped);
     EXPECT_EQ(parallel.cancelled, 3);
     EXPECT_TRUE(parallel.running.empty());
 }

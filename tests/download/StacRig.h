@@ -64,7 +64,7 @@ struct StacRig {
     }
     sg::download::BatchOutcome Run(double pace = 1.0) {
         sg::download::StacBatchContext ctx{window, window, window, window, loop, fetcher, preview, &control, "", pace};
-        return sg::download::RunStacBatch(ctx);
+        return sg::download::RunStacBatch(ctx, sg::listing::BoundsInBoxes(window));
     }
     const sg::download::LedgerEntry& Entry(int index) const {
         for (const auto& e : control.ledger.items) {

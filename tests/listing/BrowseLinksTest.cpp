@@ -41,7 +41,7 @@ const std::string kH = "edcimswww.cr.usgs.gov";
 
 TEST(CreateArray, WorkedExample) {
     LinkRig rig("http://" + kH + "/q?m=VIEWBROWSE&amp;i=7>Image</A>\r\n", 2, "U", "P");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.hostKey, "edc");
     EXPECT_EQ(rig.state.tempPath, rig.work.folder() + "temp.txt");
     EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://" + kH + "/q?m=VIEWBROWSE&i=7"});
@@ -55,7 +55,7 @@ TEST(CreateArray, SplitPhaseWritesOneTagPerLine) {
         "            href=\"http://x/VIEWBROWSE?a=1&amp;b=2\">Image</A></td>\r\n"
         "<td>\xA0</td><td>5 Jan 2000, 10:22:33</td><td>\xA0</td>\r\n";
     LinkRig rig(temp0);
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.work.read("temp.txt"),
               "<td>\r\n<A \r\n"
               "\r\nhttp://x/VIEWBROWSE?a=1&amp;b=2>Image</A>\r\n</td>\r\n"
@@ -65,13 +65,13 @@ TEST(CreateArray, SplitPhaseWritesOneTagPerLine) {
 
 TEST(CreateArray, OneLineAnchorIsCleaned) {
     LinkRig rig("<td><A HREF=\"http://edcimswww.cr.usgs.gov/c?m=VIEWBROWSE&amp;i=1\">Image</A></td>\r\n");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edcimswww.cr.usgs.gov/c?m=VIEWBROWSE&i=1"});
 }
 
 TEST(CreateArray, OnlyUpperCaseViewbrowseLinesAreLinks) {
     LinkRig rig("<A HREF=\"http://edc/x?m=viewbrowse\">Image</A>\r\n<A HREF=\"http://edc/x?m=VIEWBROWSE\">Image</A>\r\n");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.browseUrls, std::vector<std::string>{"http://edc/x?m=VIEWBROWSE"});
 }
 
@@ -85,7 +85,7 @@ TEST(CreateArray, CredentialsOnlyWhenBothAreStored) {
                          Case{"", "P", "http://edcimswww.cr.usgs.gov/VIEWBROWSE"},
                          Case{"U", "P", "http://U:P@edcimswww.cr.usgs.gov/VIEWBROWSE"}}) {
         LinkRig rig("http://edcimswww.cr.usgs.gov/VIEWBROWSE\r\n", 2, c.user, c.password);
-        sg::listing::CreateArray(rig.ctx);
+        sg::listing::CreateArray(rig.ctx, rig.Range());
         EXPECT_EQ(rig.state.browseUrls, std::vector<std::string>{c.expected}) << c.user << "/" << c.password;
         EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edcimswww.cr.usgs.gov/VIEWBROWSE"});
     }
@@ -94,7 +94,7 @@ TEST(CreateArray, CredentialsOnlyWhenBothAreStored) {
 TEST(CreateArray, CredentialsArePercentEncodedInTheLinksOnly) {
     // Unencoded, "/" or "#" would end the host at the password, "@" would move it.
     LinkRig rig("http://" + kH + "/q?m=VIEWBROWSE&amp;i=1>Image</A>\r\n", 2, "an na@x", "a/b#1?@:% &amp;");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.browseUrls,
               std::vector<std::string>{"http://an%20na%40x:a%2Fb%231%3F%40%3A%25%20%26amp%3B@" + kH + "/q?m=VIEWBROWSE&i=1"});
     EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://" + kH + "/q?m=VIEWBROWSE&i=1"});
@@ -103,7 +103,7 @@ TEST(CreateArray, CredentialsArePercentEncodedInTheLinksOnly) {
 
 TEST(CreateArray, DlrCredentialsGoAfterHttpsOnly) {
     LinkRig rig("https://ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&amp;back=http://ims.dfd.dlr.de/\r\n", 1, "anna", "pw");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.hostKey, "ims");
     EXPECT_EQ(rig.state.browseUrls,
               std::vector<std::string>{"https://anna:pw@ims.dfd.dlr.de:8443/e?m=VIEWBROWSE&back=http://ims.dfd.dlr.de/"});
@@ -122,7 +122,7 @@ TEST(CreateArray, TheLoginGoesOnlyToTheGatewayHostAndPort) {
         "http://" + kH + ".evil.example/q?m=VIEWBROWSE&amp;i=5\r\n"
         "https://" + kH + "/q?m=VIEWBROWSE&amp;i=6\r\n";
     LinkRig rig(temp0, 2, "U", "P");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     const std::vector<std::string>& shown = rig.window.statusHistory[2];
     EXPECT_EQ(rig.state.browseUrls,
               (std::vector<std::string>{"http://U:P@" + kH + "/q?m=VIEWBROWSE&i=1",
@@ -141,7 +141,7 @@ TEST(CreateArray, NoNoticeWithoutAStoredLoginOrWhenEveryLinkIsOnTheGateway) {
     for (const auto& [user, temp0] : {std::pair<const char*, std::string>{"", "http://evil.example/VIEWBROWSE\r\n"},
                                       {"U", "http://" + kH + "/VIEWBROWSE\r\n"}}) {
         LinkRig rig(temp0, 2, user, "P");
-        sg::listing::CreateArray(rig.ctx);
+        sg::listing::CreateArray(rig.ctx, rig.Range());
         const std::vector<std::string>& shown = rig.window.statusHistory[2];
         EXPECT_EQ(shown, std::vector<std::string>{"URLs Collected: 1"}) << temp0;
     }
@@ -154,17 +154,17 @@ TEST(CreateArray, HostKeyFollowsTheServerListAndStaysForJplAndUndetermined) {
     for (const auto& [server, key] : rows) {
         LinkRig rig("nothing\r\n", server);
         rig.state.hostKey = "prev";
-        sg::listing::CreateArray(rig.ctx);
+        sg::listing::CreateArray(rig.ctx, rig.Range());
         EXPECT_EQ(rig.state.hostKey, key) << server;
     }
 }
 
 TEST(CreateArray, LinksAreRebuiltOnEveryCall) {
     LinkRig rig("http://edc/VIEWBROWSE/1\r\nhttp://edc/VIEWBROWSE/2\r\n");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     ASSERT_EQ(rig.state.browseUrls.size(), 2u);
     rig.work.write("temp0.txt", "http://edc/VIEWBROWSE/3\r\n");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.browseUrls, std::vector<std::string>{"http://edc/VIEWBROWSE/3"});
     EXPECT_EQ(rig.DestLines(), std::vector<std::string>{"http://edc/VIEWBROWSE/3"});
     EXPECT_EQ(rig.state.itemCount, 1);
@@ -178,7 +178,7 @@ std::string Links(int n) {
 
 TEST(CreateArray, StatusPauseAndNoEventPumping) {
     LinkRig rig(Links(57));
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.window.status[2], "URLs Collected: 57");
     EXPECT_EQ(rig.loop.pauses, std::vector<int>{1500});
     EXPECT_EQ(rig.loop.pumps, 0);
@@ -190,7 +190,7 @@ TEST(CreateArray, StatusPauseAndNoEventPumping) {
 TEST(CreateArray, WithoutReadingPausesTheSameStepsTakeNoPause) {
     LinkRig rig(Links(57));
     rig.ctx.readingPauses = false;
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.window.status[2], "URLs Collected: 57");
     EXPECT_TRUE(rig.loop.pauses.empty());
     EXPECT_EQ(rig.window.countCaption, "1 of 57");
@@ -214,7 +214,7 @@ TEST_P(Range, FromAndToBoxesWith57Links) {
     LinkRig rig(Links(57));
     rig.window.texts[sg::listing::ListingBox::From] = c.from;
     rig.window.texts[sg::listing::ListingBox::To] = c.to;
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::From], c.fromAfter);
     EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], c.toAfter);
     EXPECT_EQ(rig.state.fromIndex, c.fromIndex);
@@ -239,7 +239,7 @@ TEST(CreateArray, NoLinksGiveZeroCount) {
     for (const char* to : {"", "9"}) {
         LinkRig rig("<HTML></HTML>\r\n");
         rig.window.texts[sg::listing::ListingBox::To] = to;
-        sg::listing::CreateArray(rig.ctx);
+        sg::listing::CreateArray(rig.ctx, rig.Range());
         EXPECT_EQ(rig.window.status[2], "URLs Collected: 0");
         EXPECT_EQ(rig.window.texts[sg::listing::ListingBox::To], "0");
         EXPECT_EQ(rig.state.toIndex, 0);
@@ -252,7 +252,7 @@ TEST(CreateArray, WithoutANormalisedListingFailsNamingIt) {
     ListingRig rig;
     rig.state.workFolder = rig.work.folder();
     try {
-        sg::listing::CreateArray(rig.ctx);
+        sg::listing::CreateArray(rig.ctx, rig.Range());
         FAIL() << "no failure";
     } catch (const sg::StepError& e) {
         EXPECT_NE(std::string(e.what()).find("temp0.txt"), std::string::npos) << e.what();
@@ -264,7 +264,7 @@ TEST(CreateArray, MoreThan32767LinksFail) {
     LinkRig rig(Links(32768));
     rig.window.texts[sg::listing::ListingBox::To] = "5";
     try {
-        sg::listing::CreateArray(rig.ctx);
+        sg::listing::CreateArray(rig.ctx, rig.Range());
         FAIL() << "no failure";
     } catch (const sg::StepError& e) {
         EXPECT_NE(std::string(e.what()).find("32767"), std::string::npos) << e.what();
@@ -275,21 +275,21 @@ TEST(CreateArray, MoreThan32767LinksFail) {
     EXPECT_FALSE(rig.files.IsOpen(2));
 
     LinkRig full(Links(32767));
-    sg::listing::CreateArray(full.ctx);
+    sg::listing::CreateArray(full.ctx, full.Range());
     EXPECT_EQ(full.state.itemCount, 32767);
 }
 
 TEST(CreateArray, RangeBeyondARealNumberFails) {
     LinkRig rig(Links(3));
     rig.window.texts[sg::listing::ListingBox::To] = "1e400";
-    EXPECT_THROW(sg::listing::CreateArray(rig.ctx), sg::StepError);
+    EXPECT_THROW(sg::listing::CreateArray(rig.ctx, rig.Range()), sg::StepError);
 }
 
 TEST(CreateArray, UnwritableLinkFileFails) {
     LinkRig rig(Links(3));
     std::filesystem::create_directory(rig.work.path() / "dest.txt");
     try {
-        sg::listing::CreateArray(rig.ctx);
+        sg::listing::CreateArray(rig.ctx, rig.Range());
         FAIL() << "no failure";
     } catch (const sg::StepError& e) {
         EXPECT_NE(std::string(e.what()).find("dest.txt"), std::string::npos) << e.what();

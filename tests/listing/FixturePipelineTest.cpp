@@ -34,7 +34,7 @@ TEST_P(Fixture, PipelineGivesLinksAndNames) {
     EXPECT_EQ(rig.state.gatewayVersion, c.version);
     EXPECT_EQ(rig.window.gatewayVerCaption, std::string("EOS Gateway Ver:  ") + c.version);
 
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.browseUrls, c.dest);  // no credentials stored
     std::string dest;
     for (const std::string& link : c.dest) dest += link + "\r\n";
@@ -73,7 +73,7 @@ TEST(FixtureCredentials, EdcLinksCarryTheStoredCredentials) {
     rig.UseFixture("edc-3.6.2-crlf.htm");
     rig.StoreCredentials("EDC", "joe", "pa55");
     ASSERT_TRUE(rig.Intake());
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     ASSERT_EQ(rig.state.browseUrls.size(), 3u);
     EXPECT_EQ(rig.state.browseUrls[0],
               "http://joe:pa55@edcimswww.cr.usgs.gov/pub/imswelcome/plain.cgi?m=VIEWBROWSE&item=1&sid=EDC");
@@ -87,7 +87,7 @@ TEST(FixtureCredentials, DlrLinksUseHttpsAndHostKeyIms) {
     rig.UseFixture("dlr-3.1.1-lf.htm");
     rig.StoreCredentials("DLR", "anna", "pw");
     ASSERT_TRUE(rig.Intake());
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.hostKey, "ims");
     ASSERT_EQ(rig.state.browseUrls.size(), 2u);
     EXPECT_EQ(rig.state.browseUrls[1],
@@ -98,7 +98,7 @@ TEST(FixtureSplit, EmptyCellAtALineEndStaysInTheSplitListing) {
     ListingRig rig;
     rig.UseFixture("edc-3.6.2-crlf.htm");
     ASSERT_TRUE(rig.Intake());
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     const std::string temp = rig.work.read("temp.txt");
     EXPECT_NE(temp.find("\r\n<td>\xA0</td>\r\n</TR>"), std::string::npos);
     EXPECT_EQ(temp.find("<td>\xA0</td>\r\n<td>"), std::string::npos);
@@ -110,7 +110,7 @@ TEST(FixtureVersion, UnknownGatewayVersionIsGivenBack) {
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "GSFC");
     EXPECT_EQ(rig.state.gatewayHost, "delenn.gsfc.nasa.gov");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.state.itemCount, 1);
     const std::size_t messagesBefore = rig.window.messages.size();
     const std::optional<sg::listing::ListingError> refused = sg::listing::NameImages(rig.ctx);
@@ -139,7 +139,7 @@ TEST(LargeListing, LoneLfListingOfManyScenesIsHandledInOneLine) {
     rig.WriteListing(listing);
     ASSERT_TRUE(rig.Intake());
     EXPECT_EQ(rig.window.ServerText(), "EDC");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_FALSE(sg::listing::NameImages(rig.ctx));
     EXPECT_EQ(rig.state.browseUrls.size(), static_cast<std::size_t>(scenes));
     ASSERT_EQ(rig.state.imageNames.size(), static_cast<std::size_t>(scenes));

@@ -290,7 +290,7 @@ TEST_P(ProceduresMatchTheValues, ByteForByte) {
     EXPECT_EQ(rig.state.gatewayHost, read.gatewayHost);
     EXPECT_EQ(rig.state.gatewayVersion, read.gatewayVersion);
 
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     EXPECT_EQ(rig.work.read("temp.txt"), sg::listing::SplitIntoTags(normalised));
     std::string dest;
     for (const std::string& link : Links(read, false)) dest += link + "\r\n";

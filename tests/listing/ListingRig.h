@@ -6,6 +6,7 @@
 #include <string>
 
 #include "listing/ListingContext.h"
+#include "listing/RangeBound.h"
 #include "listing/ListingIntake.h"
 #include "state/DownloadState.h"
 #include "state/FileChannels.h"
@@ -53,6 +54,8 @@ public:
 
     // The intake of the working folder, as after a confirmed folder choice.
     bool Intake() { return sg::listing::IntakeFolder(ctx, work.path().string()); }
+    // The range as Begin takes it from the From and To boxes.
+    sg::listing::RangeBounds Range() { return sg::listing::BoundsInBoxes(window); }
 
     void StoreCredentials(const std::string& centre, const std::string& user, const std::string& password) {
         store.WriteSetting(sg::kSectionUser, sg::kUserNamePrefix + centre, user);

@@ -74,7 +74,7 @@ TEST_P(WrittenFiles, AreTheKeptFilesByteForByte) {
     if (c.centre) rig.StoreCredentials(c.centre, c.user, c.password);
     ASSERT_TRUE(rig.Intake());
     const std::string temp0 = rig.work.read("temp0.txt");
-    sg::listing::CreateArray(rig.ctx);
+    sg::listing::CreateArray(rig.ctx, rig.Range());
     const std::string temp = rig.work.read("temp.txt");
     const std::string dest = rig.work.read("dest.txt");
     // What every caller does with an unknown gateway version: its message, then

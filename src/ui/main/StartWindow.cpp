@@ -19,8 +19,7 @@
 #include <set>
 #include <system_error>
 
-#include "download/BatchContext.h"
-#include "download/BatchDriver.h"
+#include "download/BatchSession.h"
 #include "download/CancelSteps.h"
 #include "download/StacBatch.h"
 #include "download/BatchTexts.h"
@@ -31,7 +30,6 @@
 #include "listing/MissingImages.h"
 #include "review/SceneCatalogue.h"
 #include "state/DataCentres.h"
-#include "state/FolderLock.h"
 #include "state/TextValues.h"
 #include "state/SettingsStore.h"
 #include "state/RunEnding.h"
@@ -495,37 +493,30 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
     bool showReport = false;
     bool unknownVersion = false;
     RunOperation([this, onlyMissing, &showReport, &unknownVersion] {
-        sg::download::BatchContext ctx{
-            sg::listing::ListingContext{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
-                               services_.hosts},
-            *this, services_.browser, services_.fetcher, preview_, &runControl_};
-        // One run per working folder: one that another run holds is left alone.
-        std::optional<sg::FolderLock> folderLock;
-        const std::string folder = Text(sg::listing::ListingBox::WorkFolder);
-        if (!folder.empty() && folder.back() == '/') {
-            try {
-                folderLock.emplace(folder);
-            } catch (const sg::FolderInUse& e) {
-                Message(e.what(), sg::MsgIcon::Warning);
-                return;
-            } catch (const sg::StepError& e) {
-                // A lock file that no run could lock: the run does not start.
-                Message(e.what(), sg::MsgIcon::Critical);
-                return;
-            }
-        }
-        runControl_ = sg::download::RunControl{};
-        runControl_.onlyMissing = onlyMissing;
-        batchRunning_ = true;  // Begin reads "Stop" from BatchStarted() on
+        sg::download::RunRequest request;
+        request.folder = Text(sg::listing::ListingBox::WorkFolder);
+        request.listing = listing_ == sg::download::ChosenListing::Stac ? sg::download::ListingKind::Stac
+                                                                         : sg::download::ListingKind::Gateway;
+        request.range = sg::listing::BoundsInBoxes(*this);
+        request.onlyMissing = onlyMissing;
+        bool started = false;
         struct Reset {
             StartWindow& window;
-            ~Reset() { window.BatchEnded(); }
-        } reset{*this};
-        sg::download::StacBatchContext stac{.view = *this, .progress = *this, .runView = *this, .dialogs = *this,
-                                  .loop = services_.loop, .fetcher = services_.fetcher,
-                                  .preview = preview_, .control = &runControl_};
-        const sg::download::BatchOutcome outcome =
-            listing_ == sg::download::ChosenListing::Stac ? sg::download::RunStacBatch(stac) : sg::download::RunBatch(ctx);
+            const bool& started;
+            ~Reset() {
+                if (started) window.BatchEnded();
+            }
+        } reset{*this, started};
+        sg::download::SessionPorts ports{
+            sg::listing::ListingContext{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
+                               services_.hosts},
+            *this, services_.browser, services_.fetcher, preview_, runControl_};
+        ports.runStarting = [this, &started] {
+            batchRunning_ = true;  // Begin reads "Stop" from BatchStarted() on
+            started = true;
+        };
+        const sg::download::BatchOutcome outcome = sg::download::RunBatchSession(request, ports);
+        if (outcome == sg::download::BatchOutcome::NotStarted) return;
         if (outcome == sg::download::BatchOutcome::NoWorkFolder) return;
         unknownVersion = outcome == sg::download::BatchOutcome::UnknownGatewayVersion;
         if (unknownVersion) return;
