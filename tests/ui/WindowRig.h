@@ -39,7 +39,7 @@ public:
     // Creates the window; settings stored before this are what it starts with.
     sg::ui::StartWindow& Open() {
         window = std::make_unique<sg::ui::StartWindow>(
-            sg::ui::StartWindowServices{store, hosts, fetcher, loop, browser, starter, dialogs});
+            sg::ui::StartWindowServices{store, hosts, fetcher, loop, browser, starter, dialogs, parallel});
         return *window;
     }
 
@@ -63,6 +63,8 @@ public:
     FakeBrowserHost browser;
     FakeStarter starter;
     FakeDialogs dialogs;
+    // What the window's STAC runs get for "Parallel downloads" above 1 (none: one at a time).
+    std::function<std::unique_ptr<sg::download::ParallelFetcher>(int jobs)> parallel;
     std::unique_ptr<sg::ui::StartWindow> window;
 };
 

@@ -499,6 +499,12 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
                                                                          : sg::download::ListingKind::Gateway;
         request.range = sg::listing::BoundsInBoxes(*this);
         request.onlyMissing = onlyMissing;
+        std::unique_ptr<sg::download::ParallelFetcher> transfers;
+        if (request.listing == sg::download::ListingKind::Stac) {
+            request.jobs = StacParallelDownloads(services_.settings);
+            if (request.jobs > 1 && services_.parallel) transfers = services_.parallel(request.jobs);
+            if (!transfers) request.jobs = 1;
+        }
         bool started = false;
         struct Reset {
             StartWindow& window;
@@ -511,6 +517,7 @@ void StartWindow::RunBatchOperation(bool onlyMissing) {
             sg::listing::ListingContext{state_, files_, *this, *this, *this, *this, services_.settings, services_.loop,
                                services_.hosts},
             *this, services_.browser, services_.fetcher, preview_, runControl_};
+        ports.parallel = transfers.get();
         ports.runStarting = [this, &started] {
             batchRunning_ = true;  // Begin reads "Stop" from BatchStarted() on
             started = true;

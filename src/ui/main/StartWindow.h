@@ -12,6 +12,7 @@
 #include "download/RunControl.h"
 #include "download/RunView.h"
 #include "download/StacFolderIntake.h"
+#include "download/UrlFetcher.h"
 #include "listing/ListingView.h"
 #include "listing/ProgressView.h"
 #include "query/QueryForm.h"
@@ -64,6 +65,9 @@ struct StartWindowServices {
     webengine::BrowserHost& browser;
     ProgramStarter& starter;
     WindowDialogs& dialogs;
+    // Transfers side by side for a STAC folder's "Parallel downloads" above 1
+    // (none: one at a time through the fetcher).
+    std::function<std::unique_ptr<sg::download::ParallelFetcher>(int jobs)> parallel{};
 };
 
 class StartWindow : public QMainWindow,

@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "net/CurlFetcher.h"
+#include "net/CurlTransfers.h"
 #include "state/ConfigFolder.h"
 #include "state/HostsConfig.h"
 #include "state/PasswordSeal.h"
@@ -97,7 +98,10 @@ int RunProgram(int argc, char* argv[], int& signalNumber) {
     sg::ui::QtProgramStarter starter;
     sg::ui::QtWindowDialogs dialogs;
 
-    sg::ui::StartWindow window({settings, hosts, fetcher, loop, browser, starter, dialogs});
+    sg::ui::StartWindow window({settings, hosts, fetcher, loop, browser, starter, dialogs, [&fetcher](int jobs) {
+                                    return std::make_unique<sg::net::CurlTransfers>(fetcher.Options(), fetcher.Cookies(),
+                                                                                    jobs);
+                                }});
     // A signal closes the windows (a batch writes its report as it stops);
     // the program then ends even if a window would not close.
     sg::ui::TerminationSignals terminations;

@@ -9,6 +9,7 @@
 #include "ui/WindowRig.h"
 #include "query/QueryFileText.h"
 #include "support/TestJpeg.h"
+#include "download/UrlFetcher.h"
 #include "state/FolderLock.h"
 #include "state/ReplaceFile.h"
 #include "ui/dialogs/StacSearchDialog.h"
@@ -73,6 +74,77 @@ TEST(StacWindow, FolderOfItemsIsTakenInAndBeginFetchesThem) {
     EXPECT_EQ(window.ServerText(), "EDC");
     EXPECT_EQ(window.GatewayVerCaption(), "EOS Gateway Ver:  3.6.2");
     EXPECT_TRUE(rig.Check("chkEnlargeWebbrowser")->isEnabled());
+}
+
+// Transfers that all end at the next Run, each with the JPEG of its address.
+// What the transfers saw, kept past their end with the run.
+struct TransfersSeen {
+    std::vector<std::string> started;
+    std::size_t most = 0;
+};
+
+class InstantTransfers : public sg::download::ParallelFetcher {
+public:
+    InstantTransfers(std::string jpeg, TransfersSeen& seen) : jpeg_(std::move(jpeg)), seen_(seen) {}
+    int Start(const sg::download::HttpRequest& request) override {
+        seen_.started.push_back(request.address);
+        running_.push_back(next_);
+        seen_.most = std::max(seen_.most, running_.size());
+        return next_++;
+    }
+    std::vector<sg::download::TransferEnd> Run(int) override {
+        std::vector<sg::download::TransferEnd> ends;
+        for (const int ticket : running_) {
+            sg::download::TransferEnd end;
+            end.ticket = ticket;
+            end.answered = true;
+            end.answer = {200, jpeg_, "image/jpeg", ""};
+            ends.push_back(end);
+        }
+        running_.clear();
+        return ends;
+    }
+    void CancelAll() override { running_.clear(); }
+
+private:
+    std::string jpeg_;
+    TransfersSeen& seen_;
+    std::vector<int> running_;
+    int next_ = 1;
+};
+
+// "Parallel downloads" of the search dialog, remembered, is what Begin on a
+// STAC folder runs with: that many transfers side by side.
+TEST(StacWindow, BeginOnAStacFolderTakesTheParallelDownloadsOfTheSettings) {
+    WindowRig rig;
+    rig.store.WriteSetting("STAC", "ParallelDownloads", "3");
+    const std::string jpeg = sg::test::MakeTestJpeg(16, 16);
+    std::vector<int> asked;
+    TransfersSeen seen;
+    rig.parallel = [&](int jobs) {
+        asked.push_back(jobs);
+        return std::make_unique<InstantTransfers>(jpeg, seen);
+    };
+    sg::test::TempDir work;
+    work.write("stac-items.geojson", Items(5));
+    auto& window = rig.Open();
+    window.show();
+    rig.dialogs.folderReplies.push_back(work.path().string());
+    rig.Button("cmdBrowse")->click();
+    ASSERT_EQ(window.Listing(), sg::download::ChosenListing::Stac);
+    rig.Button("cmdBegin")->click();
+
+    EXPECT_EQ(asked, (std::vector<int>{3}));
+    EXPECT_EQ(seen.started.size(), 5u);
+    EXPECT_GT(seen.most, 1u);
+    EXPECT_LE(seen.most, 3u);
+    EXPECT_TRUE(rig.fetcher.fetched.empty());
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(work.read("scene" + std::to_string(i) + ".jpg"), jpeg) << i;
+    EXPECT_EQ(sg::ui::StacParallelDownloads(rig.store), 3);
+    rig.store.WriteSetting("STAC", "ParallelDownloads", "99");
+    EXPECT_EQ(sg::ui::StacParallelDownloads(rig.store), 16);
+    rig.store.WriteSetting("STAC", "ParallelDownloads", "x");
+    EXPECT_EQ(sg::ui::StacParallelDownloads(rig.store), 1);
 }
 
 TEST(StacWindow, SearchDialogWritesTheItemsAndOpensTheFolder) {
