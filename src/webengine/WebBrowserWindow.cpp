@@ -10,7 +10,7 @@
 #include "download/Browser.h"
 #include "webengine/PageLoadTracker.h"
 #include "qtshared/ProgramIcon.h"
-#include "ui/widgets/ScreenFit.h"
+#include "qtwidgets/ScreenFit.h"
 #include "ui_WebBrowserWindow.h"
 
 namespace sg::webengine {
@@ -67,7 +67,7 @@ std::optional<QString> WebBrowserWindow::DocumentTitle() const {
 
 void WebBrowserWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) sg::ui::KeepOnScreen(this);
+    if (!event->spontaneous()) sg::qtwidgets::KeepOnScreen(this);
 }
 
 void WebBrowserWindow::closeEvent(QCloseEvent* event) {

@@ -7,7 +7,7 @@
 #include <QPixmap>
 
 #include "qtshared/ProgramIcon.h"
-#include "ui/widgets/ScreenFit.h"
+#include "qtwidgets/ScreenFit.h"
 #include "ui_ImagePreviewWindow.h"
 
 namespace sg::ui {
@@ -32,7 +32,7 @@ void ImagePreviewWindow::SetPicture(const QImage& image) {
 
 void ImagePreviewWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous()) KeepOnScreen(this);
+    if (!event->spontaneous()) sg::qtwidgets::KeepOnScreen(this);
 }
 
 void ImagePreviewWindow::closeEvent(QCloseEvent* event) {

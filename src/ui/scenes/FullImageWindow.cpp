@@ -12,7 +12,7 @@
 #include "contactsheet/ThumbnailImage.h"
 #include "qtshared/ProgramIcon.h"
 #include "review/Thumbnail.h"
-#include "ui/widgets/ScreenFit.h"
+#include "qtwidgets/ScreenFit.h"
 
 namespace sg::ui {
 
@@ -53,9 +53,9 @@ bool FullImageWindow::ShowImage(const QString& path, const QString& title) {
         size = size.boundedTo(screen->availableSize() * 9 / 10);
     }
     resize(size);
-    KeepOnScreen(this);
+    sg::qtwidgets::KeepOnScreen(this);
     show();
-    KeepOnScreen(this);
+    sg::qtwidgets::KeepOnScreen(this);
     raise();
     activateWindow();
     return !image_.isNull();

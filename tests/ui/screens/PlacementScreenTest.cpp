@@ -9,13 +9,13 @@
 #include "support/TempDir.h"
 #include "ui/preview/ImagePreviewHost.h"
 #include "ui/scenes/FullImageWindow.h"
-#include "ui/widgets/ScreenFit.h"
+#include "qtwidgets/ScreenFit.h"
 #include "webengine/WebBrowserWindow.h"
 #include "ScreensRig.h"
 
 namespace {
 
-using sg::ui::FitWithinScreen;
+using sg::qtwidgets::FitWithinScreen;
 
 TEST(FitWithinScreen, MovesAWindowInWithItsFrameAndCutsItOnlyWhenTooLarge) {
     const QRect room(0, 0, 1366, 740);  // a panel takes the bottom 28 pixels

@@ -1,4 +1,4 @@
-#include "ui/widgets/ScreenFit.h"
+#include "qtwidgets/ScreenFit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -9,7 +9,7 @@
 #include <QWindow>
 #include <algorithm>
 
-namespace sg::ui {
+namespace sg::qtwidgets {
 namespace {
 
 QMargins Larger(const QMargins& a, const QMargins& b) {
@@ -88,4 +88,4 @@ void KeepOnScreen(QWidget* window) {
     }
 }
 
-} // namespace sg::ui
+} // namespace sg::qtwidgets

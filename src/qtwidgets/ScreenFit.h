@@ -8,7 +8,7 @@
 
 class QWidget;
 
-namespace sg::ui {
+namespace sg::qtwidgets {
 
 // Where a window whose client area is `client` and whose frame adds `frame`
 // goes so that the frame lies within `room`: the client area returned, at the
@@ -25,4 +25,4 @@ QMargins FrameOf(const QWidget* window);
 // once the window manager has framed it.
 void KeepOnScreen(QWidget* window);
 
-} // namespace sg::ui
+} // namespace sg::qtwidgets
