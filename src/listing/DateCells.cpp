@@ -1,7 +1,7 @@
 #include "listing/DateCells.h"
 
 #include "listing/DistinctNames.h"
-#include "listing/ImageNameRule.h"
+#include "listing/DateImageName.h"
 #include "state/LineBlocks.h"
 #include "state/TextValues.h"
 
@@ -56,7 +56,7 @@ bool DateCellCollector::Feed(std::string_view lines) {
             }
             TakeDateCell(span.In(lines), cell_);
             result_.names.emplace_back();
-            MakeImageNameInto(cell_, 1, result_.names.back());
+            DateImageName(cell_, 1, result_.names.back());
             result_.dateCells.push_back(cell_);
             continue;
         }

@@ -8,7 +8,7 @@
 
 #include "listing/DateCells.h"
 #include "listing/DistinctNames.h"
-#include "listing/ImageNameRule.h"
+#include "listing/DateImageName.h"
 #include "listing/ListingContext.h"
 #include "listing/StepContext.h"
 #include "state/ChannelGuard.h"
@@ -22,7 +22,7 @@ void MakeImageName(DownloadState& state, const std::string& dateText, std::int16
         throw StepError("Making an image name: start position " + std::to_string(startPosition) +
                         " is before the first character");
     }
-    MakeImageNameInto(dateText, static_cast<std::size_t>(startPosition), state.lastImageName);
+    DateImageName(dateText, static_cast<std::size_t>(startPosition), state.lastImageName);
 }
 
 bool KnownGatewayVersion(const std::string& version) { return DateCellRuleFor(version).has_value(); }

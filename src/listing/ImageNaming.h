@@ -25,7 +25,8 @@ inline constexpr int kUnknownVersionExitCode = 4;
 std::optional<ListingError> NameImages(ListingContext& ctx);
 // Whether NameImages knows where the date cells of `version` stand.
 bool KnownGatewayVersion(const std::string& version);
-// DDMMYY_HHMMSS.jpg from a date text such as "15 Jan 2000, 10:22:33".
+// The step that names the current scene: DateImageName of a date text such
+// as "15 Jan 2000, 10:22:33" into the state's lastImageName.
 void MakeImageName(DownloadState& state, const std::string& dateText, std::int16_t startPosition);
 
 } // namespace sg::listing

@@ -11,7 +11,7 @@
 namespace sg::listing {
 // The name of `dateText` from `startPosition` on (counted from 1, at least 1)
 // into `name`.
-void MakeImageNameInto(std::string_view dateText, std::size_t startPosition, std::string& name);
+void DateImageName(std::string_view dateText, std::size_t startPosition, std::string& name);
 
 // The name of `dateText` from its first character.
 std::string ImageNameOf(std::string_view dateText);

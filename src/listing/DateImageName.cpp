@@ -1,4 +1,4 @@
-#include "listing/ImageNameRule.h"
+#include "listing/DateImageName.h"
 
 #include <algorithm>
 #include <array>
@@ -141,7 +141,7 @@ private:
 
 } // namespace
 
-void MakeImageNameInto(std::string_view dateText, std::size_t startPosition, std::string& name) {
+void DateImageName(std::string_view dateText, std::size_t startPosition, std::string& name) {
     if (startPosition == 1 && UsualDate(dateText).Name(name)) return;
     std::string text(dateText);
     // Each year in turn. A year the text does not hold when its turn comes
@@ -166,7 +166,7 @@ void MakeImageNameInto(std::string_view dateText, std::size_t startPosition, std
 
 std::string ImageNameOf(std::string_view dateText) {
     std::string name;
-    MakeImageNameInto(dateText, 1, name);
+    DateImageName(dateText, 1, name);
     return name;
 }
 
