@@ -20,7 +20,8 @@ std::optional<sg::review::SceneCatalogue> ReadFolderScenes(const CliArguments& a
             sg::review::LoadSceneCatalogue(folder, sg::LoadHostsConfig(sg::HostsFile()), args.asset);
         for (const std::string& notice : catalogue.notices) err << "scenegrab-batch: " << notice << '\n';
         return catalogue;
-    } catch (const sg::review::UnknownGatewayVersion& e) {
+    } catch (const sg::review::ListingUnreadable& e) {
+        if (e.Error().kind != sg::listing::ListingErrorKind::UnknownGatewayVersion) throw;
         err << "scenegrab-batch: " << e.what() << '\n';
         return std::nullopt;
     }

@@ -51,8 +51,10 @@ SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConf
     if (!std::filesystem::is_regular_file(listing, ec)) throw sg::StepError("No EOS Listing file in this directory");
     const sg::listing::ListingRead read = sg::listing::ReadListing(ReadListingBytes(listing), hosts);
     if (read.error) {
-        if (read.error->kind == sg::listing::ListingErrorKind::UnknownGatewayVersion) throw UnknownGatewayVersion();
-        throw sg::StepError(StepOf(read.error->kind) + listing + ": " + read.error->text);
+        if (read.error->kind == sg::listing::ListingErrorKind::UnknownGatewayVersion) {
+            throw ListingUnreadable(*read.error, read.error->text);
+        }
+        throw ListingUnreadable(*read.error, StepOf(read.error->kind) + listing + ": " + read.error->text);
     }
 
     SceneCatalogue catalogue;

@@ -4,7 +4,9 @@
 // login and no stored settings. The working folder is only read.
 // Safe to call from a worker thread (it shares nothing).
 #include <string>
+#include <utility>
 
+#include "listing/ListingError.h"
 #include "review/SceneCatalogueData.h"
 #include "state/StepError.h"
 
@@ -14,18 +16,26 @@ struct HostsConfig;
 
 namespace sg::review {
 
-// The listing was written by a gateway version whose date cells are not known.
-class UnknownGatewayVersion : public sg::StepError {
+// A gateway listing that does not read to its end: the reading's error (its
+// kind, e.g. ListingErrorKind::UnknownGatewayVersion) with the message fit for
+// the user.
+class ListingUnreadable : public sg::StepError {
 public:
-    UnknownGatewayVersion() : sg::StepError("Unknown gateway version") {}
+    ListingUnreadable(sg::listing::ListingError error, const std::string& message)
+        : sg::StepError(message), error_(std::move(error)) {}
+    const sg::listing::ListingError& Error() const { return error_; }
+
+private:
+    sg::listing::ListingError error_;
 };
 
 // Reads the listing of `folder`, then each row's file state and size from the
 // folder and the marks of "scenegrab-marks.tsv". Images are not decoded here
 // (see MeasureScenes), so this stays quick for thousands of scenes.
 // Throws sg::StepError with a message fit for the user when the folder holds
-// no listing or a step fails, UnknownGatewayVersion (a StepError too) for a
-// listing of an unknown gateway version.
+// no listing or a step fails, ListingUnreadable (a StepError too) when the
+// listing does not read to its end ("Unknown gateway version" for a listing
+// of an unknown gateway version).
 // A folder that holds "stac-items.geojson" and no gateway listing is read
 // from its STAC items instead (LoadStacCatalogue, with `stacAsset`).
 SceneCatalogue LoadSceneCatalogue(const std::string& folder, const sg::HostsConfig& hosts,

@@ -149,7 +149,12 @@ TEST(SceneCatalogue, FolderProblemsAreErrorsForTheUser) {
     EXPECT_EQ(LoadError(none.work.folder()), "No EOS Listing file in this directory");
     ReviewRig unknown("gsfc-3.6.0-crlf.htm");
     EXPECT_EQ(LoadError(unknown.work.folder()), "Unknown gateway version");
-    EXPECT_THROW(LoadSceneCatalogue(unknown.work.folder(), kHosts), sg::review::UnknownGatewayVersion);
+    try {
+        LoadSceneCatalogue(unknown.work.folder(), kHosts);
+        ADD_FAILURE() << "an unknown gateway version reads";
+    } catch (const sg::review::ListingUnreadable& e) {
+        EXPECT_EQ(e.Error().kind, sg::listing::ListingErrorKind::UnknownGatewayVersion);
+    }
     ReviewRig empty("");
     empty.work.write("EOS Data Gateway Listing.htm", "");
     const std::string error = LoadError(empty.work.folder());
