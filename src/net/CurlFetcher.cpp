@@ -7,6 +7,7 @@
 
 #include <curl/curl.h>
 
+#include "net/AnswerHeaders.h"
 #include "jpeg/JpegCheck.h"
 #include "net/CurlNoAnswer.h"
 #include "state/StepError.h"
@@ -68,24 +69,7 @@ bool MentionsCredentials(const std::string& text, const std::string& address) {
 
 // The headers of the last answer (a redirect's are dropped at the next status line).
 size_t WriteHeader(char* data, size_t size, size_t count, void* user) {
-    auto* answer = static_cast<download::HttpAnswer*>(user);
-    const std::string_view line(data, size * count);
-    if (line.rfind("HTTP/", 0) == 0) {
-        answer->contentType.clear();
-        answer->retryAfter.clear();
-        return size * count;
-    }
-    const std::size_t colon = line.find(':');
-    if (colon == std::string_view::npos) return size * count;
-    std::string name(line.substr(0, colon));
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    std::string_view value = line.substr(colon + 1);
-    while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
-    while (!value.empty() && (value.back() == '\r' || value.back() == '\n' || value.back() == ' ')) {
-        value.remove_suffix(1);
-    }
-    if (name == "content-type") answer->contentType = value;
-    if (name == "retry-after") answer->retryAfter = value;
+    TakeHeaderLine(std::string_view(data, size * count), *static_cast<download::HttpAnswer*>(user));
     return size * count;
 }
 
