@@ -402,6 +402,19 @@ private:
         }
     }
 
+    // The countdown of a busy host's pause, as one at a time shows it: the
+    // whole seconds until the last paused host may be asked again, each change
+    // told, and 0 once the pause is over.
+    void TellPause() {
+        const std::int64_t now = loop_.WallMilliseconds();
+        std::int64_t until = now;
+        for (const auto& [name, host] : hosts_) until = std::max(until, host.pausedUntil);
+        const int left = static_cast<int>((until - now + 999) / 1000);
+        if (left == pauseShown_ || (left == 0 && pauseShown_ < 0)) return;
+        runView_.ShowWait(CountdownText(busyWhat_.c_str(), left), left);
+        pauseShown_ = left > 0 ? left : -1;
+    }
+
     Host& Hosts(const std::string& link) {
         auto [it, added] = hosts_.try_emplace(HostOf(link));
         if (added) it->second.limit = jobs_;
@@ -448,8 +461,8 @@ private:
                 host.limit = std::max(1, host.limit / 2);
                 const std::string what =
                     std::string(kBusyImageWait) + " (HTTP " + std::to_string(end.answer.status) + ")";
-                runView_.ShowWait(CountdownText(what.c_str(), wait), wait);
-                runView_.ShowWait(CountdownText(what.c_str(), 0), 0);
+                busyWhat_ = what;
+                TellPause();
                 retry_.insert(std::upper_bound(retry_.begin(), retry_.end(), index), index);
                 return;
             }
@@ -487,6 +500,7 @@ private:
                     continue;
                 }
                 for (TransferEnd& end : parallel_->Run(NextWakeMs())) Take(end);
+                TellPause();
                 loop_.Pump();  // a stop or an interrupt ends the run here
             }
         } catch (...) {
@@ -505,6 +519,8 @@ private:
     std::map<std::string, Host> hosts_;
     std::vector<bool> laneBusy_;
     std::vector<std::int64_t> laneLastMs_;
+    std::string busyWhat_;  // what the pause of a busy host is told as
+    int pauseShown_ = -1;   // the seconds of it last told (-1: none going)
 
     StacBatchContext& ctx_;
     const listing::RangeBounds range_;

@@ -388,6 +388,8 @@ TEST(StacBatch, ABusyAnswerPausesItsHostAndHalvesItsTransfers) {
     }
     EXPECT_GE(firstAfter - answeredAt, 7000 - 200);
     EXPECT_EQ(rig.window.waitTexts.front(), "Archive busy — asking again (HTTP 503) in 7 s");
+    // The pause counts down as one at a time shows it, and ends at 0.
+    EXPECT_EQ(rig.window.waitSecondsLeft, (std::vector<int>{7, 6, 5, 4, 3, 2, 1, 0}));
     std::size_t together = 0;
     for (const auto& [address, at] : parallel.starts) together += at == firstAfter;
     EXPECT_EQ(together, 4u);
