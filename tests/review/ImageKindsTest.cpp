@@ -18,7 +18,7 @@
 namespace {
 
 using sg::review::DecodeThumbnail;
-using sg::test::PngSpec;
+using sg::test::PngLayout;
 
 const std::uint8_t* Bytes(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
 
@@ -37,14 +37,14 @@ std::vector<std::uint8_t> TwoColours(const std::uint8_t* top = kTop, const std::
 
 // Rows of `samples` per pixel, each from `pixel(x, y, row)`.
 template <typename Pixel>
-PngSpec Spec(int colourType, int bitDepth, Pixel pixel) {
-    PngSpec spec{kW, kH, colourType, bitDepth, false, {}, {}, {}, {}};
+PngLayout Layout(int colourType, int bitDepth, Pixel pixel) {
+    PngLayout layout{kW, kH, colourType, bitDepth, false, {}, {}, {}, {}};
     for (int y = 0; y < kH; ++y) {
         std::vector<std::uint8_t> row;
         for (int x = 0; x < kW; ++x) pixel(x, y, row);
-        spec.rows.push_back(std::move(row));
+        layout.rows.push_back(std::move(row));
     }
-    return spec;
+    return layout;
 }
 
 struct KindCase {
@@ -62,49 +62,49 @@ std::vector<KindCase> Kinds() {
     kinds.push_back({"rgb_8", sg::test::RgbPng(rgb.data(), kW, kH), {200, 40, 30}, {30, 60, 200}});
     kinds.push_back({"rgb_16", sg::test::RgbPng(rgb.data(), kW, kH, 16), {200, 40, 30}, {30, 60, 200}});
     kinds.push_back({"rgb_interlaced", sg::test::RgbPng(rgb.data(), kW, kH, 8, true), {200, 40, 30}, {30, 60, 200}});
-    kinds.push_back({"grey_8", sg::test::WritePng(Spec(PNG_COLOR_TYPE_GRAY, 8, [](int, int y, auto& row) {
+    kinds.push_back({"grey_8", sg::test::WritePng(Layout(PNG_COLOR_TYPE_GRAY, 8, [](int, int y, auto& row) {
                          row.push_back(y < kH / 2 ? 220 : 50);
                      })),
                      {220, 220, 220}, {50, 50, 50}});
-    kinds.push_back({"grey_16", sg::test::WritePng(Spec(PNG_COLOR_TYPE_GRAY, 16, [](int, int y, auto& row) {
+    kinds.push_back({"grey_16", sg::test::WritePng(Layout(PNG_COLOR_TYPE_GRAY, 16, [](int, int y, auto& row) {
                          row.push_back(y < kH / 2 ? 220 : 50);
                          row.push_back(0x80);
                      })),
                      {220, 220, 220}, {50, 50, 50}});
     // Two bits a pixel, four pixels a byte: 3 is white, 1 a third of it.
-    kinds.push_back({"grey_2_bits", sg::test::WritePng(Spec(PNG_COLOR_TYPE_GRAY, 2, [](int x, int y, auto& row) {
+    kinds.push_back({"grey_2_bits", sg::test::WritePng(Layout(PNG_COLOR_TYPE_GRAY, 2, [](int x, int y, auto& row) {
                          if (x % 4 == 0) row.push_back(y < kH / 2 ? 0xFF : 0x55);
                      })),
                      {255, 255, 255}, {85, 85, 85}});
-    PngSpec palette = Spec(PNG_COLOR_TYPE_PALETTE, 8, [](int, int y, auto& row) { row.push_back(y < kH / 2 ? 1 : 0); });
+    PngLayout palette = Layout(PNG_COLOR_TYPE_PALETTE, 8, [](int, int y, auto& row) { row.push_back(y < kH / 2 ? 1 : 0); });
     palette.palette = {{30, 60, 200}, {200, 40, 30}};
     kinds.push_back({"palette_8", sg::test::WritePng(palette), {200, 40, 30}, {30, 60, 200}});
-    PngSpec palette4 = Spec(PNG_COLOR_TYPE_PALETTE, 4, [](int x, int y, auto& row) {
+    PngLayout palette4 = Layout(PNG_COLOR_TYPE_PALETTE, 4, [](int x, int y, auto& row) {
         if (x % 2 == 0) row.push_back(y < kH / 2 ? 0x22 : 0x11);
     });
     palette4.palette = {{0, 0, 0}, {30, 60, 200}, {200, 40, 30}};
     kinds.push_back({"palette_4_bits", sg::test::WritePng(palette4), {200, 40, 30}, {30, 60, 200}});
     // Transparency lies on black: the bottom half fully transparent.
-    kinds.push_back({"rgba_8", sg::test::WritePng(Spec(PNG_COLOR_TYPE_RGB_ALPHA, 8, [](int, int y, auto& row) {
+    kinds.push_back({"rgba_8", sg::test::WritePng(Layout(PNG_COLOR_TYPE_RGB_ALPHA, 8, [](int, int y, auto& row) {
                          const std::uint8_t* c = y < kH / 2 ? kTop : kBottom;
                          row.insert(row.end(), {c[0], c[1], c[2], static_cast<std::uint8_t>(y < kH / 2 ? 255 : 0)});
                      })),
                      {200, 40, 30}, {0, 0, 0}});
-    kinds.push_back({"rgba_16_half_transparent", sg::test::WritePng(Spec(PNG_COLOR_TYPE_RGB_ALPHA, 16, [](int, int y, auto& row) {
+    kinds.push_back({"rgba_16_half_transparent", sg::test::WritePng(Layout(PNG_COLOR_TYPE_RGB_ALPHA, 16, [](int, int y, auto& row) {
                          const std::uint8_t* c = y < kH / 2 ? kTop : kBottom;
                          for (int k = 0; k < 3; ++k) row.insert(row.end(), {c[k], c[k]});
                          row.insert(row.end(), {static_cast<std::uint8_t>(y < kH / 2 ? 255 : 128), 0});
                      })),
                      {200, 40, 30}, {15, 30, 100}});
-    kinds.push_back({"grey_alpha", sg::test::WritePng(Spec(PNG_COLOR_TYPE_GRAY_ALPHA, 8, [](int, int y, auto& row) {
+    kinds.push_back({"grey_alpha", sg::test::WritePng(Layout(PNG_COLOR_TYPE_GRAY_ALPHA, 8, [](int, int y, auto& row) {
                          row.insert(row.end(), {static_cast<std::uint8_t>(y < kH / 2 ? 220 : 90),
                                                 static_cast<std::uint8_t>(y < kH / 2 ? 255 : 0)});
                      })),
                      {220, 220, 220}, {0, 0, 0}});
-    PngSpec clear = palette;
+    PngLayout clear = palette;
     clear.paletteAlpha = {0, 255};  // index 0 (the bottom) transparent
     kinds.push_back({"palette_with_transparent_entry", sg::test::WritePng(clear), {200, 40, 30}, {0, 0, 0}});
-    PngSpec keyed = Spec(PNG_COLOR_TYPE_RGB, 8, [](int, int y, auto& row) {
+    PngLayout keyed = Layout(PNG_COLOR_TYPE_RGB, 8, [](int, int y, auto& row) {
         const std::uint8_t* c = y < kH / 2 ? kTop : kBottom;
         row.insert(row.end(), c, c + 3);
     });
@@ -164,7 +164,7 @@ TEST(PngScene, MeasuresAsTheSameSceneAsAJpeg) {
         EXPECT_NEAR(p.thumbnail.facts.gapShare, scene.gapShare, 0.03) << side;
     }
     // The margin transparent instead of black.
-    PngSpec clear{800, 720, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {}, {}};
+    PngLayout clear{800, 720, PNG_COLOR_TYPE_RGB_ALPHA, 8, false, {}, {}, {}, {}};
     for (int y = 0; y < 720; ++y) {
         std::vector<std::uint8_t> row;
         for (int x = 0; x < 800; ++x) {

@@ -17,7 +17,7 @@
 namespace sg::test {
 
 // A PNG as it is written: rows of samples in the file's own layout.
-struct PngSpec {
+struct PngLayout {
     int width = 0;
     int height = 0;
     int colourType = PNG_COLOR_TYPE_RGB;
@@ -37,25 +37,25 @@ inline void PngAppend(png_structp png, png_bytep data, std::size_t length) {
 inline void PngFlush(png_structp) {}
 } // namespace detail
 
-inline std::string WritePng(const PngSpec& spec) {
+inline std::string WritePng(const PngLayout& layout) {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     std::vector<png_bytep> rows;
-    for (const auto& row : spec.rows) rows.push_back(const_cast<png_bytep>(row.data()));
+    for (const auto& row : layout.rows) rows.push_back(const_cast<png_bytep>(row.data()));
     if (setjmp(png_jmpbuf(png)) != 0) {
         png_destroy_write_struct(&png, &info);
         throw std::runtime_error("writing the test PNG failed");
     }
     png_set_write_fn(png, &out, detail::PngAppend, detail::PngFlush);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height), spec.bitDepth,
-                 spec.colourType, spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height), layout.bitDepth,
+                 layout.colourType, layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty()) png_set_PLTE(png, info, spec.palette.data(), static_cast<int>(spec.palette.size()));
-    if (!spec.paletteAlpha.empty()) {
-        png_set_tRNS(png, info, spec.paletteAlpha.data(), static_cast<int>(spec.paletteAlpha.size()), nullptr);
-    } else if (spec.transparent) {
-        png_color_16 colour = *spec.transparent;
+    if (!layout.palette.empty()) png_set_PLTE(png, info, layout.palette.data(), static_cast<int>(layout.palette.size()));
+    if (!layout.paletteAlpha.empty()) {
+        png_set_tRNS(png, info, layout.paletteAlpha.data(), static_cast<int>(layout.paletteAlpha.size()), nullptr);
+    } else if (layout.transparent) {
+        png_color_16 colour = *layout.transparent;
         png_set_tRNS(png, info, nullptr, 0, &colour);
     }
     png_set_compression_level(png, 1);
@@ -68,7 +68,7 @@ inline std::string WritePng(const PngSpec& spec) {
 
 // Packed 8-bit RGB as an RGB PNG of 8 or 16 bits.
 inline std::string RgbPng(const std::uint8_t* rgb, int width, int height, int bitDepth = 8, bool interlaced = false) {
-    PngSpec spec{width, height, PNG_COLOR_TYPE_RGB, bitDepth, interlaced, {}, {}, {}, {}};
+    PngLayout layout{width, height, PNG_COLOR_TYPE_RGB, bitDepth, interlaced, {}, {}, {}, {}};
     for (int y = 0; y < height; ++y) {
         std::vector<std::uint8_t> row;
         for (int i = 0; i < width * 3; ++i) {
@@ -76,9 +76,9 @@ inline std::string RgbPng(const std::uint8_t* rgb, int width, int height, int bi
             row.push_back(v);
             if (bitDepth == 16) row.push_back(static_cast<std::uint8_t>(v ^ 0x5a));  // low byte: noise below 8 bits
         }
-        spec.rows.push_back(std::move(row));
+        layout.rows.push_back(std::move(row));
     }
-    return WritePng(spec);
+    return WritePng(layout);
 }
 
 // A width x height RGB PNG of a diagonal gradient.
