@@ -8,6 +8,7 @@
 #include <curl/curl.h>
 
 #include "net/AnswerHeaders.h"
+#include "net/TransferOptions.h"
 #include "jpeg/JpegCheck.h"
 #include "net/CurlNoAnswer.h"
 #include "state/StepError.h"
@@ -102,11 +103,7 @@ public:
         }
         const download::HttpRequest* request = settings.request;
         if (!request) return;
-        if (request->useNetrc) {
-            // libcurl looks up the host of this request's own address.
-            curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
-            if (!netrcFile.empty()) curl_easy_setopt(curl, CURLOPT_NETRC_FILE, netrcFile.c_str());
-        }
+        if (request->useNetrc) ApplyNetrc(curl, netrcFile);
         if (request->method == "POST") {
             headers_ = curl_slist_append(headers_, "Content-Type: application/json");
             headers_ = curl_slist_append(headers_, "Accept: application/geo+json, application/json");
@@ -247,24 +244,7 @@ long CurlFetcher::Perform(const std::string& requested, const TransferSettings& 
 
     curl_easy_reset(curl);
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    // Never anything but http and https, also not after a redirect.
-    if (curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https") != CURLE_OK ||
-        curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
-        throw StepError("The URL fetcher cannot be limited to http and https (libcurl too old)");
-    }
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, settings.hopByHop ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options_.maxRedirects);
-    // The user name and password of the address go to its own host only.
-    curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, settings.httpAuth);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options_.caBundle.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.requestTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, settings.userAgent);
+    ApplyTransferOptions(curl, options_, TransferBasics{!settings.hopByHop, settings.httpAuth, settings.userAgent});
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include "net/AnswerHeaders.h"
+#include "net/TransferOptions.h"
 #include "download/AddressWithoutCredentials.h"
 #include "state/StepError.h"
 
@@ -93,31 +94,14 @@ void CurlTransfers::Begin(Transfer& t) {
     t.cap = options_.maxBodyBytes;
     t.errorText[0] = '\0';
     curl_easy_setopt(curl, CURLOPT_URL, t.request.address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // Followed here, hop by hop, when the request asks for netrc logins.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, t.request.useNetrc ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, options_.maxRedirects);
-    curl_easy_setopt(curl, CURLOPT_UNRESTRICTED_AUTH, 0L);
-    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC));
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (!options_.caBundle.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, options_.caBundle.c_str());
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connectTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options_.requestTimeout.count()));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options_.maxBodyBytes));
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Scenegrab");
+    ApplyTransferOptions(curl, options_, TransferBasics{!t.request.useNetrc, CURLAUTH_BASIC, "Scenegrab"});
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, &WriteHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, t.errorText);
-    if (t.request.useNetrc) {
-        // libcurl looks up the host of this hop's own address.
-        curl_easy_setopt(curl, CURLOPT_NETRC, static_cast<long>(CURL_NETRC_OPTIONAL));
-        if (!options_.netrcFile.empty()) curl_easy_setopt(curl, CURLOPT_NETRC_FILE, options_.netrcFile.c_str());
-    }
+    if (t.request.useNetrc) ApplyNetrc(curl, options_.netrcFile);  // this hop's own host
     cookies_->Attach(curl);
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), curl) != CURLM_OK) {
         throw StepError("The transfer of " + download::AddressWithoutCredentials(t.request.address) +
